@@ -1,0 +1,7 @@
+# Warning flags for the project's own targets: vestiquarion_warnings(<target>)
+function(vestiquarion_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+  if(VESTIQUARION_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

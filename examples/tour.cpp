@@ -1,0 +1,49 @@
+// A short tour of the library: one line per operation, grouped by family.
+#include <Vestiquarion_macOS/Vestiquarion_macOS.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/foundation.hpp"
+#include "platform/runtime.hpp"
+
+namespace vq = Vestiquarion_macOS;
+using platform::box;
+
+namespace {
+
+void show(const char* what, const std::string& result) { std::printf("  %-44s %s\n", what, result.c_str()); }
+
+void frame() {
+  std::puts("Library frame");
+  show("Vestiquarion_macOSVersionNumber", vq::describe(Vestiquarion_macOSVersionNumber));
+  show("Vestiquarion_macOSVersionString",
+       vq::quoted(reinterpret_cast<const char*>(Vestiquarion_macOSVersionString)));
+  show("std::error_code(Err::Failed)", std::error_code(vq::Err::Failed).category().name() +
+                                           (" " + vq::describe(std::error_code(vq::Err::Failed).value())));
+  show("toNSError(Err::NA)", vq::toNSError(vq::Err::NA)->description());
+}
+
+void sqlLiterals() {
+  std::puts("SQL literals");
+  show("quoted(\"it's\")", vq::quoted("it's"));
+  show("quoted(NSDate 2001-01-01)", vq::quoted(platform::NSDate::dateWithTimeIntervalSince1970(978307200)));
+  const unsigned char bytes[] = {0x00, 0xFF, 0x10};
+  show("quoted(NSData 00 ff 10)", vq::quoted(platform::NSData::dataWithBytes(bytes, sizeof bytes)));
+  show("quoted(NSData empty)", vq::quoted(platform::NSData::data()));
+  show("quoted(NSNumber 2.5)", vq::quoted(platform::NSNumber::numberWithDouble(2.5)));
+  show("NIB(box(42))", vq::NIB(box(42)));
+  show("NIB(std::optional<std::string>())", "\"" + vq::NIB(std::optional<std::string>()) + "\"");
+  auto date = platform::NSDate::dateWithTimeIntervalSince1970(1.5);
+  show("msgSend<id>(date, \"quoted\")", platform::msgSend<platform::id>(date, "quoted")->description());
+}
+
+}  // namespace
+
+int main() {
+  frame();
+  sqlLiterals();
+  return 0;
+}

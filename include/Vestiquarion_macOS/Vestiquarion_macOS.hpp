@@ -1,0 +1,6 @@
+#pragma once
+
+// Everything the library offers.
+
+#include "Vestiquarion_macOS/frame.hpp"
+#include "Vestiquarion_macOS/text.hpp"

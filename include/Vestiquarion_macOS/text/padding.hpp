@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Vestiquarion_macOS/frame/export.hpp"
+
+namespace Vestiquarion_macOS {
+
+// The widest padding paddingWith makes: larger widths (either sign) count as this one.
+inline constexpr std::int64_t kPaddingWidthLimit = 1 << 20;
+
+// n in decimal, formatted as printf's "%0<width>d" would but over the whole 64-bit range: padded
+// on the left with zeros to at least `width` characters, the minus sign counting toward the width;
+// never cut when longer. A width of 0 adds nothing; a negative width left-aligns the number and pads
+// it on the right with blanks to |width| (the minus flag overrides the zero flag).
+// Example: assert(paddingWith(7, 3) == "007" && paddingWith(-5, 4) == "-005" && paddingWith(5, -3) == "5  ");
+[[nodiscard]] VESTIQUARION_EXPORT std::string paddingWith(std::int64_t n, std::int64_t width);
+
+}  // namespace Vestiquarion_macOS

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/object.hpp"
+
+namespace platform {
+
+// An immutable ordered collection of objects. It never holds nil: a nil element is kept as NSNull.
+class PLATFORM_EXPORT NSArray : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSArray";
+
+  explicit NSArray(std::vector<id> objects = {});
+
+  [[nodiscard]] static Ref<NSArray> array();
+  [[nodiscard]] static Ref<NSArray> arrayWithObjects(std::initializer_list<id> objects);
+  [[nodiscard]] static Ref<NSArray> arrayWithArray(std::vector<id> objects);
+
+  [[nodiscard]] std::size_t count() const noexcept { return objects_.size(); }
+  // The object at the index, or nil past the end.
+  [[nodiscard]] id objectAtIndex(std::size_t index) const noexcept;
+  [[nodiscard]] std::span<const id> objects() const noexcept { return objects_; }
+  [[nodiscard]] auto begin() const noexcept { return objects_.begin(); }
+  [[nodiscard]] auto end() const noexcept { return objects_.end(); }
+
+  // "(\n    1,\n    2\n)" with nested collections indented, as the platform prints arrays.
+  [[nodiscard]] std::string description() const override;
+  [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
+  [[nodiscard]] std::size_t hash() const noexcept override { return objects_.size(); }
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSArray() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  std::vector<id> objects_;
+};
+
+}  // namespace platform

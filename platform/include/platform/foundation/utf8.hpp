@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/export.hpp"
+
+namespace platform::utf8 {
+
+// True when the bytes are well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing
+// above U+10FFFF).
+[[nodiscard]] PLATFORM_EXPORT bool isWellFormed(std::string_view bytes) noexcept;
+
+// The bytes with every ill-formed sequence replaced by U+FFFD, one replacement per maximal subpart
+// (the practice of Unicode chapter 3 and of the WHATWG decoder). Well-formed input comes back as is.
+// Example: assert(repaired("a\xFF" "b") == "a\uFFFD" "b");
+[[nodiscard]] PLATFORM_EXPORT std::string repaired(std::string_view bytes);
+
+// The number of UTF-16 code units that the well-formed UTF-8 text takes.
+[[nodiscard]] PLATFORM_EXPORT std::size_t utf16Length(std::string_view wellFormed) noexcept;
+
+}  // namespace platform::utf8

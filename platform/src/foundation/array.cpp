@@ -1,0 +1,67 @@
+#include "platform/foundation/array.hpp"
+
+#include "foundation/class_object.hpp"
+#include "foundation/collection_description.hpp"
+#include "platform/foundation/dictionary.hpp"
+#include "platform/foundation/null.hpp"
+#include "platform/runtime/records.hpp"
+
+namespace platform {
+
+namespace {
+
+unsigned long long countImplementation(Ref<NSArray> self, SEL) { return self->count(); }
+id objectAtIndexImplementation(Ref<NSArray> self, SEL, unsigned long long index) {
+  return self->objectAtIndex(index);
+}
+
+constexpr runtime::MethodDescription kInstanceMethods[] = {
+    runtime::method<&countImplementation>("count"),
+    runtime::method<&objectAtIndexImplementation>("objectAtIndex:"),
+};
+constexpr runtime::ClassDescription kNSArray{
+    .name = "NSArray",
+    .superclass = "NSObject",
+    .allocate = []() -> id { return make<NSArray>(); },
+    .instanceMethods = kInstanceMethods,
+};
+PLATFORM_PUBLISH_CLASS(kNSArray);
+
+}  // namespace
+
+NSArray::NSArray(std::vector<id> objects) : objects_(std::move(objects)) {
+  for (id& object : objects_) {
+    if (!object) object = NSNull::null();
+  }
+}
+NSArray::~NSArray() = default;
+
+Ref<NSArray> NSArray::array() { return make<NSArray>(); }
+Ref<NSArray> NSArray::arrayWithObjects(std::initializer_list<id> objects) {
+  return make<NSArray>(std::vector<id>(objects));
+}
+Ref<NSArray> NSArray::arrayWithArray(std::vector<id> objects) { return make<NSArray>(std::move(objects)); }
+
+id NSArray::objectAtIndex(std::size_t index) const noexcept {
+  return index < objects_.size() ? objects_[index] : nullptr;
+}
+
+std::string NSArray::description() const {
+  std::string text;
+  internal::appendNestedDescription(text, this, 0);
+  return text;
+}
+
+bool NSArray::isEqual(const NSObject* other) const noexcept {
+  const auto* array = dynamic_cast<const NSArray*>(other);
+  if (array == nullptr || array->count() != count()) return false;
+  if (array == this) return true;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (!ObjectEqual{}(objects_[i], array->objects_[i])) return false;
+  }
+  return true;
+}
+
+PLATFORM_DEFINE_CLASS_OBJECT(NSArray)
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/foundation/null.hpp"
+
+#include "foundation/class_object.hpp"
+#include "platform/runtime/records.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr runtime::ClassDescription kNSNull{
+    .name = "NSNull",
+    .superclass = "NSObject",
+    .allocate = []() -> id { return NSNull::null(); },
+};
+PLATFORM_PUBLISH_CLASS(kNSNull);
+
+}  // namespace
+
+NSNull::~NSNull() = default;
+
+Ref<NSNull> NSNull::null() {
+  static NSNull* const shared = [] {
+    auto* instance = new NSNull();
+    instance->makeImmortal();
+    return instance;
+  }();
+  return Ref<NSNull>(shared);
+}
+
+PLATFORM_DEFINE_CLASS_OBJECT(NSNull)
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#include "platform/foundation/object.hpp"
+
+#include <charconv>
+#include <vector>
+
+#include "foundation/class_object.hpp"
+#include "platform/foundation/string.hpp"
+#include "platform/runtime/class.hpp"
+#include "platform/runtime/records.hpp"
+
+namespace platform {
+
+namespace {
+
+// While an object is being destroyed on this thread, the objects whose last reference its
+// destructor drops wait here instead of being destroyed inside it, so that a deep tree is released
+// in a loop rather than by recursion.
+thread_local std::vector<const NSObject*>* pendingDestruction = nullptr;
+
+}  // namespace
+
+void NSObject::destroy(const NSObject* object) noexcept {
+  if (pendingDestruction != nullptr) {
+    pendingDestruction->push_back(object);
+    return;
+  }
+  std::vector<const NSObject*> pending;
+  pendingDestruction = &pending;
+  delete object;
+  while (!pending.empty()) {
+    const NSObject* next = pending.back();
+    pending.pop_back();
+    delete next;
+  }
+  pendingDestruction = nullptr;
+}
+
+namespace {
+
+id allocImplementation(Class self, SEL) { return class_createInstance(self); }
+
+id initImplementation(id self, SEL) { return self; }
+
+Ref<NSString> descriptionImplementation(id self, SEL) { return NSString::stringWithUTF8String(self->description()); }
+
+bool isEqualImplementation(id self, SEL, id other) { return self->isEqual(other.get()); }
+
+unsigned long long hashImplementation(id self, SEL) { return self->hash(); }
+
+constexpr runtime::MethodDescription kInstanceMethods[] = {
+    runtime::method<&initImplementation>("init"),
+    runtime::method<&descriptionImplementation>("description"),
+    runtime::method<&isEqualImplementation>("isEqual:"),
+    runtime::method<&hashImplementation>("hash"),
+};
+constexpr runtime::MethodDescription kClassMethods[] = {
+    runtime::method<&allocImplementation>("alloc"),
+};
+constexpr runtime::ClassDescription kNSObject{
+    .name = "NSObject",
+    .superclass = nullptr,
+    .allocate = [] { return make<NSObject>(); },
+    .instanceMethods = kInstanceMethods,
+    .classMethods = kClassMethods,
+};
+PLATFORM_PUBLISH_CLASS(kNSObject);
+
+}  // namespace
+
+NSObject::~NSObject() = default;
+
+void NSObject::release() const noexcept {
+  if (retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+}
+
+Class NSObject::getClass() const noexcept { return isa_ != nullptr ? isa_ : naturalClass(); }
+
+bool NSObject::isKindOfClass(Class cls) const noexcept {
+  for (Class candidate = getClass(); candidate != nullptr; candidate = class_getSuperclass(candidate)) {
+    if (candidate == cls) return true;
+  }
+  return false;
+}
+
+bool NSObject::respondsToSelector(std::string_view selector) const {
+  return class_respondsToSelector(getClass(), sel_registerName(selector));
+}
+
+std::string NSObject::description() const {
+  char address[2 + 2 * sizeof(void*)] = "0x";
+  auto end = std::to_chars(address + 2, address + sizeof address, reinterpret_cast<std::uintptr_t>(this), 16).ptr;
+  std::string text = "<";
+  text += class_getName(getClass());
+  text += ": ";
+  text.append(address, end);
+  text += '>';
+  return text;
+}
+
+bool NSObject::isEqual(const NSObject* other) const noexcept { return this == other; }
+
+std::size_t NSObject::hash() const noexcept { return reinterpret_cast<std::uintptr_t>(this); }
+
+PLATFORM_DEFINE_CLASS_OBJECT(NSObject)
+
+void object_setClass(NSObject* object, Class cls) noexcept {
+  if (object != nullptr) object->isa_ = cls;
+}
+
+}  // namespace platform

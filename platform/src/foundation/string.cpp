@@ -1,0 +1,51 @@
+#include "platform/foundation/string.hpp"
+
+#include <functional>
+
+#include "foundation/class_object.hpp"
+#include "platform/foundation/utf8.hpp"
+#include "platform/runtime/records.hpp"
+
+namespace platform {
+
+namespace {
+
+unsigned long long lengthImplementation(Ref<NSString> self, SEL) { return self->length(); }
+
+constexpr runtime::MethodDescription kInstanceMethods[] = {
+    runtime::method<&lengthImplementation>("length"),
+};
+constexpr runtime::ClassDescription kNSString{
+    .name = "NSString",
+    .superclass = "NSObject",
+    .allocate = []() -> id { return make<NSString>(); },
+    .instanceMethods = kInstanceMethods,
+};
+PLATFORM_PUBLISH_CLASS(kNSString);
+
+}  // namespace
+
+NSString::NSString(std::string_view text) : text_(utf8::repaired(text)) {}
+NSString::~NSString() = default;
+
+Ref<NSString> NSString::stringWithUTF8String(std::string_view text) { return make<NSString>(text); }
+
+Ref<NSString> NSString::stringWithUTF8String(const char* text) {
+  return text ? make<NSString>(std::string_view(text)) : nullptr;
+}
+
+Ref<NSString> NSString::string() { return make<NSString>(); }
+
+std::size_t NSString::length() const noexcept { return utf8::utf16Length(text_); }
+
+bool NSString::isEqualToString(const NSString* other) const noexcept { return other && text_ == other->text_; }
+
+bool NSString::isEqual(const NSObject* other) const noexcept {
+  return isEqualToString(dynamic_cast<const NSString*>(other));
+}
+
+std::size_t NSString::hash() const noexcept { return std::hash<std::string>{}(text_); }
+
+PLATFORM_DEFINE_CLASS_OBJECT(NSString)
+
+}  // namespace platform

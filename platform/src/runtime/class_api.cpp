@@ -1,0 +1,163 @@
+#include "platform/runtime/class.hpp"
+
+#include <mutex>
+
+#include "runtime/runtime_state.hpp"
+
+namespace platform {
+
+namespace {
+
+using Shared = std::shared_lock<std::shared_mutex>;
+using Exclusive = std::unique_lock<std::shared_mutex>;
+
+RuntimeState& state() { return RuntimeState::instance(); }
+ClassData& data(Class cls) { return RuntimeState::data(cls); }
+
+}  // namespace
+
+Class objc_getClass(std::string_view name) {
+  Shared lock(state().mutex());
+  return state().classNamed(name);
+}
+
+Class objc_getMetaClass(std::string_view name) {
+  Class cls = objc_getClass(name);
+  return cls ? data(cls).metaclass : nullptr;
+}
+
+std::string_view class_getName(Class cls) noexcept { return cls ? std::string_view(data(cls).name) : "nil"; }
+
+Class class_getSuperclass(Class cls) noexcept {
+  if (cls == nullptr) return nullptr;
+  Shared lock(state().mutex());
+  return data(cls).superclass;
+}
+
+bool class_isMetaClass(Class cls) noexcept { return cls != nullptr && data(cls).isMeta; }
+
+Class object_getClass(const NSObject* object) noexcept { return object ? object->getClass() : nullptr; }
+
+Method class_getInstanceMethod(Class cls, SEL selector) {
+  if (cls == nullptr) return nullptr;
+  Shared lock(state().mutex());
+  return RuntimeState::findMethod(cls, selector);
+}
+
+Method class_getClassMethod(Class cls, SEL selector) {
+  if (cls == nullptr) return nullptr;
+  Shared lock(state().mutex());
+  return RuntimeState::findMethod(data(cls).isMeta ? cls : data(cls).metaclass, selector);
+}
+
+bool class_respondsToSelector(Class cls, SEL selector) { return class_getInstanceMethod(cls, selector) != nullptr; }
+
+std::vector<Method> class_copyMethodList(Class cls) {
+  std::vector<Method> methods;
+  if (cls == nullptr) return methods;
+  Shared lock(state().mutex());
+  for (const auto& method : data(cls).methods) methods.push_back(method.get());
+  return methods;
+}
+
+SEL method_getName(Method method) noexcept { return method ? method->name : nullptr; }
+
+std::string_view method_getTypeEncoding(Method method) noexcept {
+  return method ? std::string_view(method->types) : std::string_view();
+}
+
+Property class_getProperty(Class cls, std::string_view name) {
+  if (cls == nullptr) return nullptr;
+  Shared lock(state().mutex());
+  for (const auto& property : data(cls).properties) {
+    if (property->name == name) return property.get();
+  }
+  return nullptr;
+}
+
+std::vector<Property> class_copyPropertyList(Class cls) {
+  std::vector<Property> properties;
+  if (cls == nullptr) return properties;
+  Shared lock(state().mutex());
+  for (const auto& property : data(cls).properties) properties.push_back(property.get());
+  return properties;
+}
+
+std::string_view property_getName(Property property) noexcept {
+  return property ? std::string_view(property->name) : std::string_view();
+}
+
+std::string_view property_getAttributes(Property property) noexcept {
+  return property ? std::string_view(property->attributes) : std::string_view();
+}
+
+std::vector<Category> class_copyCategoryList(Class cls) {
+  std::vector<Category> categories;
+  if (cls == nullptr) return categories;
+  Shared lock(state().mutex());
+  for (const auto& category : data(cls).categories) categories.push_back(category.get());
+  return categories;
+}
+
+Category class_getCategory(Class cls, std::string_view name) {
+  for (Category category : class_copyCategoryList(cls)) {
+    if (category->name == name) return category;
+  }
+  return nullptr;
+}
+
+std::string_view category_getName(Category category) noexcept {
+  return category ? std::string_view(category->name) : std::string_view();
+}
+
+std::vector<Method> category_copyInstanceMethodList(Category category) {
+  return category ? category->instanceMethods : std::vector<Method>();
+}
+
+std::vector<Method> category_copyClassMethodList(Category category) {
+  return category ? category->classMethods : std::vector<Method>();
+}
+
+std::vector<Property> category_copyPropertyList(Category category) {
+  return category ? category->properties : std::vector<Property>();
+}
+
+id class_createInstance(Class cls) {
+  if (cls == nullptr || data(cls).isMeta) return nullptr;
+  runtime::InstanceFactory factory = nullptr;
+  {
+    Shared lock(state().mutex());
+    for (Class candidate = cls; candidate != nullptr && factory == nullptr; candidate = data(candidate).superclass) {
+      factory = data(candidate).factory;
+    }
+  }
+  if (factory == nullptr) return nullptr;
+  id object = factory();
+  if (object && object->getClass() != cls) object_setClass(object.get(), cls);
+  return object;
+}
+
+Class objc_allocateClassPair(Class superclass, std::string_view name) {
+  if (superclass == nullptr || name.empty()) return nullptr;
+  Exclusive lock(state().mutex());
+  return state().makeClassPair(superclass, name, nullptr);
+}
+
+void objc_registerClassPair(Class cls) {
+  if (cls == nullptr) return;
+  Exclusive lock(state().mutex());
+  state().registerClass(cls);
+}
+
+bool class_addMethod(Class cls, const runtime::MethodDescription& method) {
+  if (cls == nullptr || method.selector == nullptr || method.types == nullptr || method.invoke == nullptr) {
+    return false;
+  }
+  SEL selector = sel_registerName(method.selector);
+  Exclusive lock(state().mutex());
+  if (data(cls).methodsBySelector.contains(selector)) return false;
+  RuntimeState::addMethod(cls, method);
+  return true;
+}
+
+}  // namespace platform
