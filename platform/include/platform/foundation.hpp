@@ -16,5 +16,6 @@
 #include "platform/foundation/opaque.hpp"
 #include "platform/foundation/set.hpp"
 #include "platform/foundation/string.hpp"
+#include "platform/foundation/unicode.hpp"
 #include "platform/foundation/utf8.hpp"
 #include "platform/foundation/value.hpp"

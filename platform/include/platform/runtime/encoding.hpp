@@ -121,7 +121,7 @@ template <class R, class... A>
   types.appendNumber(2 * sizeof(void*) + (std::size_t{0} + ... + frameSizeOf<A>));
   types.append("@0:");
   types.appendNumber(sizeof(void*));
-  std::size_t offset = 2 * sizeof(void*);
+  [[maybe_unused]] std::size_t offset = 2 * sizeof(void*);
   ((types.append(codeOf<A>), types.appendNumber(offset), offset += frameSizeOf<A>), ...);
   return types;
 }

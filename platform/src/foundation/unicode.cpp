@@ -1,0 +1,61 @@
+#include "platform/foundation/unicode.hpp"
+
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/foundation/utf8.hpp"
+
+namespace platform::unicode {
+
+namespace {
+
+const icu::Normalizer2* nfc() {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+  return U_SUCCESS(status) ? normalizer : nullptr;
+}
+
+int compareBytes(std::string_view a, std::string_view b) noexcept {
+  // UTF-8 byte order is code point order.
+  const int order = a.compare(b);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+bool isASCII(std::string_view text) noexcept {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ULL) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string canonicalForm(std::string_view text) {
+  if (isASCII(text)) return std::string(text);
+  const std::string wellFormed = utf8::repaired(text);
+  const icu::Normalizer2* normalizer = nfc();
+  if (normalizer == nullptr) return wellFormed;
+  std::string normalized;
+  normalized.reserve(wellFormed.size());
+  icu::StringByteSink<std::string> sink(&normalized);
+  UErrorCode status = U_ZERO_ERROR;
+  normalizer->normalizeUTF8(0, icu::StringPiece(wellFormed.data(), static_cast<int32_t>(wellFormed.size())), sink,
+                            nullptr, status);
+  return U_SUCCESS(status) ? normalized : wellFormed;
+}
+
+int canonicalCompare(std::string_view a, std::string_view b) {
+  if (isASCII(a) && isASCII(b)) return compareBytes(a, b);
+  return compareBytes(canonicalForm(a), canonicalForm(b));
+}
+
+}  // namespace platform::unicode
