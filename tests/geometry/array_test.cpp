@@ -1,0 +1,119 @@
+#include "Vestiquarion_macOS/geometry/array.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <map>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vestiquarion_macOS::randomElement;
+using Vestiquarion_macOS::safe;
+using Vestiquarion_macOS::subscript;
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+TEST(SafeSubscript, InsideTheBoundsOnly) {
+  const std::vector<int> array = {10, 20, 30};
+  const struct {
+    std::int64_t index;
+    std::optional<int> expected;
+  } cases[] = {
+      {0, 10}, {1, 20}, {2, 30}, {3, std::nullopt}, {-1, std::nullopt}, {kMin, std::nullopt}, {kMax, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(subscript(array, safe{c.index}), c.expected);
+  }
+}
+
+TEST(SafeSubscript, EmptyArrayHasNoIndex) {
+  const std::vector<std::string> empty;
+  for (const std::int64_t index : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1}, kMin, kMax}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(subscript(empty, safe{index}), std::nullopt);
+  }
+}
+
+TEST(SafeSubscript, AnyRandomAccessRange) {
+  const int cArray[] = {1, 2, 3};
+  std::array<std::string, 2> strings = {"a", "b"};
+  const std::deque<double> deque = {0.5, 1.5};
+  EXPECT_EQ(subscript(cArray, safe{2}), 3);
+  EXPECT_EQ(subscript(std::span(cArray).subspan(1), safe{1}), 3);
+  EXPECT_EQ(subscript(std::span(cArray).subspan(1), safe{2}), std::nullopt);
+  EXPECT_EQ(subscript(strings, safe{1}), "b");
+  EXPECT_EQ(subscript(deque, safe{1}), 1.5);
+  EXPECT_EQ(subscript(std::vector<std::string>{"temporary"}, safe{0}), "temporary");
+  // A view far longer than memory: the bound check holds at the top of the index range.
+  const auto huge = std::views::iota(std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(subscript(huge, safe{kMax}), static_cast<std::uint64_t>(kMax));
+  EXPECT_EQ(subscript(std::views::iota(0, 5), safe{5}), std::nullopt);
+}
+
+TEST(SafeSubscript, ReturnsACopy) {
+  std::vector<std::string> array = {"kept"};
+  std::optional<std::string> element = subscript(array, safe{0});
+  element->append(" changed");
+  EXPECT_EQ(array[0], "kept");
+}
+
+TEST(RandomElement, OneElementIsAlwaysChosen) {
+  const std::vector<std::string> one = {"only"};
+  const int cArray[] = {42};
+  for (int draw = 0; draw < 200; ++draw) {
+    ASSERT_EQ(randomElement(one), "only");
+    ASSERT_EQ(randomElement(cArray), 42);
+    ASSERT_EQ(randomElement(std::span(cArray)), 42);
+  }
+}
+
+TEST(RandomElement, RefusesCountsTheDrawCannotServe) {
+  const std::vector<int> empty;
+  EXPECT_THAT([&] { (void)randomElement(empty); },
+              testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("randomElement")));
+  EXPECT_THAT([] { (void)randomElement(std::array<int, 0>{}); },
+              testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("empty")));
+  // 2^32 elements is one too many; 2^32 - 1 is still served. Views stand in for arrays this large.
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
+  EXPECT_THAT([] { (void)randomElement(std::views::iota(std::uint64_t{0}, kLargest + 1)); },
+              testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("randomElement")));
+  for (int draw = 0; draw < 20; ++draw) {
+    ASSERT_LT(randomElement(std::views::iota(std::uint64_t{0}, kLargest)), kLargest);
+  }
+}
+
+// Pearson's chi-square test of uniformity over three values (two degrees of freedom). For two
+// degrees of freedom P(chi2 > x) = exp(-x / 2), so the bound 41.45 = 2 ln(10^9) raises a false alarm
+// once in a billion runs of a fair source. With 300000 draws a shift of one percentage point from one
+// value to another makes chi2 about 180 on average, so any real bias fails at once.
+TEST(RandomElement, ThreeValuesAreEquallyLikely) {
+  const std::array values = {1, 2, 3};
+  constexpr int kDraws = 300000;
+  std::map<int, int> counts;
+  for (int draw = 0; draw < kDraws; ++draw) ++counts[randomElement(values)];
+
+  ASSERT_EQ(counts.size(), 3u) << "a value outside the array or one never drawn";
+  const double expected = kDraws / 3.0;
+  double chiSquare = 0;
+  for (const auto& [value, count] : counts) {
+    SCOPED_TRACE(value);
+    EXPECT_GE(value, 1);
+    EXPECT_LE(value, 3);
+    chiSquare += (count - expected) * (count - expected) / expected;
+  }
+  EXPECT_LT(chiSquare, 41.45) << counts[1] << " / " << counts[2] << " / " << counts[3];
+}
+
+}  // namespace
