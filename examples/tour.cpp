@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/coregraphics.hpp"
 #include "platform/foundation.hpp"
 #include "platform/runtime.hpp"
 
@@ -40,10 +42,31 @@ void sqlLiterals() {
   show("msgSend<id>(date, \"quoted\")", platform::msgSend<platform::id>(date, "quoted")->description());
 }
 
+std::string text(platform::CGRect rect) {
+  return "{{" + vq::describe(rect.origin.x) + ", " + vq::describe(rect.origin.y) + "}, {" +
+         vq::describe(rect.size.width) + ", " + vq::describe(rect.size.height) + "}}";
+}
+
+void geometryAndCollections() {
+  std::puts("Geometry and collections");
+  using platform::CGRectMake;
+  const auto container = CGRectMake(10, 20, 100, 50);
+  const auto r = CGRectMake(0, 0, 30, 20);
+  show("centered((10, 20, 100, 50), 30 x 20)", text(vq::centered(container, r)));
+  show("centered((10, 20, 100, 50), 30 x 20, false)", text(vq::centered(container, r, false)));
+  show("centered((0, 0, 100, 100), 25 x 25)", text(vq::centered(CGRectMake(0, 0, 100, 100), CGRectMake(0, 0, 25, 25))));
+  show("integral2((1.2, -1.2, 3.1, -3.9))", text(vq::integral2(CGRectMake(1.2, -1.2, 3.1, -3.9))));
+  const std::vector<int> numbers = {10, 20, 30};
+  show("subscript({10, 20, 30}, safe{2})", vq::NIB(vq::subscript(numbers, vq::safe{2})));
+  show("subscript({10, 20, 30}, safe{3})", "\"" + vq::NIB(vq::subscript(numbers, vq::safe{3})) + "\"");
+  show("randomElement({10, 20, 30})", vq::describe(vq::randomElement(numbers)));
+}
+
 }  // namespace
 
 int main() {
   frame();
   sqlLiterals();
+  geometryAndCollections();
   return 0;
 }
