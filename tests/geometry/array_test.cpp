@@ -13,9 +13,55 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+// Outside the unnamed namespace: the iterator needs operators that only the range concepts name.
+namespace counting {
+
+// The numbers 0 … count - 1 as a sized random-access range that stores none of them, standing in for
+// arrays larger than memory. (std::views::iota would do, but clang 14 cannot use libstdc++'s views.)
+class Counting {
+ public:
+  struct Iterator {
+    using value_type = std::uint64_t;
+    using difference_type = std::int64_t;
+
+    std::uint64_t value = 0;
+
+    value_type operator*() const { return value; }
+    value_type operator[](difference_type n) const { return value + static_cast<std::uint64_t>(n); }
+    Iterator& operator++() { return *this += 1; }
+    Iterator operator++(int) { return std::exchange(*this, *this + 1); }
+    Iterator& operator--() { return *this -= 1; }
+    Iterator operator--(int) { return std::exchange(*this, *this - 1); }
+    Iterator& operator+=(difference_type n) {
+      value += static_cast<std::uint64_t>(n);
+      return *this;
+    }
+    Iterator& operator-=(difference_type n) { return *this += -n; }
+    friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+    friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+    friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(Iterator a, Iterator b) { return static_cast<difference_type>(a.value - b.value); }
+    friend auto operator<=>(const Iterator&, const Iterator&) = default;
+  };
+
+  explicit Counting(std::uint64_t count) : count_(count) {}
+  Iterator begin() const { return {}; }
+  Iterator end() const { return {count_}; }
+  std::uint64_t size() const { return count_; }
+
+ private:
+  std::uint64_t count_;
+};
+static_assert(std::ranges::random_access_range<Counting> && std::ranges::sized_range<Counting>);
+
+}  // namespace counting
+
 namespace {
+
+using counting::Counting;
 
 using Vestiquarion_macOS::randomElement;
 using Vestiquarion_macOS::safe;
@@ -56,10 +102,11 @@ TEST(SafeSubscript, AnyRandomAccessRange) {
   EXPECT_EQ(subscript(strings, safe{1}), "b");
   EXPECT_EQ(subscript(deque, safe{1}), 1.5);
   EXPECT_EQ(subscript(std::vector<std::string>{"temporary"}, safe{0}), "temporary");
-  // A view far longer than memory: the bound check holds at the top of the index range.
-  const auto huge = std::views::iota(std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
+  // A range far longer than memory: the bound check holds at the top of the index range.
+  const Counting huge(std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(subscript(huge, safe{kMax}), static_cast<std::uint64_t>(kMax));
-  EXPECT_EQ(subscript(std::views::iota(0, 5), safe{5}), std::nullopt);
+  EXPECT_EQ(subscript(Counting(5), safe{4}), 4u);
+  EXPECT_EQ(subscript(Counting(5), safe{5}), std::nullopt);
 }
 
 TEST(SafeSubscript, ReturnsACopy) {
@@ -85,13 +132,13 @@ TEST(RandomElement, RefusesCountsTheDrawCannotServe) {
               testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("randomElement")));
   EXPECT_THAT([] { (void)randomElement(std::array<int, 0>{}); },
               testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("empty")));
-  // 2^32 elements is one too many; 2^32 - 1 is still served. Views stand in for arrays this large.
+  // 2^32 elements is one too many; 2^32 - 1 is still served.
   constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
-  EXPECT_THAT([] { (void)randomElement(std::views::iota(std::uint64_t{0}, kLargest + 1)); },
+  EXPECT_THAT([] { (void)randomElement(Counting(kLargest + 1)); },
               testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("randomElement")));
-  for (int draw = 0; draw < 20; ++draw) {
-    ASSERT_LT(randomElement(std::views::iota(std::uint64_t{0}, kLargest)), kLargest);
-  }
+  EXPECT_THAT([] { (void)randomElement(Counting(std::numeric_limits<std::uint64_t>::max())); },
+              testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("4294967295")));
+  for (int draw = 0; draw < 20; ++draw) ASSERT_LT(randomElement(Counting(kLargest)), kLargest);
 }
 
 // Pearson's chi-square test of uniformity over three values (two degrees of freedom). For two
