@@ -5,12 +5,14 @@
 #   make tsan      the concurrency tests under ThreadSanitizer
 #   make bench     the benchmarks, peers side by side (Release build)
 #   make fuzz      the libFuzzer targets, built with clang, each for FUZZ_SECONDS
+#                  (FUZZ_TARGETS=fuzz_<name> runs only that one)
 #   make install   install into PREFIX
 
 BUILD        ?= build
 PREFIX       ?= /usr/local
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 30
+FUZZ_TARGETS ?= $(notdir $(basename $(wildcard fuzz/fuzz_*.cpp)))
 CMAKE_FLAGS  ?=
 
 ifeq ($(CI),true)
@@ -38,6 +40,7 @@ sanitize:
 	$(call configure,$(BUILD)-sanitize,Debug,-DVESTIQUARION_SANITIZE=address\;undefined -DVESTIQUARION_BUILD_BENCHMARKS=OFF)
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 
 tsan:
@@ -56,9 +59,10 @@ fuzz:
 	scripts/ensure-deps build fuzz
 	$(call configure,$(BUILD)-fuzz,RelWithDebInfo,-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVESTIQUARION_BUILD_TESTS=OFF -DVESTIQUARION_BUILD_BENCHMARKS=OFF -DVESTIQUARION_LIBFUZZER=ON)
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	for target in $(BUILD)-fuzz/fuzz/fuzz_*; do \
-	  name=$$(basename $$target); mkdir -p $(BUILD)-fuzz/corpus/$$name; \
-	  $$target -max_total_time=$(FUZZ_SECONDS) $(BUILD)-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	for name in $(FUZZ_TARGETS); do \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$name $(BUILD)-fuzz/artifacts; \
+	  $(BUILD)-fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)-fuzz/artifacts/ \
+	    $(BUILD)-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
 install:

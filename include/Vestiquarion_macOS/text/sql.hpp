@@ -22,7 +22,10 @@ namespace Vestiquarion_macOS {
 // changed (ill-formed UTF-8 is repaired with U+FFFD first).
 // Example: assert(quoted("it's") == "'it''s'");
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(std::string_view text);
+// These overloads make an unqualified call with a std::string pick this library's quoted over
+// std::quoted, which argument-dependent lookup also finds (and which would win for a non-const string).
 [[nodiscard]] inline std::string quoted(const std::string& text) { return quoted(std::string_view(text)); }
+[[nodiscard]] inline std::string quoted(std::string& text) { return quoted(std::string_view(text)); }
 // A null pointer is no text: it gives "NULL".
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(const char* text);
 

@@ -11,30 +11,18 @@
 #include "platform/export.hpp"
 #include "platform/foundation/object.hpp"
 #include "platform/runtime/method.hpp"
+#include "platform/runtime/objc_class.hpp"
 #include "platform/runtime/selector.hpp"
 
 namespace platform {
 
 struct objc_method;
 struct objc_property;
-struct ClassData;
 struct objc_category;
 using Method = const objc_method*;
 using Property = const objc_property*;
 using Category = const objc_category*;
 
-// A runtime class or metaclass. Its description is its name.
-class PLATFORM_EXPORT objc_class final : public NSObject {
- public:
-  [[nodiscard]] std::string description() const override;
-
- private:
-  friend class RuntimeState;
-  objc_class() noexcept;
-  ~objc_class() override;
-
-  ClassData* data_ = nullptr;
-};
 
 // The class of that name, or null.
 [[nodiscard]] PLATFORM_EXPORT Class objc_getClass(std::string_view name);

@@ -12,12 +12,9 @@
 #include <utility>
 
 #include "platform/runtime/encoding.hpp"
+#include "platform/runtime/objc_class.hpp"
 
-namespace platform {
-
-class objc_class;
-
-namespace runtime {
+namespace platform::runtime {
 
 // Calls an implementation: `arguments` points at the receiver (an `id`), the selector (a `SEL`) and
 // each further argument in its canonical type; a result is emplaced into the
@@ -130,5 +127,4 @@ template <class T>
   return attributes;
 }
 
-}  // namespace runtime
-}  // namespace platform
+}  // namespace platform::runtime

@@ -1,0 +1,29 @@
+// UTF-8 repair: always well-formed output, well-formed input unchanged, repair idempotent, and the
+// SQL text literal built on it always a single well-formed literal.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "Vestiquarion_macOS/text/sql.hpp"
+#include "platform/foundation/utf8.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string output = platform::utf8::repaired(input);
+  if (!platform::utf8::isWellFormed(output)) std::abort();
+  if (platform::utf8::isWellFormed(input) && output != input) std::abort();
+  if (platform::utf8::repaired(output) != output) std::abort();
+
+  const std::string literal = Vestiquarion_macOS::quoted(input);
+  if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') std::abort();
+  // Inside the apostrophes every apostrophe comes in a pair.
+  std::string_view body(literal.data() + 1, literal.size() - 2);
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '\'') continue;
+    if (i + 1 == body.size() || body[i + 1] != '\'') std::abort();
+    ++i;
+  }
+  return 0;
+}

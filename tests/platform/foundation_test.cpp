@@ -1,0 +1,205 @@
+#include "platform/foundation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <list>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/runtime.hpp"
+#include "support/decimal_comma_locale.hpp"
+
+namespace {
+
+using platform::box;
+using platform::id;
+using platform::NSNumber;
+using platform::Ref;
+
+TEST(NSNumber, DescriptionsByKind) {
+  const struct {
+    Ref<NSNumber> number;
+    const char* description;
+  } cases[] = {
+      {NSNumber::numberWithLongLong(-42), "-42"},
+      {NSNumber::numberWithLongLong(std::numeric_limits<long long>::min()), "-9223372036854775808"},
+      {NSNumber::numberWithUnsignedLongLong(18446744073709551615ULL), "18446744073709551615"},
+      {NSNumber::numberWithDouble(0.1), "0.1"},
+      {NSNumber::numberWithDouble(2.5), "2.5"},
+      {NSNumber::numberWithDouble(100.0), "100"},
+      {NSNumber::numberWithDouble(1e21), "1e+21"},
+      {NSNumber::numberWithDouble(-0.0), "-0"},
+      {NSNumber::numberWithDouble(std::nan("")), "nan"},
+      {NSNumber::numberWithDouble(-INFINITY), "-inf"},
+      {NSNumber::numberWithBool(true), "1"},
+      {NSNumber::numberWithBool(false), "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    EXPECT_EQ(c.number->description(), c.description);
+  }
+}
+
+TEST(NSNumber, EqualityAcrossKinds) {
+  auto one = NSNumber::numberWithLongLong(1);
+  auto same = {NSNumber::numberWithDouble(1.0), NSNumber::numberWithUnsignedLongLong(1), NSNumber::numberWithBool(true)};
+  for (const auto& other : same) {
+    EXPECT_TRUE(one->isEqual(other.get())) << other->description();
+    EXPECT_EQ(one->hash(), other->hash());
+  }
+  EXPECT_FALSE(one->isEqual(NSNumber::numberWithDouble(1.5).get()));
+  EXPECT_FALSE(NSNumber::numberWithLongLong(-1)->isEqual(NSNumber::numberWithUnsignedLongLong(~0ULL).get()));
+  EXPECT_TRUE(NSNumber::numberWithUnsignedLongLong(1ULL << 63)->isEqual(NSNumber::numberWithDouble(0x1p63).get()));
+  EXPECT_EQ(NSNumber::numberWithUnsignedLongLong(1ULL << 63)->hash(), NSNumber::numberWithDouble(0x1p63)->hash());
+  EXPECT_TRUE(NSNumber::numberWithBool(true)->isBoolean());
+  EXPECT_FALSE(one->isBoolean());
+}
+
+TEST(NSNumber, ConversionsSaturate) {
+  EXPECT_EQ(NSNumber::numberWithDouble(1e300)->longLongValue(), std::numeric_limits<long long>::max());
+  EXPECT_EQ(NSNumber::numberWithDouble(-1e300)->longLongValue(), std::numeric_limits<long long>::min());
+  EXPECT_EQ(NSNumber::numberWithDouble(std::nan(""))->longLongValue(), 0);
+  EXPECT_EQ(NSNumber::numberWithDouble(-3.0)->unsignedLongLongValue(), 0u);
+  EXPECT_EQ(NSNumber::numberWithUnsignedLongLong(~0ULL)->longLongValue(), std::numeric_limits<long long>::max());
+  EXPECT_EQ(NSNumber::numberWithLongLong(1LL << 40)->intValue(), std::numeric_limits<int>::max());
+}
+
+TEST(NSString, KeepsWellFormedUtf8) {
+  auto text = platform::NSString::stringWithUTF8String("a\xFF" "b");
+  EXPECT_EQ(text->view(), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(text->length(), 3u);
+  EXPECT_FALSE(platform::NSString::stringWithUTF8String(static_cast<const char*>(nullptr)));
+  EXPECT_TRUE(text->isEqual(platform::NSString::stringWithUTF8String("a\xEF\xBF\xBD" "b").get()));
+}
+
+TEST(NSDate, Description) {
+  EXPECT_EQ(platform::NSDate::dateWithTimeIntervalSince1970(978307200)->description(), "2001-01-01 00:00:00 +0000");
+  EXPECT_EQ(platform::NSDate::dateWithTimeIntervalSince1970(-0.5)->description(), "1969-12-31 23:59:59 +0000");
+}
+
+TEST(Collections, NilBecomesNSNullAndOrderIsKept) {
+  auto array = platform::NSArray::arrayWithObjects({box(1), id(), box("x")});
+  ASSERT_EQ(array->count(), 3u);
+  EXPECT_EQ(array->objectAtIndex(1), platform::NSNull::null());
+  EXPECT_EQ(array->objectAtIndex(3), nullptr);
+
+  auto dictionary = platform::NSDictionary::dictionaryWithEntries(
+      {{box("b"), box(1)}, {box("a"), box(2)}, {box("b"), box(3)}, {id(), box(4)}, {box("n"), id()}});
+  ASSERT_EQ(dictionary->count(), 3u);
+  EXPECT_EQ(dictionary->entries()[0].first->description(), "b");
+  EXPECT_EQ(dictionary->objectForKey(box("b"))->description(), "3") << "the last value wins";
+  EXPECT_EQ(dictionary->objectForKey(box("n")), platform::NSNull::null());
+  EXPECT_EQ(dictionary->objectForKey(box(1.0)), nullptr);
+  // Numeric keys compare by value across kinds.
+  auto numbers = platform::NSDictionary::dictionaryWithEntries({{box(1), box("one")}});
+  EXPECT_EQ(numbers->objectForKey(box(1.0))->description(), "one");
+}
+
+TEST(Collections, MutableDictionary) {
+  auto dictionary = platform::NSMutableDictionary::dictionary();
+  dictionary->setObjectForKey(box(1), box("a"));
+  dictionary->setObjectForKey(box(2), box("b"));
+  dictionary->setObjectForKey(box(3), box("c"));
+  auto snapshot = dictionary->copy();
+  dictionary->removeObjectForKey(box("a"));
+  dictionary->setObjectForKey(id(), box("c"));
+  ASSERT_EQ(dictionary->count(), 1u);
+  EXPECT_EQ(dictionary->objectForKey(box("b"))->description(), "2");
+  EXPECT_EQ(snapshot->count(), 3u) << "a copy does not follow later changes";
+  dictionary->removeAllObjects();
+  EXPECT_EQ(dictionary->count(), 0u);
+}
+
+TEST(Collections, DescriptionsAsThePlatformPrintsThem) {
+  auto array = box(std::vector<int>{1, 2});
+  EXPECT_EQ(array->description(), "(\n    1,\n    2\n)");
+  EXPECT_EQ(platform::NSArray::array()->description(), "(\n)");
+  auto nested = platform::NSDictionary::dictionaryWithEntries({{box("key"), array}, {box("a b"), box("x\"y")}});
+  EXPECT_EQ(nested->description(), "{\n    key = (\n        1,\n        2\n    );\n    \"a b\" = \"x\\\"y\";\n}");
+}
+
+TEST(Collections, ASelfContainingDictionaryStillPrints) {
+  auto dictionary = platform::NSMutableDictionary::dictionary();
+  dictionary->setObjectForKey(dictionary, box("self"));
+  EXPECT_NE(dictionary->description().find("..."), std::string::npos);
+  dictionary->removeAllObjects();  // breaks the cycle so that the dictionary can be released
+}
+
+struct Plain {};
+struct Printable {
+  int value;
+  friend std::ostream& operator<<(std::ostream& out, const Printable& p) { return out << "Printable(" << p.value << ")"; }
+};
+
+TEST(Box, LiftsEachKind) {
+  EXPECT_EQ(box(std::string("text"))->view(), "text");
+  EXPECT_EQ(box("text")->view(), "text");
+  EXPECT_TRUE(box(true)->isBoolean());
+  EXPECT_EQ(box(-3)->kind(), NSNumber::Kind::signedInteger);
+  EXPECT_EQ(box(3u)->kind(), NSNumber::Kind::unsignedInteger);
+  EXPECT_EQ(box(0.5f)->doubleValue(), 0.5);
+  EXPECT_EQ(box(std::chrono::system_clock::time_point(std::chrono::milliseconds(1500)))->timeIntervalSince1970(), 1.5);
+  EXPECT_EQ(box(std::vector<std::byte>{std::byte{1}, std::byte{2}})->length(), 2u);
+  EXPECT_EQ(box(std::array<unsigned char, 3>{1, 2, 3})->length(), 3u);
+  EXPECT_EQ(box(std::list<int>{1, 2, 3})->count(), 3u);
+  EXPECT_EQ(box({1, 2})->count(), 2u);
+  EXPECT_EQ(box(std::set<int>{1, 2, 2})->count(), 2u);
+  auto map = box(std::map<int, std::string>{{1, "one"}});
+  EXPECT_EQ(map->objectForKey(box(1))->description(), "one") << "integer keys stay integer keys";
+  EXPECT_EQ(box(std::optional<int>()), nullptr);
+  EXPECT_EQ(box(std::optional<int>(4))->description(), "4");
+  auto withAbsent = box(std::vector<std::optional<int>>{1, std::nullopt});
+  EXPECT_EQ(withAbsent->objectAtIndex(1), platform::NSNull::null());
+  auto ref = box(1);
+  EXPECT_EQ(box(ref), ref);
+}
+
+TEST(Box, OtherValuesBecomeOpaqueObjectsNamedByType) {
+  id plain = box(Plain{});
+  EXPECT_EQ(plain->description(), "(anonymous namespace).Plain");
+  EXPECT_EQ(platform::class_getName(plain->getClass()), "(anonymous namespace).Plain");
+  EXPECT_EQ(platform::class_getSuperclass(plain->getClass()), platform::OpaqueValue::classObject());
+  EXPECT_EQ(box(Printable{3})->description(), "Printable(3)");
+  EXPECT_EQ(box(Plain{})->getClass(), plain->getClass()) << "one runtime class per type";
+}
+
+TEST(NSValue, RangeDescription) {
+  EXPECT_EQ(platform::NSValue::valueWithRange(platform::NSMakeRange(1, 3))->description(), "NSRange: {1, 3}");
+  EXPECT_EQ(platform::NSStringFromRange({-1, INT64_MAX}), "{-1, 9223372036854775807}");
+}
+
+TEST(NSError, DefaultsAndDescription) {
+  auto error = platform::NSError::errorWithDomain("Some.Domain", 7);
+  EXPECT_EQ(error->userInfo()->count(), 0u);
+  EXPECT_EQ(error->underlyingError(), nullptr);
+  EXPECT_EQ(error->localizedDescription(), "The operation couldn\u2019t be completed. (Some.Domain error 7.)");
+  EXPECT_EQ(error->description(), "Error Domain=Some.Domain Code=7 \"(null)\"");
+}
+
+TEST(Unicode, CanonicalComparison) {
+  using platform::unicode::canonicalCompare;
+  using platform::unicode::canonicalForm;
+  EXPECT_EQ(canonicalForm("e\xCC\x81"), "\xC3\xA9");
+  EXPECT_EQ(canonicalCompare("e\xCC\x81", "\xC3\xA9"), 0);
+  EXPECT_LT(canonicalCompare("B", "a"), 0) << "code point order, not a locale's";
+  EXPECT_LT(canonicalCompare("z", "\xC3\xA9"), 0);
+  EXPECT_GT(canonicalCompare("abc", "ab"), 0);
+  EXPECT_TRUE(platform::unicode::isASCII("plain text, 0123456789"));
+  EXPECT_FALSE(platform::unicode::isASCII("12345678\xC3\xA9"));
+}
+
+using DescriptionsUnderDecimalComma = DecimalCommaLocale;
+
+TEST_F(DescriptionsUnderDecimalComma, NumbersIgnoreTheCLocale) {
+  EXPECT_EQ(NSNumber::numberWithDouble(1.5)->description(), "1.5");
+  EXPECT_EQ(box(std::vector<double>{0.25})->description(), "(\n    0.25\n)");
+  EXPECT_EQ(box(Printable{2})->description(), "Printable(2)");
+}
+
+}  // namespace

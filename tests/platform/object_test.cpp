@@ -1,0 +1,77 @@
+#include "platform/foundation/object.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation.hpp"
+
+namespace {
+
+using platform::id;
+using platform::Ref;
+
+class Probe : public platform::NSObject {
+ public:
+  explicit Probe(int* destroyed) : destroyed_(destroyed) {}
+
+ protected:
+  ~Probe() override { ++*destroyed_; }
+
+ private:
+  int* destroyed_;
+};
+
+TEST(Ref, OwnsItsObject) {
+  int destroyed = 0;
+  {
+    Ref<Probe> first = platform::make<Probe>(&destroyed);
+    Ref<Probe> second = first;
+    id widened = second;
+    EXPECT_EQ(widened, first);
+    Ref<Probe> moved = std::move(second);
+    EXPECT_FALSE(second);
+    first = nullptr;
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(platform::ref_cast<Probe>(widened), moved);
+    EXPECT_FALSE(platform::ref_cast<platform::NSString>(widened));
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(Ref, SharedAcrossThreads) {
+  int destroyed = 0;
+  {
+    Ref<Probe> shared = platform::make<Probe>(&destroyed);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([shared] {
+        for (int i = 0; i < 10000; ++i) {
+          Ref<Probe> copy = shared;
+          (void)copy;
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(NSObject, ReleasesDeepTreesWithoutDeepRecursion) {
+  // Each array holds the previous one: a recursive release would overflow the stack long before.
+  id chain = platform::NSNull::null();
+  for (int depth = 0; depth < 1'000'000; ++depth) chain = platform::NSArray::arrayWithObjects({chain});
+  chain = nullptr;
+  SUCCEED();
+}
+
+TEST(NSObject, DefaultDescriptionNamesTheClass) {
+  auto object = platform::make<platform::NSObject>();
+  EXPECT_EQ(object->description().rfind("<NSObject: 0x", 0), 0u);
+  EXPECT_TRUE(object->isEqual(object.get()));
+  EXPECT_FALSE(object->isEqual(platform::make<platform::NSObject>().get()));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "platform/runtime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation.hpp"
+
+namespace {
+
+using platform::Class;
+using platform::id;
+using platform::msgSend;
+using platform::NSException;
+using platform::Ref;
+using platform::SEL;
+
+TEST(RuntimeEncoding, DerivedFromSignatures) {
+  using platform::runtime::methodEncoding;
+  static_assert(methodEncoding<id>().view() == "@16@0:8");
+  static_assert(methodEncoding<id, Ref<platform::NSString>>().view() == "@24@0:8@16");
+  static_assert(methodEncoding<id, Ref<platform::NSString>, double>().view() == "@32@0:8@16d24");
+  static_assert(methodEncoding<void, id>().view() == "v24@0:8@16");
+  static_assert(methodEncoding<void, id, id, id>().view() == "v40@0:8@16@24@32");
+  // Arguments narrower than an int take an int's room.
+  static_assert(methodEncoding<void, bool, char, long long>().view() == "v32@0:8B16c20q24");
+  static_assert(methodEncoding<unsigned long long, SEL, Class>().view() == "Q32@0:8:16#24");
+}
+
+TEST(RuntimeClasses, HierarchyOfPublishedClasses) {
+  const struct {
+    const char* name;
+    const char* superclass;
+  } cases[] = {
+      {"NSString", "NSObject"},         {"NSNumber", "NSObject"},      {"NSDate", "NSObject"},
+      {"NSData", "NSObject"},           {"NSNull", "NSObject"},        {"NSArray", "NSObject"},
+      {"NSDictionary", "NSObject"},     {"NSSet", "NSObject"},         {"NSValue", "NSObject"},
+      {"NSMutableDictionary", "NSDictionary"}, {"NSError", "NSObject"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Class cls = platform::objc_getClass(c.name);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(platform::class_getName(cls), c.name);
+    EXPECT_EQ(platform::class_getSuperclass(cls), platform::objc_getClass(c.superclass));
+    EXPECT_FALSE(platform::class_isMetaClass(cls));
+  }
+  Class root = platform::NSObject::classObject();
+  EXPECT_EQ(platform::class_getSuperclass(root), nullptr);
+  EXPECT_EQ(platform::objc_getClass("NoSuchClass"), nullptr);
+}
+
+TEST(RuntimeClasses, MetaclassesFollowTheClasses) {
+  Class root = platform::NSObject::classObject();
+  Class rootMeta = platform::object_getClass(root);
+  Class number = platform::NSNumber::classObject();
+  Class numberMeta = platform::object_getClass(number);
+  EXPECT_TRUE(platform::class_isMetaClass(numberMeta));
+  EXPECT_EQ(platform::class_getName(numberMeta), "NSNumber");
+  EXPECT_EQ(platform::class_getSuperclass(numberMeta), rootMeta);
+  // The root metaclass inherits from the root class, and every metaclass is an instance of it.
+  EXPECT_EQ(platform::class_getSuperclass(rootMeta), root);
+  EXPECT_EQ(platform::object_getClass(rootMeta), rootMeta);
+  EXPECT_EQ(platform::object_getClass(numberMeta), rootMeta);
+}
+
+TEST(RuntimeClasses, ObjectsKnowTheirClass) {
+  auto number = platform::NSNumber::numberWithInt(3);
+  EXPECT_EQ(number->getClass(), platform::NSNumber::classObject());
+  EXPECT_TRUE(number->isKindOfClass(platform::NSObject::classObject()));
+  EXPECT_FALSE(number->isKindOfClass(platform::NSString::classObject()));
+  EXPECT_TRUE(number->respondsToSelector("doubleValue"));
+  EXPECT_FALSE(number->respondsToSelector("noSuchSelector"));
+  EXPECT_EQ(platform::object_getClass(nullptr), nullptr);
+}
+
+TEST(RuntimeSelectors, InternedByName) {
+  EXPECT_EQ(platform::sel_registerName("count"), platform::sel_registerName(std::string("co") + "unt"));
+  EXPECT_NE(platform::sel_registerName("count"), platform::sel_registerName("count:"));
+  EXPECT_EQ(platform::sel_getName(platform::sel_registerName("objectAtIndex:")), "objectAtIndex:");
+}
+
+TEST(RuntimeMessages, CallsThroughMatchingMethods) {
+  auto array = platform::NSArray::arrayWithObjects({platform::box(1), platform::box("two")});
+  EXPECT_EQ(msgSend<unsigned long long>(array, "count"), 2u);
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(array, "objectAtIndex:", 1ULL)->view(), "two");
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(array, "description")->view(), array->description());
+  // Class methods go to the class; alloc + init make an instance of the receiving class.
+  id made = msgSend<id>(msgSend<id>(platform::NSNumber::classObject(), "alloc"), "init");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->getClass(), platform::NSNumber::classObject());
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(platform::NSDate::classObject(), "description")->view(), "NSDate");
+}
+
+TEST(RuntimeMessages, RefusesWhatNoMethodAnswers) {
+  auto number = platform::NSNumber::numberWithInt(3);
+  try {
+    (void)msgSend<id>(number, "noSuchSelector");
+    FAIL() << "an unknown selector must be refused";
+  } catch (const NSException& refused) {
+    EXPECT_EQ(refused.name(), platform::NSInvalidArgumentException);
+    EXPECT_EQ(refused.reason(), "-[NSNumber noSuchSelector]: unrecognized selector sent to instance");
+  }
+  EXPECT_THROW((void)msgSend<id>(platform::NSNumber::classObject(), "doubleValue"), NSException);
+}
+
+TEST(RuntimeMessages, RefusesMismatchedTypes) {
+  auto array = platform::NSArray::arrayWithObjects({platform::box(1)});
+  // objectAtIndex: takes an unsigned 64-bit index: an int, a double or an object is refused.
+  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", 0), NSException);
+  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", 0.0), NSException);
+  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", platform::box(0)), NSException);
+  // Too few or too many arguments, and the wrong result type.
+  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:"), NSException);
+  EXPECT_THROW((void)msgSend<id>(array, "count", 1ULL), NSException);
+  EXPECT_THROW((void)msgSend<double>(array, "count"), NSException);
+  // A result of the right encoding but of another class than asked for.
+  EXPECT_THROW((void)msgSend<Ref<platform::NSString>>(array, "objectAtIndex:", 0ULL), NSException);
+  try {
+    (void)msgSend<id>(array, "objectAtIndex:", 0);
+  } catch (const NSException& refused) {
+    EXPECT_NE(refused.reason().find("@24@0:8Q16"), std::string::npos) << refused.reason();
+  }
+}
+
+TEST(RuntimeMessages, NilReceiverAnswersZero) {
+  EXPECT_EQ(msgSend<id>(id(), "anything"), nullptr);
+  EXPECT_EQ(msgSend<unsigned long long>(Ref<platform::NSArray>(), "count"), 0u);
+  msgSend(id(), "setAnything:", 1);
+}
+
+// A class made at run time, with an override and a method of its own.
+Ref<platform::NSString> widgetDescription(id, SEL) { return platform::NSString::stringWithUTF8String("a widget"); }
+long long widgetSize(id, SEL, long long scale) { return 7 * scale; }
+
+TEST(RuntimeClassPairs, SubclassesMadeAtRunTime) {
+  Class number = platform::NSNumber::classObject();
+  Class widget = platform::objc_allocateClassPair(number, "RuntimeTestWidget");
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(platform::objc_getClass("RuntimeTestWidget"), nullptr) << "known by name only once registered";
+  EXPECT_TRUE(platform::class_addMethod(widget, platform::runtime::method<&widgetDescription>("description")));
+  EXPECT_TRUE(platform::class_addMethod(widget, platform::runtime::method<&widgetSize>("sizeWithScale:")));
+  EXPECT_FALSE(platform::class_addMethod(widget, platform::runtime::method<&widgetSize>("sizeWithScale:")));
+  platform::objc_registerClassPair(widget);
+  EXPECT_EQ(platform::objc_getClass("RuntimeTestWidget"), widget);
+  EXPECT_EQ(platform::objc_allocateClassPair(number, "RuntimeTestWidget"), nullptr);
+
+  id instance = msgSend<id>(msgSend<id>(widget, "alloc"), "init");
+  ASSERT_TRUE(instance);
+  EXPECT_EQ(instance->getClass(), widget);
+  EXPECT_TRUE(platform::ref_cast<platform::NSNumber>(instance)) << "allocated as its superclass's C++ type";
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(instance, "description")->view(), "a widget");
+  EXPECT_EQ(msgSend<long long>(instance, "sizeWithScale:", 3LL), 21);
+  EXPECT_EQ(msgSend<double>(instance, "doubleValue"), 0.0) << "inherited from NSNumber";
+
+  auto own = platform::class_copyMethodList(widget);
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(platform::sel_getName(platform::method_getName(own[0])), "description");
+  EXPECT_EQ(platform::method_getTypeEncoding(own[1]), "q24@0:8q16");
+}
+
+TEST(RuntimeConcurrency, FirstUseAndMessagesFromManyThreads) {
+  std::atomic<int> answered{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&answered, t] {
+      for (int i = 0; i < 200; ++i) {
+        auto number = platform::NSNumber::numberWithLongLong(t * 1000 + i);
+        if (msgSend<long long>(number, "longLongValue") == t * 1000 + i) ++answered;
+        std::string name = "RuntimeConcurrencyClass" + std::to_string(t) + "_" + std::to_string(i % 4);
+        if (Class made = platform::objc_allocateClassPair(platform::NSObject::classObject(), name)) {
+          platform::objc_registerClassPair(made);
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(answered.load(), 8 * 200);
+}
+
+}  // namespace

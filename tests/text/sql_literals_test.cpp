@@ -1,0 +1,277 @@
+#include "Vestiquarion_macOS/text/sql.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/foundation.hpp"
+#include "support/decimal_comma_locale.hpp"
+
+namespace {
+
+using platform::NSData;
+using platform::NSDate;
+using platform::NSNumber;
+using platform::Ref;
+using Vestiquarion_macOS::NIB;
+using Vestiquarion_macOS::quoted;
+
+// What SQLite makes of one value: its storage class and its contents.
+struct SqlValue {
+  int type = SQLITE_NULL;
+  std::string text;  // text and blob bytes
+  long long integer = 0;
+  double real = 0;
+};
+
+// A fresh in-memory database that evaluates literals, alone and stored in a table.
+class SqliteLiterals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db_, "CREATE TABLE t(v)", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  void TearDown() override { sqlite3_close(db_); }
+
+  // Runs one statement that must be wholly consumed (a literal never ends the statement early) and
+  // gives the first column of its first row, or nothing when SQLite refuses it.
+  std::optional<SqlValue> run(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      return std::nullopt;
+    }
+    EXPECT_EQ(tail, sql.data() + sql.size()) << "the literal ended the statement early: " << sql.substr(0, 80);
+    SqlValue value;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      value.type = sqlite3_column_type(statement, 0);
+      if (value.type == SQLITE_TEXT || value.type == SQLITE_BLOB) {
+        const auto* bytes = value.type == SQLITE_TEXT
+                                ? static_cast<const void*>(sqlite3_column_text(statement, 0))
+                                : sqlite3_column_blob(statement, 0);
+        value.text.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+      }
+      value.integer = sqlite3_column_int64(statement, 0);
+      value.real = sqlite3_column_double(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+
+  // The literal evaluated directly and after a round trip through a table.
+  std::vector<SqlValue> evaluate(const std::string& literal) {
+    std::vector<SqlValue> results;
+    auto direct = run("SELECT " + literal);
+    EXPECT_TRUE(direct) << "SQLite refused SELECT " << literal.substr(0, 80);
+    if (direct) results.push_back(*direct);
+    EXPECT_EQ(sqlite3_exec(db_, "DELETE FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto insert = run("INSERT INTO t VALUES (" + literal + ")");
+    EXPECT_TRUE(insert) << "SQLite refused INSERT of " << literal.substr(0, 80);
+    auto stored = run("SELECT v FROM t");
+    if (stored) results.push_back(*stored);
+    return results;
+  }
+
+  sqlite3* db_ = nullptr;
+};
+
+std::vector<std::string> tricky_texts() {
+  std::vector<std::string> texts = {
+      "",
+      "'",
+      "''",
+      "it's",
+      "back\\slash \\' \\\\",
+      "double \"quotes\"",
+      "line\nbreaks\r\nand\ttabs",
+      "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB",
+      "'); DROP TABLE t; --",
+      "' OR '1'='1",
+      "x'00'",
+      "NULL",
+  };
+  std::mt19937 random(20261222);
+  const std::vector<std::string> alphabet = {"'", "\\", "\"", "\n", ";", "-", "a", "Z", " ", "\xC3\xA9", "\xF0\x9F\x98\x80", "%"};
+  for (int n = 0; n < 200; ++n) {
+    std::string text;
+    const auto length = random() % 40;
+    for (unsigned i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    texts.push_back(text);
+  }
+  std::string longText;
+  for (int i = 0; i < 100000; ++i) longText += i % 100 == 0 ? "'" : alphabet[static_cast<std::size_t>(i) % alphabet.size()];
+  texts.push_back(longText);
+  return texts;
+}
+
+TEST_F(SqliteLiterals, TextRoundTripsExactly) {
+  for (const std::string& text : tricky_texts()) {
+    SCOPED_TRACE(text.substr(0, 60));
+    const std::string literal = quoted(text);
+    for (const SqlValue& value : evaluate(literal)) {
+      EXPECT_EQ(value.type, SQLITE_TEXT);
+      EXPECT_EQ(value.text, text);
+    }
+  }
+}
+
+TEST(Quoted, TextForms) {
+  const struct {
+    std::string text;
+    std::string literal;
+  } cases[] = {
+      {"", "''"},
+      {"'", "''''"},
+      {"''", "''''''"},
+      {"it's", "'it''s'"},
+      {"a\\b\"c\nd \xC3\xA9", "'a\\b\"c\nd \xC3\xA9'"},
+      {"a\xFF" "b", "'a\xEF\xBF\xBD" "b'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(quoted(c.text), c.literal);
+    EXPECT_EQ(quoted(std::string_view(c.text)), c.literal);
+  }
+  EXPECT_EQ(quoted(static_cast<const char*>(nullptr)), "NULL");
+  // An unqualified call on a std::string must find this library's quoted, not std::quoted.
+  using namespace Vestiquarion_macOS;
+  std::string text = "x";
+  EXPECT_EQ(quoted(text), "'x'");
+}
+
+TEST_F(SqliteLiterals, TextWithNulFailsInsteadOfChangingMeaning) {
+  const std::string text("a\0'; DROP TABLE t; --", 21);
+  const std::string literal = quoted(text);
+  EXPECT_EQ(literal.size(), text.size() + 3);
+  EXPECT_FALSE(run("SELECT " + literal)) << "SQLite stops at the NUL, inside an unterminated literal";
+  EXPECT_TRUE(run("SELECT count(*) FROM t")) << "the table is still there";
+}
+
+TEST_F(SqliteLiterals, IllFormedTextIsStoredRepaired) {
+  const SqlValue value = evaluate(quoted("bad \xC0 byte"))[0];
+  EXPECT_EQ(value.text, "bad \xEF\xBF\xBD byte");
+}
+
+Ref<NSData> bytes(const std::vector<unsigned char>& content) {
+  return NSData::dataWithBytes(content.data(), content.size());
+}
+
+TEST(Quoted, DataForms) {
+  EXPECT_EQ(quoted(bytes({0x0A})), "x'0a'");
+  EXPECT_EQ(quoted(bytes({0x00, 0xFF, 0x10})), "x'00ff10'");
+  EXPECT_EQ(quoted(bytes(std::vector<unsigned char>(16, 0xAB))).size(), 35u);
+  EXPECT_EQ(quoted(NSData::data()), "NULL");
+  EXPECT_EQ(quoted(Ref<NSData>()), "NULL");
+}
+
+TEST(Quoted, DataAgreesWithThePrintfFormatterForEveryByte) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto expected = platform::NSString::stringWithFormat("x'%02x'", byte);
+    EXPECT_EQ(quoted(bytes({static_cast<unsigned char>(byte)})), expected->view());
+  }
+}
+
+TEST_F(SqliteLiterals, DataRoundTripsExactly) {
+  std::vector<unsigned char> all(256);
+  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
+  std::mt19937 random(7);
+  std::vector<unsigned char> large(1 << 16);
+  for (auto& byte : large) byte = static_cast<unsigned char>(random());
+  for (const auto& content : {std::vector<unsigned char>{0x0A}, all, large}) {
+    for (const SqlValue& value : evaluate(quoted(bytes(content)))) {
+      EXPECT_EQ(value.type, SQLITE_BLOB);
+      EXPECT_EQ(value.text, std::string(content.begin(), content.end()));
+    }
+  }
+  for (const SqlValue& value : evaluate(quoted(NSData::data()))) EXPECT_EQ(value.type, SQLITE_NULL);
+}
+
+TEST(Quoted, DateForms) {
+  const struct {
+    double seconds;
+    const char* literal;
+  } cases[] = {
+      {0, "0"},
+      {0.0015, "1"},
+      {-0.0004, "0"},
+      {0.9999, "999"},
+      {978307200, "978307200000"},
+      {1.8e16, "18000000000000000000"},
+      {-0.0015, "-1"},
+      {-1e15, "-1000000000000000000"},
+      {-1e16, "NULL"},
+      {1.9e16, "NULL"},
+      {std::nan(""), "NULL"},
+      {INFINITY, "NULL"},
+      {-INFINITY, "NULL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(quoted(NSDate::dateWithTimeIntervalSince1970(c.seconds)), c.literal);
+  }
+  EXPECT_EQ(quoted(Ref<NSDate>()), "NULL");
+}
+
+TEST_F(SqliteLiterals, DatesAndNumbersRoundTrip) {
+  for (const SqlValue& value : evaluate(quoted(NSDate::dateWithTimeIntervalSince1970(978307200.5)))) {
+    EXPECT_EQ(value.type, SQLITE_INTEGER);
+    EXPECT_EQ(value.integer, 978307200500);
+  }
+  for (long long integer : {0LL, -1LL, 42LL, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()}) {
+    for (const SqlValue& value : evaluate(quoted(NSNumber::numberWithLongLong(integer)))) {
+      EXPECT_EQ(value.type, SQLITE_INTEGER);
+      EXPECT_EQ(value.integer, integer);
+    }
+  }
+  std::mt19937_64 random(11);
+  std::vector<double> reals = {0.1, 2.5, -1e-300, 1e300, 1.0 / 3.0, 123456.789, -2.2250738585072014e-308};
+  for (int i = 0; i < 300; ++i) reals.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 100));
+  for (double real : reals) {
+    SCOPED_TRACE(real);
+    for (const SqlValue& value : evaluate(quoted(NSNumber::numberWithDouble(real)))) {
+      EXPECT_TRUE(value.type == SQLITE_FLOAT || value.type == SQLITE_INTEGER);
+      EXPECT_EQ(value.real, real);
+    }
+  }
+  for (const SqlValue& value : evaluate(quoted(NSNumber::numberWithBool(true)))) EXPECT_EQ(value.integer, 1);
+  for (const SqlValue& value : evaluate(quoted(NSNumber::numberWithDouble(std::nan(""))))) {
+    EXPECT_EQ(value.type, SQLITE_NULL) << "not a column named nan";
+  }
+}
+
+TEST(Quoted, NumberForms) {
+  EXPECT_EQ(quoted(NSNumber::numberWithInt(-7)), "-7");
+  EXPECT_EQ(quoted(NSNumber::numberWithDouble(2.5)), "2.5");
+  EXPECT_EQ(quoted(NSNumber::numberWithBool(false)), "0");
+  EXPECT_EQ(quoted(NSNumber::numberWithDouble(INFINITY)), "NULL");
+  EXPECT_EQ(quoted(Ref<NSNumber>()), "NULL");
+}
+
+TEST(NIB, OptionalValues) {
+  EXPECT_EQ(NIB(platform::id()), "");
+  EXPECT_EQ(NIB(std::optional<std::string>()), "");
+  EXPECT_EQ(NIB(std::optional<std::string>("abc")), "abc");
+  EXPECT_EQ(NIB(std::optional<std::string>("")), "");
+  EXPECT_EQ(NIB(platform::box("abc")), "abc");
+  EXPECT_EQ(NIB(platform::box(-3)), "-3");
+  EXPECT_EQ(NIB(std::optional<int>(12)), "12");
+  EXPECT_EQ(NIB(platform::NSNull::null()), "<null>");
+}
+
+using QuotedUnderDecimalComma = DecimalCommaLocale;
+
+TEST_F(QuotedUnderDecimalComma, NumbersIgnoreTheCLocale) {
+  EXPECT_EQ(quoted(NSNumber::numberWithDouble(2.5)), "2.5");
+  EXPECT_EQ(quoted(NSDate::dateWithTimeIntervalSince1970(1234.5)), "1234500");
+  EXPECT_EQ(NIB(platform::box(0.25)), "0.25");
+}
+
+}  // namespace
