@@ -1,5 +1,8 @@
 #include "Vestiquarion_macOS/keyvalue/query.hpp"
 
+#include <span>
+#include <utility>
+
 #include "platform/foundation/string.hpp"
 
 namespace Vestiquarion_macOS {
@@ -24,29 +27,12 @@ platform::Ref<NSDictionary> heldCopy(const platform::Ref<NSDictionary>& dictiona
   return dictionary;
 }
 
-std::function<std::string(const platform::id&)> pairFunction(const platform::Ref<NSDictionary>& dictionary,
-                                                             internal::PairForm form) {
-  return [held = heldCopy(dictionary), form](const platform::id& key) {
-    std::string pair;
+template <class Form>
+std::function<std::string(const platform::id&)> pairFunction(const platform::Ref<NSDictionary>& dictionary) {
+  return [held = heldCopy(dictionary)](const platform::id& key) {
     const platform::id value = held->objectForKey(key);
-    if (value) {
-      internal::appendPair(pair, key, value, form);
-    } else {
-      internal::appendPair(pair, key, std::string_view(), form);
-    }
-    return pair;
+    return internal::pairWithValue<Form>(key, value ? &value : nullptr);
   };
-}
-
-std::string joined(const platform::Ref<NSDictionary>& dictionary, internal::PairForm form, std::string_view joiner) {
-  std::string text;
-  bool first = true;
-  for (const auto& [key, value] : entriesOf(dictionary)) {
-    if (!first) text.append(joiner);
-    first = false;
-    internal::appendPair(text, key, value, form);
-  }
-  return text;
 }
 
 // The entries in key order: NSString keys by their text, other keys by their description.
@@ -64,27 +50,25 @@ std::vector<const Entry*> entriesInKeyOrder(const platform::Ref<NSDictionary>& d
       ordered.push_back({descriptions.emplace_back(describe(entry.first)), &entry});
     }
   }
-  internal::sortByKeyOrder(ordered);
-  std::vector<const Entry*> sorted;
-  sorted.reserve(ordered.size());
-  for (const auto& entry : ordered) sorted.push_back(entry.entry);
-  return sorted;
+  return internal::sortedByKeyOrder(std::move(ordered));
 }
 
 }  // namespace
 
 std::function<std::string(const platform::id&)> mapA(const platform::Ref<NSDictionary>& dictionary) {
-  return pairFunction(dictionary, internal::kPlainPair);
+  return pairFunction<internal::QueryForm>(dictionary);
 }
 
 std::function<std::string(const platform::id&)> mapB(const platform::Ref<NSDictionary>& dictionary) {
-  return pairFunction(dictionary, internal::kQuotedPair);
+  return pairFunction<internal::HeaderForm>(dictionary);
 }
 
-std::string qs(const platform::Ref<NSDictionary>& dictionary) { return joined(dictionary, internal::kPlainPair, "&"); }
+std::string qs(const platform::Ref<NSDictionary>& dictionary) {
+  return internal::joinPairs<internal::QueryForm>(entriesOf(dictionary)).text;
+}
 
 std::string headerS(const platform::Ref<NSDictionary>& dictionary) {
-  return joined(dictionary, internal::kQuotedPair, ", ");
+  return internal::joinPairs<internal::HeaderForm>(entriesOf(dictionary)).text;
 }
 
 std::vector<platform::id> sortedKeys(const platform::Ref<NSDictionary>& dictionary) {
@@ -94,12 +78,7 @@ std::vector<platform::id> sortedKeys(const platform::Ref<NSDictionary>& dictiona
 }
 
 std::string qsSorted(const platform::Ref<NSDictionary>& dictionary) {
-  std::string query;
-  for (const Entry* entry : entriesInKeyOrder(dictionary)) {
-    if (!query.empty()) query += '&';
-    internal::appendPair(query, entry->first, entry->second, internal::kPlainPair);
-  }
-  return query;
+  return internal::joinPairs<internal::QueryForm>(entriesInKeyOrder(dictionary)).text;
 }
 
 }  // namespace Vestiquarion_macOS

@@ -101,6 +101,14 @@ TEST(Qs, WritesKeysAndValuesUnescaped) {
   }
 }
 
+TEST(Qs, RepairsOnlyTheIllFormedPieces) {
+  // A truncated sequence right before a separator must not swallow it.
+  const std::map<std::string, std::string> map{{"a", "\xE2\x82"}, {"b", "\u00e9"}, {"c\x80", "x"}};
+  EXPECT_EQ(vq::qs(map), "a=\uFFFD&b=\u00e9&c\uFFFD=x");
+  EXPECT_EQ(vq::qsSorted(map), "a=\uFFFD&b=\u00e9&c\uFFFD=x");
+  EXPECT_EQ(vq::headerS(map), "a=\"\uFFFD\", b=\"\u00e9\", c\uFFFD=\"x\"");
+}
+
 TEST(Qs, JoinsPairsInEnumerationOrder) {
   const std::map<std::string, int> ordered{{"b", 2}, {"a", 1}};
   EXPECT_EQ(vq::qs(ordered), "a=1&b=2");

@@ -16,9 +16,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
+#include "Vestiquarion_macOS/keyvalue/internal/key_order.hpp"
+#include "Vestiquarion_macOS/keyvalue/internal/pairs.hpp"
 #include "Vestiquarion_macOS/keyvalue/internal/standard_map.hpp"
 #include "platform/foundation/dictionary.hpp"
 
@@ -30,16 +34,7 @@ namespace Vestiquarion_macOS {
 // Example: assert(mapA(std::map<std::string, int>{{"page", 2}})("page") == "page=2");
 template <internal::StandardMap Map>
 [[nodiscard]] std::function<std::string(const typename Map::key_type&)> mapA(const Map& map) {
-  return [held = std::make_shared<const Map>(map)](const typename Map::key_type& key) {
-    std::string pair;
-    const auto found = held->find(key);
-    if (found == held->end()) {
-      internal::appendPair(pair, key, std::string_view(), internal::kPlainPair);
-    } else {
-      internal::appendPair(pair, key, found->second, internal::kPlainPair);
-    }
-    return pair;
-  };
+  return internal::pairFunction<internal::QueryForm>(map);
 }
 
 // As mapA, with the value in double quotes: "key=\"value\"". A key the map does not hold gives
@@ -47,16 +42,7 @@ template <internal::StandardMap Map>
 // "realm=\"photos\"");
 template <internal::StandardMap Map>
 [[nodiscard]] std::function<std::string(const typename Map::key_type&)> mapB(const Map& map) {
-  return [held = std::make_shared<const Map>(map)](const typename Map::key_type& key) {
-    std::string pair;
-    const auto found = held->find(key);
-    if (found == held->end()) {
-      internal::appendPair(pair, key, std::string_view(), internal::kQuotedPair);
-    } else {
-      internal::appendPair(pair, key, found->second, internal::kQuotedPair);
-    }
-    return pair;
-  };
+  return internal::pairFunction<internal::HeaderForm>(map);
 }
 
 // All keys of the map, ascending in the key order described at the top of this header. Offered for
@@ -67,7 +53,11 @@ template <internal::TextKeyedMap Map>
 [[nodiscard]] std::vector<typename Map::key_type> sortedKeys(const Map& map) {
   std::vector<typename Map::key_type> keys;
   keys.reserve(map.size());
-  internal::forEachInKeyOrder(map, [&keys](const auto& entry) { keys.push_back(entry.first); });
+  if (internal::enumeratesInKeyOrder(map)) {
+    for (const auto& entry : map) keys.push_back(entry.first);
+  } else {
+    for (const auto* entry : internal::entriesInKeyOrder(map)) keys.push_back(entry->first);
+  }
   return keys;
 }
 
@@ -76,12 +66,7 @@ template <internal::TextKeyedMap Map>
 // Example: assert(qs(std::map<std::string, std::string>{{"q", "a b&c"}}) == "q=a b&c");
 template <internal::StandardMap Map>
 [[nodiscard]] std::string qs(const Map& map) {
-  std::string query;
-  for (const auto& [key, value] : map) {
-    if (!query.empty()) query += '&';
-    internal::appendPair(query, key, value, internal::kPlainPair);
-  }
-  return query;
+  return internal::joinPairs<internal::QueryForm>(map).text;
 }
 
 // The plain pair texts of all entries in sortedKeys order, joined with "&". Offered for text keys
@@ -89,14 +74,12 @@ template <internal::StandardMap Map>
 // Example: assert(qsSorted(std::unordered_map<std::string, int>{{"b", 2}, {"a", 1}}) == "a=1&b=2");
 template <internal::TextKeyedMap Map>
 [[nodiscard]] std::string qsSorted(const Map& map) {
-  std::string query;
-  bool first = true;
-  internal::forEachInKeyOrder(map, [&query, &first](const auto& entry) {
-    if (!first) query += '&';
-    first = false;
-    internal::appendPair(query, entry.first, entry.second, internal::kPlainPair);
-  });
-  return query;
+  if constexpr (internal::KeepsByteOrder<Map>::value) {
+    // Most often every key is ASCII and the map's order is the one wanted: then one pass does it.
+    auto joined = internal::joinPairs<internal::QueryForm>(map);
+    if (joined.isASCII || internal::enumeratesInKeyOrder(map)) return std::move(joined.text);
+  }
+  return internal::joinPairs<internal::QueryForm>(internal::entriesInKeyOrder(map)).text;
 }
 
 // The quoted pair texts of all entries in the map's own enumeration order, joined with ", " (the
@@ -104,14 +87,7 @@ template <internal::TextKeyedMap Map>
 // Example: assert(headerS(std::map<std::string, int>{{"x", 1}, {"y", 2}}) == "x=\"1\", y=\"2\"");
 template <internal::StandardMap Map>
 [[nodiscard]] std::string headerS(const Map& map) {
-  std::string header;
-  bool first = true;
-  for (const auto& [key, value] : map) {
-    if (!first) header += ", ";
-    first = false;
-    internal::appendPair(header, key, value, internal::kQuotedPair);
-  }
-  return header;
+  return internal::joinPairs<internal::HeaderForm>(map).text;
 }
 
 // The same six operations on a platform dictionary, in its enumeration order (the order its entries
