@@ -154,8 +154,8 @@ TEST(Qs, RendersValuesByTheirStandardDescription) {
   const auto number = platform::NSNumber::numberWithLongLong(-3);
   const auto dictionary = NSDictionary::dictionaryWithEntries(
       {{box(1), box(true)}, {box("n"), number}, {box("null"), platform::NSNull::null()}});
-  EXPECT_EQ(vq::qs(dictionary), "1=" + box(true)->description() + "&n=-3&null=" +
-                                    platform::NSNull::null()->description());
+  EXPECT_EQ(vq::qs(dictionary),
+            "1=" + box(true)->description() + "&n=-3&null=" + platform::NSNull::null()->description());
   EXPECT_EQ(vq::qs(std::map<std::string, platform::id>{{"n", number}}), "n=-3");
 }
 
@@ -203,9 +203,15 @@ TEST(SortedKeys, OrdersOtherKeysByCanonicalForm) {
 }
 
 TEST(SortedKeys, AgreesWithThePlatformsCanonicalComparison) {
-  const std::vector<std::string> keys = {"", "a", "Z", "zz", "\u00e9", "e\u0301", "e\u0301\u0327", "\u0229\u0301",
-                                         "\xFF", "\xC3z", "\u03a9", "\u2126", "\u03c9", "\ufb01", "fi",
-                                         "\U0001F600", "\uFFFF", "a\u0300\u0301", "a\u0301\u0300"};
+  // clang-format off
+  const std::vector<std::string> keys{
+      "", "a", "Z", "zz",                                    // ASCII
+      "\u00e9", "e\u0301", "e\u0301\u0327", "\u0229\u0301",  // precomposed and decomposed
+      "a\u0300\u0301", "a\u0301\u0300",                      // combining marks in both orders
+      "\xFF", "\xC3z",                                       // ill-formed
+      "\u03a9", "\u2126", "\u03c9",                          // U+2126 OHM SIGN is canonically U+03A9
+      "\ufb01", "fi", "\U0001F600", "\uFFFF"};               // the ligature is not canonically "fi"
+  // clang-format on
   for (const auto& sorted : sortedKeysEverywhere(keys)) {
     ASSERT_EQ(sorted.size(), keys.size());
     for (std::size_t i = 1; i < sorted.size(); ++i) {

@@ -11,7 +11,7 @@
 // "B" < "a" < "b", "" < "a" < "ab"); otherwise keys compare by the code points of their NFC forms,
 // so that canonically equivalent keys (é precomposed and decomposed) compare equal and come out next
 // to each other in either order. Ill-formed UTF-8 is read with U+FFFD in place of each bad sequence,
-// in the order as in the text written.
+// both where it is written and where it is ordered.
 
 #include <functional>
 #include <memory>
@@ -106,11 +106,12 @@ template <internal::StandardMap Map>
 // The dictionary's keys in the key order above. Keys that are not NSString are ordered by their
 // description, so a dictionary of mixed keys still sorts deterministically (the number 1 and the text
 // "1" compare equal there and come out in either order).
-// Example: assert(sortedKeys(dictionary).front()->description() == "A") for keys "b", "A".
+// Example: with dictionary = NSDictionary::dictionaryWithEntries({{box("b"), box(1)}, {box("A"), box(2)}}),
+//          assert(sortedKeys(dictionary).front()->description() == "A");
 [[nodiscard]] VESTIQUARION_EXPORT std::vector<platform::id> sortedKeys(
     const platform::Ref<platform::NSDictionary>& dictionary);
-// The plain pair texts in sortedKeys order, joined with "&".
-// Example: for {"b": 2, "a": 1}: assert(qsSorted(dictionary) == "a=1&b=2");
+// The plain pair texts in sortedKeys order, joined with "&"; "" for an empty or nil dictionary.
+// Example: with the dictionary above, assert(qsSorted(dictionary) == "A=2&b=1");
 [[nodiscard]] VESTIQUARION_EXPORT std::string qsSorted(const platform::Ref<platform::NSDictionary>& dictionary);
 
 }  // namespace Vestiquarion_macOS

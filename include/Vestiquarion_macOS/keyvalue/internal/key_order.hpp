@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Vestiquarion_macOS/keyvalue/internal/pairs.hpp"

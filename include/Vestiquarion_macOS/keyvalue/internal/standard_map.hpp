@@ -43,10 +43,10 @@ struct IsByteString<std::string_view> : std::true_type {};
 template <class M>
 struct KeepsByteOrder : std::false_type {};
 template <class K, class V, class Allocator>
-  requires IsByteString<K>::value
-struct KeepsByteOrder<std::map<K, V, std::less<K>, Allocator>> : std::true_type {};
+requires IsByteString<K>::value struct KeepsByteOrder<std::map<K, V, std::less<K>, Allocator>> : std::true_type {
+};
 template <class K, class V, class Allocator>
-  requires IsByteString<K>::value
-struct KeepsByteOrder<std::map<K, V, std::less<>, Allocator>> : std::true_type {};
+requires IsByteString<K>::value struct KeepsByteOrder<std::map<K, V, std::less<>, Allocator>> : std::true_type {
+};
 
 }  // namespace Vestiquarion_macOS::internal
