@@ -40,10 +40,14 @@ const std::vector<unsigned char>& randomBytes() {
   return *bytes;
 }
 
+void countBytes(benchmark::State& state, std::size_t perIteration) {
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(perIteration));
+}
+
 void BM_QuotedText(benchmark::State& state) {
   const std::string& text = textWithApostrophes();
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::quoted(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  countBytes(state, text.size());
 }
 BENCHMARK(BM_QuotedText);
 
@@ -54,7 +58,7 @@ void BM_SqliteMprintfQ(benchmark::State& state) {
     benchmark::DoNotOptimize(literal);
     sqlite3_free(literal);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  countBytes(state, text.size());
 }
 BENCHMARK(BM_SqliteMprintfQ);
 
@@ -62,7 +66,7 @@ void BM_QuotedData(benchmark::State& state) {
   const auto& bytes = randomBytes();
   auto data = platform::NSData::dataWithBytes(bytes.data(), bytes.size());
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::quoted(data));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  countBytes(state, bytes.size());
 }
 BENCHMARK(BM_QuotedData);
 
@@ -80,7 +84,7 @@ void BM_SnprintfHexLoop(benchmark::State& state) {
     literal += '\'';
     benchmark::DoNotOptimize(literal);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  countBytes(state, bytes.size());
 }
 BENCHMARK(BM_SnprintfHexLoop);
 
@@ -94,7 +98,7 @@ void BM_BoostHexLower(benchmark::State& state) {
     literal += '\'';
     benchmark::DoNotOptimize(literal);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  countBytes(state, bytes.size());
 }
 BENCHMARK(BM_BoostHexLower);
 

@@ -2,9 +2,11 @@
 #include <Vestiquarion_macOS/Vestiquarion_macOS.hpp>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/coregraphics.hpp"
@@ -62,11 +64,36 @@ void geometryAndCollections() {
   show("randomElement({10, 20, 30})", vq::describe(vq::randomElement(numbers)));
 }
 
+void keyValue() {
+  using vq::operator+;
+  using vq::operator+=;
+  std::puts("Key-value encoding");
+  const std::map<std::string, std::string> query{{"q", "a b&c"}, {"page", "2"}};
+  show("mapA(query)(\"page\")", vq::mapA(query)("page"));
+  show("mapB(query)(\"page\")", vq::mapB(query)("page"));
+  show("qs(query)", vq::qs(query));
+  const std::unordered_map<std::string, int> unordered{{"b", 2}, {"a", 1}, {"B", 3}};
+  show("qsSorted({b:2, a:1, B:3})", vq::qsSorted(unordered));
+  std::string keys;
+  for (const auto& key : vq::sortedKeys(unordered)) keys += (keys.empty() ? "" : ", ") + key;
+  show("sortedKeys({b, a, B})", keys);
+  auto oauth = platform::NSDictionary::dictionaryWithEntries(
+      {{box("realm"), box("photos")}, {box("oauth_nonce"), box("kllo9940pd9333jh")}});
+  show("headerS(NSDictionary)", vq::headerS(oauth));
+  const std::map<std::string, int> left{{"a", 1}, {"b", 2}};
+  const std::map<std::string, int> right{{"b", 3}, {"c", 4}};
+  show("qs({a:1, b:2} + {b:3, c:4})", vq::qs(left + right));
+  auto merged = left;
+  merged += merged;
+  show("qs(m += m) for m = {a:1, b:2}", vq::qs(merged));
+}
+
 }  // namespace
 
 int main() {
   frame();
   sqlLiterals();
   geometryAndCollections();
+  keyValue();
   return 0;
 }

@@ -3,5 +3,6 @@
 // Everything the library offers.
 
 #include "Vestiquarion_macOS/frame.hpp"
+#include "Vestiquarion_macOS/keyvalue.hpp"
 #include "Vestiquarion_macOS/text.hpp"
 #include "Vestiquarion_macOS/geometry.hpp"

@@ -42,8 +42,8 @@ concept CharacterType = std::same_as<T, char> || std::same_as<T, char8_t>;
 //   floating point        the shortest form that reads back exactly: "0.1", "1e+21", "nan", "-inf"
 //   platform objects      their description(); nil as "nil"
 //   std::optional         the value's description, or "nil"
-//   anything else         its operator<< (in the classic locale) where it has one, else its type
-//                         name with qualifiers joined by "."
+//   anything else         its operator<< (in the classic locale, repaired like text) where it has
+//                         one, else its type name with qualifiers joined by "."
 // No number depends on the C locale.
 // Example: assert(describe(-42) == "-42" && describe(0.5) == "0.5" && describe("a") == "a");
 template <class T>
@@ -69,7 +69,7 @@ template <class T>
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << value;
-    return std::move(out).str();
+    return internal::describeText(std::move(out).str());
   } else {
     return platform::typeName<T>();
   }

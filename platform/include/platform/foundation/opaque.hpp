@@ -6,13 +6,15 @@
 #include <utility>
 
 #include "platform/foundation/object.hpp"
+#include "platform/foundation/utf8.hpp"
 #include "platform/type_name.hpp"
 
 namespace platform {
 
 // A C++ value of a kind the platform has no class for, carried as an object. Its runtime class is
 // named after the value's C++ type (made on first use, a subclass of OpaqueValue), and its
-// description is the value's `operator<<` text where it has one, otherwise that type name.
+// description is the value's `operator<<` text (repaired to well-formed UTF-8) where it has one,
+// otherwise that type name.
 class PLATFORM_EXPORT OpaqueValue : public NSObject {
  public:
   static constexpr std::string_view kClassName = "OpaqueValue";
@@ -44,7 +46,7 @@ template <class T>
       std::ostringstream out;
       out.imbue(std::locale::classic());
       out << std::any_cast<const T&>(stored);
-      return std::move(out).str();
+      return utf8::repaired(std::move(out).str());
     } else {
       return typeName<T>();
     }

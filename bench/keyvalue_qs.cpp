@@ -1,0 +1,160 @@
+// qsSorted against the way a C++ user would write a sorted query string by hand.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Vestiquarion_macOS/keyvalue.hpp"
+#include "platform/foundation/unicode.hpp"
+
+namespace {
+
+namespace vq = Vestiquarion_macOS;
+
+constexpr int kPairs = 1000;
+
+// Short ASCII keys and values ("k4711" = "v4711"), inserted in a shuffled order.
+std::vector<std::pair<std::string, std::string>> pairs() {
+  std::vector<std::pair<std::string, std::string>> result;
+  for (int i = 0; i < kPairs; ++i) {
+    std::string key(1, 'k');
+    std::string value(1, 'v');
+    result.emplace_back(key.append(std::to_string(i * 7)), value.append(std::to_string(i)));
+  }
+  std::shuffle(result.begin(), result.end(), std::mt19937(42));
+  return result;
+}
+
+const std::map<std::string, std::string>& orderedMap() {
+  static const auto* map = [] {
+    const auto entries = pairs();
+    return new std::map<std::string, std::string>(entries.begin(), entries.end());
+  }();
+  return *map;
+}
+
+const std::unordered_map<std::string, std::string>& unorderedMap() {
+  static const auto* map = [] {
+    const auto entries = pairs();
+    return new std::unordered_map<std::string, std::string>(entries.begin(), entries.end());
+  }();
+  return *map;
+}
+
+const std::map<std::string, int>& orderedIntegers() {
+  static const auto* map = [] {
+    auto* result = new std::map<std::string, int>();
+    for (const auto& [key, value] : pairs()) (*result)[key] = std::stoi(value.substr(1)) - kPairs / 2;
+    return result;
+  }();
+  return *map;
+}
+
+void BM_qsSorted_Library_StdMap(benchmark::State& state) {
+  const auto& map = orderedMap();
+  for (auto _ : state) benchmark::DoNotOptimize(vq::qsSorted(map));
+}
+BENCHMARK(BM_qsSorted_Library_StdMap);
+
+void BM_qsSorted_PlainAppends_StdMap(benchmark::State& state) {
+  const auto& map = orderedMap();
+  for (auto _ : state) {
+    std::string query;
+    for (const auto& [key, value] : map) {
+      if (!query.empty()) query += '&';
+      query += key;
+      query += '=';
+      query += value;
+    }
+    benchmark::DoNotOptimize(query);
+  }
+}
+BENCHMARK(BM_qsSorted_PlainAppends_StdMap);
+
+void BM_qsSorted_Library_StdMapOfIntegers(benchmark::State& state) {
+  const auto& map = orderedIntegers();
+  for (auto _ : state) benchmark::DoNotOptimize(vq::qsSorted(map));
+}
+BENCHMARK(BM_qsSorted_Library_StdMapOfIntegers);
+
+void BM_qsSorted_PlainAppends_StdMapOfIntegers(benchmark::State& state) {
+  const auto& map = orderedIntegers();
+  for (auto _ : state) {
+    std::string query;
+    for (const auto& [key, value] : map) {
+      if (!query.empty()) query += '&';
+      query += key;
+      query += '=';
+      query += std::to_string(value);
+    }
+    benchmark::DoNotOptimize(query);
+  }
+}
+BENCHMARK(BM_qsSorted_PlainAppends_StdMapOfIntegers);
+
+void BM_qsSorted_Library_UnorderedMap(benchmark::State& state) {
+  const auto& map = unorderedMap();
+  for (auto _ : state) benchmark::DoNotOptimize(vq::qsSorted(map));
+}
+BENCHMARK(BM_qsSorted_Library_UnorderedMap);
+
+// The hand-written form for a hash map: sort the entries by key, then append.
+void BM_qsSorted_PlainSortAndAppends_UnorderedMap(benchmark::State& state) {
+  const auto& map = unorderedMap();
+  for (auto _ : state) {
+    std::vector<const std::pair<const std::string, std::string>*> entries;
+    entries.reserve(map.size());
+    for (const auto& entry : map) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::string query;
+    for (const auto* entry : entries) {
+      if (!query.empty()) query += '&';
+      query += entry->first;
+      query += '=';
+      query += entry->second;
+    }
+    benchmark::DoNotOptimize(query);
+  }
+}
+BENCHMARK(BM_qsSorted_PlainSortAndAppends_UnorderedMap);
+
+// Keys with accented letters, half of them decomposed, so that every comparison involves
+// normalisation.
+const std::unordered_map<std::string, int>& accentedKeys() {
+  static const auto* map = [] {
+    auto* result = new std::unordered_map<std::string, int>();
+    for (int i = 0; i < kPairs; ++i) {
+      std::string key(i % 2 == 0 ? "\u00e9" : "e\u0301");
+      (*result)[key.append(std::to_string(i * 7))] = i;
+    }
+    return result;
+  }();
+  return *map;
+}
+
+void BM_sortedKeys_Library_AccentedKeys(benchmark::State& state) {
+  const auto& map = accentedKeys();
+  for (auto _ : state) benchmark::DoNotOptimize(vq::sortedKeys(map));
+}
+BENCHMARK(BM_sortedKeys_Library_AccentedKeys);
+
+// The same order, normalising both keys in every comparison.
+void BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys(benchmark::State& state) {
+  const auto& map = accentedKeys();
+  for (auto _ : state) {
+    std::vector<std::string> keys;
+    keys.reserve(map.size());
+    for (const auto& entry : map) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end(),
+              [](const auto& a, const auto& b) { return platform::unicode::canonicalCompare(a, b) < 0; });
+    benchmark::DoNotOptimize(keys);
+  }
+}
+BENCHMARK(BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys);
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "Vestiquarion_macOS/keyvalue/query.hpp"
+
+#include <span>
+#include <utility>
+
+#include "platform/foundation/string.hpp"
+
+namespace Vestiquarion_macOS {
+
+namespace {
+
+using platform::NSDictionary;
+using Entry = NSDictionary::Entry;
+
+// The dictionary's entries, or none for nil.
+std::span<const Entry> entriesOf(const platform::Ref<NSDictionary>& dictionary) {
+  return dictionary ? dictionary->entries() : std::span<const Entry>();
+}
+
+// A mutable dictionary may change after the call, so the functions hold a copy of it; an immutable
+// one can be shared as it is.
+platform::Ref<NSDictionary> heldCopy(const platform::Ref<NSDictionary>& dictionary) {
+  if (!dictionary) return NSDictionary::dictionary();
+  if (platform::ref_cast<platform::NSMutableDictionary>(dictionary)) {
+    return NSDictionary::dictionaryWithDictionary(*dictionary);
+  }
+  return dictionary;
+}
+
+template <class Form>
+std::function<std::string(const platform::id&)> pairFunction(const platform::Ref<NSDictionary>& dictionary) {
+  return [held = heldCopy(dictionary)](const platform::id& key) {
+    const platform::id value = held->objectForKey(key);
+    return internal::pairWithValue<Form>(key, value ? &value : nullptr);
+  };
+}
+
+// The entries in key order: NSString keys by their text, other keys by their description.
+std::vector<const Entry*> entriesInKeyOrder(const platform::Ref<NSDictionary>& dictionary) {
+  const auto entries = entriesOf(dictionary);
+  std::vector<internal::OrderedEntry<Entry>> ordered;
+  ordered.reserve(entries.size());
+  std::vector<std::string> descriptions;
+  // Reserved up front, so that the views into the descriptions stay valid.
+  descriptions.reserve(entries.size());
+  for (const Entry& entry : entries) {
+    if (const auto* text = dynamic_cast<const platform::NSString*>(entry.first.get())) {
+      ordered.push_back({text->view(), &entry});
+    } else {
+      ordered.push_back({descriptions.emplace_back(describe(entry.first)), &entry});
+    }
+  }
+  return internal::sortedByKeyOrder(std::move(ordered));
+}
+
+}  // namespace
+
+std::function<std::string(const platform::id&)> mapA(const platform::Ref<NSDictionary>& dictionary) {
+  return pairFunction<internal::QueryForm>(dictionary);
+}
+
+std::function<std::string(const platform::id&)> mapB(const platform::Ref<NSDictionary>& dictionary) {
+  return pairFunction<internal::HeaderForm>(dictionary);
+}
+
+std::string qs(const platform::Ref<NSDictionary>& dictionary) {
+  return internal::joinPairs<internal::QueryForm>(entriesOf(dictionary)).text;
+}
+
+std::string headerS(const platform::Ref<NSDictionary>& dictionary) {
+  return internal::joinPairs<internal::HeaderForm>(entriesOf(dictionary)).text;
+}
+
+std::vector<platform::id> sortedKeys(const platform::Ref<NSDictionary>& dictionary) {
+  std::vector<platform::id> keys;
+  for (const Entry* entry : entriesInKeyOrder(dictionary)) keys.push_back(entry->first);
+  return keys;
+}
+
+std::string qsSorted(const platform::Ref<NSDictionary>& dictionary) {
+  return internal::joinPairs<internal::QueryForm>(entriesInKeyOrder(dictionary)).text;
+}
+
+}  // namespace Vestiquarion_macOS
