@@ -2,5 +2,7 @@
 
 // Everything the library offers.
 
+#include "Vestiquarion_macOS/appearance.hpp"
+#include "Vestiquarion_macOS/diagnostics.hpp"
 #include "Vestiquarion_macOS/frame.hpp"
 #include "Vestiquarion_macOS/text.hpp"

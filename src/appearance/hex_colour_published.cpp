@@ -21,8 +21,8 @@ std::string_view textOf(const Ref<NSString>& text) { return text ? text->view() 
 // allocated, is dropped with the caller's last reference to it.
 id colourFromFactory(const id& self, const std::optional<appearance::Components>& components) {
   if (!components) return nullptr;
-  return platform::msgSend<id>(self->getClass(), "colorWithRed:green:blue:alpha:", components->red,
-                               components->green, components->blue, components->alpha);
+  return platform::msgSend<id>(self->getClass(), "colorWithRed:green:blue:alpha:", components->red, components->green,
+                               components->blue, components->alpha);
 }
 
 id initWithRgbAlphaImplementation(id self, SEL, Ref<NSString> rgb, platform::CGFloat alpha) {

@@ -41,8 +41,7 @@ constexpr platform::runtime::MethodDescription kMethods[] = {
     platform::runtime::method<&initImplementation>("init"),
 };
 
-constexpr auto kCurrentScopeAttributes =
-    platform::runtime::propertyAttributes<Ref<NSString>>("N,C", "currentScope");
+constexpr auto kCurrentScopeAttributes = platform::runtime::propertyAttributes<Ref<NSString>>("N,C", "currentScope");
 constexpr platform::runtime::PropertyDescription kProperties[] = {{"currentScope", kCurrentScopeAttributes.c_str()}};
 
 constexpr platform::runtime::ClassDescription kKXDebugger{

@@ -95,7 +95,7 @@ const std::vector<HexCase>& hexCases() {
       {"FG", std::nullopt, std::nullopt},
       {std::string("FF\0", 3), std::nullopt, std::nullopt},
       {"\xEF\xBC\xA6\xEF\xBC\xA6", std::nullopt, std::nullopt},  // fullwidth "FF"
-      {"F\xFF", std::nullopt, std::nullopt},                      // ill-formed UTF-8
+      {"F\xFF", std::nullopt, std::nullopt},                     // ill-formed UTF-8
   };
   return cases;
 }
@@ -126,8 +126,8 @@ TEST(HexColour, AlphaPassedOnUnchanged) {
   for (double alpha : {0.25, 2.0, -1.0, 0.0}) {
     SCOPED_TRACE(alpha);
     expectComponents(initWithRgb("FF8000", alpha), {0xFF, 0x80, 0x00, 0}, alpha);
-    auto published = msgSend<Ref<NSColor>>(allocated(NSColor::classObject()), "initWithRgb:alpha:", text("FF8000"),
-                                           alpha);
+    auto published =
+        msgSend<Ref<NSColor>>(allocated(NSColor::classObject()), "initWithRgb:alpha:", text("FF8000"), alpha);
     expectComponents(published, {0xFF, 0x80, 0x00, 0}, alpha);
   }
   EXPECT_FALSE(initWithRgb("#FF8000", 0.5));
@@ -141,7 +141,8 @@ TEST(HexColourPublished, CategoryOnNSColor) {
   const struct {
     const char* selector;
     const char* types;
-  } expected[] = {{"initWithRgb:", "@24@0:8@16"}, {"initWithRgba:", "@24@0:8@16"}, {"initWithRgb:alpha:", "@32@0:8@16d24"}};
+  } expected[] = {
+      {"initWithRgb:", "@24@0:8@16"}, {"initWithRgba:", "@24@0:8@16"}, {"initWithRgb:alpha:", "@32@0:8@16d24"}};
   ASSERT_EQ(methods.size(), std::size(expected));
   for (std::size_t i = 0; i < methods.size(); ++i) {
     SCOPED_TRACE(expected[i].selector);
@@ -208,9 +209,8 @@ Class subclassOfNSColor(const char* name, const platform::runtime::MethodDescrip
 }
 
 TEST(HexColourPublished, SubclassFactoryRuns) {
-  Class tinted = subclassOfNSColor(
-      "HexColourTestTinted",
-      platform::runtime::method<&recordingFactory>("colorWithRed:green:blue:alpha:"), {});
+  Class tinted = subclassOfNSColor("HexColourTestTinted",
+                                   platform::runtime::method<&recordingFactory>("colorWithRed:green:blue:alpha:"), {});
   factoryCalls.clear();
   id fromRgb = msgSend<id>(allocated(tinted), "initWithRgb:", text("FF8000"));
   id fromRgba = msgSend<id>(allocated(tinted), "initWithRgba:", text("FF000080"));

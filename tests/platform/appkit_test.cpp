@@ -102,8 +102,8 @@ TEST(NSFont, NameAndSize) {
   EXPECT_EQ(font->description(), "Menlo 11 pt.");
   EXPECT_TRUE(font->isEqual(NSFont::fontWithName("Menlo", 11).get()));
   EXPECT_FALSE(font->isEqual(NSFont::fontWithName("Menlo", 12).get()));
-  auto bySelector = msgSend<Ref<NSFont>>(NSFont::classObject(), "fontWithName:size:",
-                                         platform::NSString::stringWithUTF8String("Times"), 9.5);
+  auto times = platform::NSString::stringWithUTF8String("Times");
+  auto bySelector = msgSend<Ref<NSFont>>(NSFont::classObject(), "fontWithName:size:", times, 9.5);
   ASSERT_TRUE(bySelector);
   EXPECT_EQ(bySelector->fontName(), "Times");
   EXPECT_EQ(msgSend<double>(bySelector, "pointSize"), 9.5);
@@ -158,9 +158,9 @@ TEST(NSAttributedString, KeepsACopyOfMutableAttributes) {
 
 TEST(NSMutableAttributedString, EditsOverRanges) {
   auto text = make<NSMutableAttributedString>("abcdef", attributes({{box("k"), box(1)}}));
-  text->addAttribute("u", box(true), NSMakeRange(1, 3));     // u over bcd
-  text->setAttributes(nullptr, NSMakeRange(4, 1));             // e has nothing
-  text->removeAttribute("k", NSMakeRange(0, 1));               // a loses k
+  text->addAttribute("u", box(true), NSMakeRange(1, 3));  // u over bcd
+  text->setAttributes(nullptr, NSMakeRange(4, 1));        // e has nothing
+  text->removeAttribute("k", NSMakeRange(0, 1));          // a loses k
 
   const struct {
     std::size_t index;

@@ -37,6 +37,6 @@ namespace Vestiquarion_macOS {
 // hexadecimal number.
 // Example: assert(initWithRgb("-1", 2.0)->alphaComponent() == 2.0);
 [[nodiscard]] VESTIQUARION_EXPORT platform::Ref<platform::NSColor> initWithRgb(std::string_view rgb,
-                                                                              platform::CGFloat alpha);
+                                                                               platform::CGFloat alpha);
 
 }  // namespace Vestiquarion_macOS

@@ -195,8 +195,7 @@ bool NSAttributedString::isEqual(const NSObject* other) const noexcept {
   if (text == this) return true;
   if (!string_->isEqualToString(text->string_.get()) || runs_.size() != text->runs_.size()) return false;
   for (std::size_t run = 0; run < runs_.size(); ++run) {
-    if (runs_[run].end != text->runs_[run].end ||
-        !ObjectEqual{}(runs_[run].attributes, text->runs_[run].attributes)) {
+    if (runs_[run].end != text->runs_[run].end || !ObjectEqual{}(runs_[run].attributes, text->runs_[run].attributes)) {
       return false;
     }
   }
