@@ -1,5 +1,9 @@
 // The hexadecimal initialisers of NSColor as the object runtime sees them.
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "appearance/hex_channels.hpp"
 #include "frame/published.hpp"
 #include "platform/appkit/color.hpp"

@@ -29,7 +29,8 @@ namespace Vestiquarion_macOS {
 // every other use of it.
 //
 // Example:
-//   auto style = std::make_shared<KXStyle>(NSFont::fontWithName("Menlo", 11), NSColor::colorWithRed(1, 0, 0, 1));
+//   auto style = std::make_shared<KXStyle>(platform::NSFont::fontWithName("Menlo", 11),
+//                                          platform::NSColor::colorWithRed(1, 0, 0, 1));
 //   assert(style->styled("hi")->attribute(platform::kCTFontAttributeName, 0) == style->font());
 class VESTIQUARION_EXPORT KXStyle {
  public:
