@@ -3,13 +3,16 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/appkit.hpp"
 #include "platform/coregraphics.hpp"
+#include "platform/coretext.hpp"
 #include "platform/foundation.hpp"
 #include "platform/runtime.hpp"
 
@@ -88,6 +91,36 @@ void keyValue() {
   show("qs(m += m) for m = {a:1, b:2}", vq::qs(merged));
 }
 
+std::string described(const platform::id& object) { return object ? object->description() : "nil"; }
+
+void diagnostics() {
+  std::puts("Diagnostics");
+  show("debugger()->currentScope()", "\"" + vq::debugger()->currentScope() + "\"");
+  vq::debugger()->setCurrentScope("tour");
+  show("after setCurrentScope(\"tour\")", "\"" + vq::debugger()->currentScope() + "\"");
+  vq::debugger()->po(box(42), __FILE__, "1");
+  show("po(box(42), __FILE__, \"1\")", "(silent)");
+  show("debugger() == debugger()", vq::describe(vq::debugger() == vq::debugger()));
+}
+
+void appearance() {
+  std::puts("Appearance");
+  show("initWithRgb(\"FF8000\")", described(vq::initWithRgb("FF8000")));
+  show("initWithRgba(\"FF000080\")", described(vq::initWithRgba("FF000080")));
+  show("initWithRgb(\"FFF\", 0.5)", described(vq::initWithRgb("FFF", 0.5)));
+  show("initWithRgb(\"#FF8000\")", described(vq::initWithRgb("#FF8000")));
+  auto allocated = platform::msgSend<platform::id>(platform::NSColor::classObject(), "alloc");
+  auto colour = platform::msgSend<platform::id>(allocated, "initWithRgb:", box("FF8000"));
+  show("[[NSColor alloc] initWithRgb:@\"FF8000\"]", described(colour));
+  auto style = std::make_shared<vq::KXStyle>(platform::NSFont::fontWithName("Menlo", 11), vq::initWithRgb("FF8000"));
+  auto styled = style->styled("Hello");
+  platform::NSRange range;
+  const std::string font = described(styled->attribute(platform::kCTFontAttributeName, 0, &range));
+  show("styled(\"Hello\") font", font + " over " + platform::NSStringFromRange(range));
+  show("styled(\"Hello\") NSColor", described(styled->attribute(platform::NSForegroundColorAttributeName, 4)));
+  show("styled(\"Hello\") attributes", vq::describe(styled->attributesAtIndex(0)->count()));
+}
+
 }  // namespace
 
 int main() {
@@ -95,5 +128,7 @@ int main() {
   sqlLiterals();
   geometryAndCollections();
   keyValue();
+  diagnostics();
+  appearance();
   return 0;
 }

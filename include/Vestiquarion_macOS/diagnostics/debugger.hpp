@@ -1,0 +1,55 @@
+#pragma once
+
+// KXDebugger: the library's diagnostics object, and its shared instance.
+
+#include <string>
+#include <string_view>
+
+#include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/object.hpp"
+
+namespace Vestiquarion_macOS {
+
+// A debug printer with a scope label. Its two tracing entry points, po and pe, are silent: they
+// accept a value, a file and a line and have no effect at all. Nothing is written to standard
+// output, standard error or any log, and nothing of the arguments is kept.
+//
+// The runtime class "Vestiquarion_macOS.KXDebugger" (a subclass of NSObject) answers, in this
+// order, `currentScope` ("@16@0:8"), `setCurrentScope:` ("v24@0:8@16"), `po:file:line:` and
+// `pe:file:line:` ("v40@0:8@16@24@32") and `init` ("@16@0:8"), and declares the property
+// currentScope ("T@\"NSString\",N,C,VcurrentScope"). Through them a nil NSString is the empty text.
+//
+// currentScope takes no lock: callers that write it from several threads serialise the writes.
+// Example: assert(platform::make<KXDebugger>()->currentScope().empty());
+class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
+ public:
+  static constexpr std::string_view kClassName = "Vestiquarion_macOS.KXDebugger";
+
+  // init: the scope starts as "".
+  KXDebugger();
+
+  // The last text written, or "" when none was.
+  [[nodiscard]] virtual std::string currentScope() const;
+  // Ill-formed UTF-8 is repaired with U+FFFD; writing has no other effect.
+  virtual void setCurrentScope(std::string_view scope);
+
+  // Accept their arguments and do nothing; any thread may call them at any time.
+  virtual void po(const platform::id& value, std::string_view file = "", std::string_view line = "") const;
+  virtual void pe(const platform::id& value, std::string_view file = "", std::string_view line = "") const;
+
+  [[nodiscard]] static platform::Class classObject() noexcept;
+
+ protected:
+  ~KXDebugger() override;
+  [[nodiscard]] platform::Class naturalClass() const noexcept override;
+
+ private:
+  std::string currentScope_;
+};
+
+// The shared debugger: made by the first call, from whichever thread, exactly once, and never
+// destroyed; every call returns that same instance.
+// Example: assert(debugger() == debugger());
+[[nodiscard]] VESTIQUARION_EXPORT platform::Ref<KXDebugger> debugger();
+
+}  // namespace Vestiquarion_macOS

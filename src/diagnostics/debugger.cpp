@@ -1,0 +1,32 @@
+#include "Vestiquarion_macOS/diagnostics/debugger.hpp"
+
+#include "platform/foundation/utf8.hpp"
+#include "platform/runtime/class.hpp"
+
+namespace Vestiquarion_macOS {
+
+KXDebugger::KXDebugger() = default;
+KXDebugger::~KXDebugger() = default;
+
+std::string KXDebugger::currentScope() const { return currentScope_; }
+
+void KXDebugger::setCurrentScope(std::string_view scope) { currentScope_ = platform::utf8::repaired(scope); }
+
+void KXDebugger::po(const platform::id&, std::string_view, std::string_view) const {}
+
+void KXDebugger::pe(const platform::id&, std::string_view, std::string_view) const {}
+
+platform::Class KXDebugger::classObject() noexcept {
+  static const platform::Class cls = platform::objc_getClass(kClassName);
+  return cls;
+}
+
+platform::Class KXDebugger::naturalClass() const noexcept { return classObject(); }
+
+platform::Ref<KXDebugger> debugger() {
+  // Leaked on purpose: the one instance lives until the process ends, and nothing runs at exit.
+  static KXDebugger* const shared = platform::make<KXDebugger>().leak();
+  return platform::Ref<KXDebugger>(shared);
+}
+
+}  // namespace Vestiquarion_macOS
