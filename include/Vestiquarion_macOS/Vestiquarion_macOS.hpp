@@ -4,3 +4,4 @@
 
 #include "Vestiquarion_macOS/frame.hpp"
 #include "Vestiquarion_macOS/text.hpp"
+#include "Vestiquarion_macOS/time.hpp"
