@@ -1,6 +1,7 @@
 // A short tour of the library: one line per operation, grouped by family.
 #include <Vestiquarion_macOS/Vestiquarion_macOS.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -121,6 +122,33 @@ void appearance() {
   show("styled(\"Hello\") attributes", vq::describe(styled->attributesAtIndex(0)->count()));
 }
 
+void datesAndDurations() {
+  std::puts("Dates and durations");
+  // Fixed, so that the tour prints the same everywhere; by default both come from the environment.
+  platform::setCurrentLocale("en_US");
+  platform::setCurrentTimeZone("UTC");
+  show("currentLocaleIdentifier()", platform::currentLocaleIdentifier());
+  show("currentTimeZoneIdentifier()", platform::currentTimeZoneIdentifier());
+  auto date = platform::NSDate::dateWithTimeIntervalSince1970(1494340215.25);
+  show("f1().formatted(2017-05-09 14:30:15.250 UTC)", vq::DateFormatter::f1().formatted(date).value_or("absent"));
+  show("f2().formatted(same)", vq::DateFormatter::f2().formatted(date).value_or("absent"));
+  show("f4().formatted(same)", vq::DateFormatter::f4().formatted(date).value_or("absent"));
+  show("f5().formatted(same)", vq::DateFormatter::f5().formatted(date).value_or("absent"));
+  show("f6().formatted(same)", vq::DateFormatter::f6().formatted(date).value_or("absent"));
+  show("f1().formatted(nil)", vq::DateFormatter::f1().formatted(nullptr).value_or("absent"));
+  auto newYearsEve = platform::NSDate::dateWithTimeIntervalSince1970(1546257600);
+  show("f1().formatted(2018-12-31 12:00 UTC)", vq::DateFormatter::f1().formatted(newYearsEve).value_or("absent"));
+  show("f1().dateFromString(\"2018-12-31\")", vq::DateFormatter::f1().dateFromString("2018-12-31")->description());
+  show("f1().dateFromString(\"2023-02-30\")", vq::DateFormatter::f1().dateFromString("2023-02-30") ? "a date" : "nil");
+  platform::setCurrentTimeZone("GMT+08:00");
+  show("currentTimeZoneIdentifier()", platform::currentTimeZoneIdentifier());
+  show("f2().formatted(2017-05-09 14:30:15.250 UTC)", vq::DateFormatter::f2().formatted(date).value_or("absent"));
+  show("secondsToString(90.4)", vq::secondsToString(90.4));
+  show("FormatTime1(86400)", vq::FormatTime1(86400));
+  show("Time::formatted1(-61)", vq::Time::formatted1(-61));
+  show("FormatTime1(NAN)", vq::FormatTime1(NAN));
+}
+
 }  // namespace
 
 int main() {
@@ -130,5 +158,6 @@ int main() {
   keyValue();
   diagnostics();
   appearance();
+  datesAndDurations();
   return 0;
 }

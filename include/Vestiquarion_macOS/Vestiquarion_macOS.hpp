@@ -8,3 +8,4 @@
 #include "Vestiquarion_macOS/geometry.hpp"
 #include "Vestiquarion_macOS/keyvalue.hpp"
 #include "Vestiquarion_macOS/text.hpp"
+#include "Vestiquarion_macOS/time.hpp"

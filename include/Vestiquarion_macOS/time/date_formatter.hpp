@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/date.hpp"
+
+namespace Vestiquarion_macOS {
+
+// One fixed date pattern in the syntax of Unicode Technical Standard #35. Each call hands the
+// pattern to a platform date formatter made for that call alone, so the locale (with its calendar)
+// and the time zone current at that moment apply (see platform::setCurrentLocale and
+// platform::setCurrentTimeZone). Values come only from the shared instances below and are cheap to
+// copy. Every pattern writes the calendar year ("yyyy"), so dates around New Year keep their year.
+class VESTIQUARION_EXPORT DateFormatter {
+ public:
+  // "yyyy-MM-dd", as in "2017-05-09".
+  [[nodiscard]] static DateFormatter f1() noexcept;
+  // "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", as in "2017-05-09T14:30:15.250Z" (UTC) or
+  // "2017-05-09T22:30:15.250+08:00": ISO 8601 with milliseconds and the zone's offset.
+  [[nodiscard]] static DateFormatter f2() noexcept;
+  // "yyyy-M-d", as in "2017-5-9".
+  [[nodiscard]] static DateFormatter f4() noexcept;
+  // "HH:mm:ss.SSS", as in "14:30:15.250".
+  [[nodiscard]] static DateFormatter f5() noexcept;
+  // "yyyy年MM月dd日", as in "2017年05月09日".
+  [[nodiscard]] static DateFormatter f6() noexcept;
+
+  // The date as text under the pattern. Absent for a nil date, and for a date that no calendar
+  // holds (not finite, or beyond about 5.8 million years from 1970).
+  // Example (UTC, en_US):
+  //   assert(DateFormatter::f1().formatted(NSDate::dateWithTimeIntervalSince1970(1494340215.25)) == "2017-05-09");
+  [[nodiscard]] std::optional<std::string> formatted(const platform::Ref<platform::NSDate>& date) const;
+
+  // The date the text denotes under the pattern, or nil. Parsing is strict: the whole text must be
+  // read and every field must be valid, so "2023-02-30" and "2017-05-09xyz" give nil from f1. What
+  // the pattern leaves out comes from 1970-01-01 00:00:00.000 in the current zone: f5 gives that
+  // day's time. Ill-formed UTF-8 is read with U+FFFD in place of each bad sequence.
+  // Example (UTC): assert(DateFormatter::f1().dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
+  [[nodiscard]] platform::Ref<platform::NSDate> dateFromString(std::string_view text) const;
+
+ private:
+  constexpr explicit DateFormatter(std::string_view format) noexcept : format_(format) {}
+
+  // Always one of the library's own pattern literals, which live as long as the program.
+  std::string_view format_;
+};
+
+}  // namespace Vestiquarion_macOS

@@ -1,0 +1,55 @@
+#include "Vestiquarion_macOS/time/date_formatter.hpp"
+
+#include "platform/foundation/date_formatter.hpp"
+
+namespace Vestiquarion_macOS {
+
+namespace {
+
+platform::Ref<platform::NSDateFormatter> platformFormatter(std::string_view format) {
+  auto formatter = platform::make<platform::NSDateFormatter>();
+  formatter->setDateFormat(format);
+  return formatter;
+}
+
+}  // namespace
+
+// Each shared instance is a function-local constant: made once, on first use, and since it is made
+// from a literal the compiler initialises it before any thread can read it.
+DateFormatter DateFormatter::f1() noexcept {
+  static constexpr DateFormatter instance("yyyy-MM-dd");
+  return instance;
+}
+
+DateFormatter DateFormatter::f2() noexcept {
+  static constexpr DateFormatter instance("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ");
+  return instance;
+}
+
+DateFormatter DateFormatter::f4() noexcept {
+  static constexpr DateFormatter instance("yyyy-M-d");
+  return instance;
+}
+
+DateFormatter DateFormatter::f5() noexcept {
+  static constexpr DateFormatter instance("HH:mm:ss.SSS");
+  return instance;
+}
+
+DateFormatter DateFormatter::f6() noexcept {
+  static constexpr DateFormatter instance("yyyy年MM月dd日");
+  return instance;
+}
+
+std::optional<std::string> DateFormatter::formatted(const platform::Ref<platform::NSDate>& date) const {
+  if (!date) return std::nullopt;
+  auto text = platformFormatter(format_)->stringFromDate(date);
+  if (!text) return std::nullopt;
+  return text->str();
+}
+
+platform::Ref<platform::NSDate> DateFormatter::dateFromString(std::string_view text) const {
+  return platformFormatter(format_)->dateFromString(text);
+}
+
+}  // namespace Vestiquarion_macOS
