@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "platform/foundation/utf8.hpp"
 
@@ -9,58 +12,61 @@ namespace Vestiquarion_macOS {
 
 namespace {
 
-// Whether each byte of well-formed UTF-8 stands as it is. Both sets treat all non-ASCII code points
-// alike, so judging the bytes of a code point is judging the code point.
-using AllowedBytes = std::array<bool, 256>;
+// What each byte of well-formed UTF-8 becomes: itself (size 1) or its escape (size 3). Both sets
+// treat all non-ASCII code points alike, so judging the bytes of a code point is judging the code
+// point.
+struct Replacement {
+  std::array<char, 4> text;  // four bytes, so that each is written with one fixed-size copy
+  std::uint32_t size;
+};
+using ReplacementTable = std::array<Replacement, 256>;
 
-constexpr AllowedBytes allowedExcept(std::string_view escaped, bool nonASCII) {
-  AllowedBytes allowed{};
-  for (std::size_t byte = 0; byte < 256; ++byte) allowed[byte] = byte < 0x80 || nonASCII;
-  for (char c : escaped) allowed[static_cast<unsigned char>(c)] = false;
-  return allowed;
-}
-
-constexpr AllowedBytes allowedOnly(std::string_view characters) {
-  AllowedBytes allowed{};
-  for (char c : characters) allowed[static_cast<unsigned char>(c)] = true;
-  return allowed;
-}
-
-constexpr AllowedBytes kURLAllowed = allowedExcept("!*'();:@&=+$,/?%#[]", true);
-constexpr AllowedBytes kOAuthAllowed =
-    allowedOnly("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-._~");
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-std::string percentEncoded(std::string_view wellFormed, const AllowedBytes& allowed) {
-  // Sizing the result first keeps the writing loop free of capacity checks.
-  std::size_t size = wellFormed.size();
-  for (char c : wellFormed) size += allowed[static_cast<unsigned char>(c)] ? 0 : 2;
-  std::string encoded(size, '\0');
-  char* out = encoded.data();
-  for (char c : wellFormed) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (allowed[byte]) {
-      *out++ = c;
+constexpr ReplacementTable replacementTable(std::string_view kept, bool keepOthers, bool keepNonASCII) {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  ReplacementTable table{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const bool listed = kept.find(static_cast<char>(byte)) != std::string_view::npos;
+    const bool keep = byte < 0x80 ? listed != keepOthers : keepNonASCII;
+    if (keep) {
+      table[byte] = {{static_cast<char>(byte), 0, 0, 0}, 1};
     } else {
-      out[0] = '%';
-      out[1] = kHexDigits[byte >> 4];
-      out[2] = kHexDigits[byte & 0x0F];
-      out += 3;
+      table[byte] = {{'%', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F], 0}, 3};
     }
   }
+  return table;
+}
+
+// Every character but the 19 listed.
+constexpr ReplacementTable kURLTable = replacementTable("!*'();:@&=+$,/?%#[]", true, true);
+// Only the 66 listed.
+constexpr ReplacementTable kOAuthTable =
+    replacementTable("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-._~", false, false);
+
+std::string percentEncoded(std::string_view wellFormed, const ReplacementTable& table) {
+  std::size_t size = 0;
+  for (char c : wellFormed) size += table[static_cast<unsigned char>(c)].size;
+  // Every byte's four are written and the pointer moves on by its size, with no branch on the
+  // kind of byte; the last write needs three bytes to spare.
+  std::string encoded(size + 3, '\0');
+  char* out = encoded.data();
+  for (char c : wellFormed) {
+    const Replacement& replacement = table[static_cast<unsigned char>(c)];
+    std::memcpy(out, replacement.text.data(), 4);
+    out += replacement.size;
+  }
+  encoded.resize(size);
   return encoded;
 }
 
-std::string percentEncodedText(std::string_view text, const AllowedBytes& allowed) {
-  if (platform::utf8::isWellFormed(text)) return percentEncoded(text, allowed);
-  return percentEncoded(platform::utf8::repaired(text), allowed);
+std::string percentEncodedText(std::string_view text, const ReplacementTable& table) {
+  if (platform::utf8::isWellFormed(text)) return percentEncoded(text, table);
+  return percentEncoded(platform::utf8::repaired(text), table);
 }
 
 }  // namespace
 
-std::string urlEscaped(std::string_view text) { return percentEncodedText(text, kURLAllowed); }
+std::string urlEscaped(std::string_view text) { return percentEncodedText(text, kURLTable); }
 
-std::string encodedForOAuth(std::string_view text) { return percentEncodedText(text, kOAuthAllowed); }
+std::string encodedForOAuth(std::string_view text) { return percentEncodedText(text, kOAuthTable); }
 
 }  // namespace Vestiquarion_macOS

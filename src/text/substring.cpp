@@ -55,22 +55,25 @@ class CharacterWalk {
     const std::size_t size = text_.size();
     while (count > 0) {
       if (position_ == size) return false;
-      if (count >= 8 && size - position_ >= 9) {
-        std::uint64_t word;
-        std::memcpy(&word, text_.data() + position_, 8);
-        if ((word & kHighBits) == 0 && byte(position_ + 8) < 0x80 && hasNoCR(word)) {
-          position_ += 8;
-          count -= 8;
+      if (byte(position_) < 0x80) {
+        if (count >= 8 && size - position_ >= 9) {
+          std::uint64_t word;
+          std::memcpy(&word, text_.data() + position_, 8);
+          if ((word & kHighBits) == 0 && byte(position_ + 8) < 0x80 && hasNoCR(word)) {
+            position_ += 8;
+            count -= 8;
+            continue;
+          }
+        }
+        std::size_t next = position_ + 1;
+        if (next == size || byte(next) < 0x80) {
+          if (text_[position_] == '\r' && next < size && text_[next] == '\n') ++next;
+          position_ = next;
+          --count;
           continue;
         }
       }
-      std::size_t next = position_ + 1;
-      if (byte(position_) < 0x80 && (next == size || byte(next) < 0x80)) {
-        if (text_[position_] == '\r' && next < size && text_[next] == '\n') ++next;
-      } else if (!icuBoundaryAfter(next)) {
-        return false;
-      }
-      position_ = next;
+      if (!icuStep()) return false;
       --count;
     }
     return true;
@@ -81,13 +84,14 @@ class CharacterWalk {
     return static_cast<unsigned char>(text_[index]);
   }
 
-  // The boundary that follows position_ (itself a boundary), as ICU finds it.
-  [[nodiscard]] bool icuBoundaryAfter(std::size_t& boundary) {
+  // Moves position_ (a boundary) to the boundary that ICU finds after it.
+  [[nodiscard]] bool icuStep() {
     if (!iterator_ && !open()) return false;
-    const auto from = static_cast<std::int32_t>(position_);
-    const std::int32_t found = iterator_->current() == from ? iterator_->next() : iterator_->following(from);
-    if (found == icu::BreakIterator::DONE || found <= from) return false;
-    boundary = static_cast<std::size_t>(found);
+    // Where the iterator stopped last, it goes on directly; elsewhere it has to find its way in.
+    const std::int32_t found =
+        icuPosition_ == position_ ? iterator_->next() : iterator_->following(static_cast<std::int32_t>(position_));
+    if (found == icu::BreakIterator::DONE || static_cast<std::size_t>(found) <= position_) return false;
+    position_ = icuPosition_ = static_cast<std::size_t>(found);
     return true;
   }
 
@@ -110,6 +114,7 @@ class CharacterWalk {
 
   std::string_view text_;
   std::size_t position_ = 0;
+  std::size_t icuPosition_ = 0;  // the iterator's, once it exists
   UText utext_ = UTEXT_INITIALIZER;
   bool utextOpen_ = false;
   std::unique_ptr<icu::BreakIterator> iterator_;
