@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "Vestiquarion_macOS/text/sql.hpp"
 #include "platform/foundation/data.hpp"
 
@@ -38,10 +39,6 @@ const std::vector<unsigned char>& randomBytes() {
     return made;
   }();
   return *bytes;
-}
-
-void countBytes(benchmark::State& state, std::size_t perIteration) {
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(perIteration));
 }
 
 void BM_QuotedText(benchmark::State& state) {

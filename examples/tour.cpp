@@ -149,15 +149,40 @@ void datesAndDurations() {
   show("FormatTime1(NAN)", vq::FormatTime1(NAN));
 }
 
+void textUtilities() {
+  std::puts("Percent-encoding, substrings, padding, C strings, class names");
+  auto text = [](const std::optional<std::string>& result) { return result ? "\"" + *result + "\"" : "absent"; };
+  show("urlEscaped(\"a b&c/100%\")", vq::urlEscaped("a b&c/100%"));
+  show("encodedForOAuth(\"a b+\\u00E9~\")", vq::encodedForOAuth("a b+\u00E9~"));
+  show("subscript(\"he\\u0301llo\", 1, 2)", text(vq::subscript("he\u0301llo", 1, 2)));
+  show("subscript(flag FR, man ZWJ woman; 1, 1)",
+       text(vq::subscript("\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469", 1, 1)));
+  show("substring(\"hello\", {1, 3})", text(vq::substring("hello", platform::NSMakeRange(1, 3))));
+  show("substring(\"hello\", {6, 0})", text(vq::substring("hello", platform::NSMakeRange(6, 0))));
+  show("to_s(NSMakeRange(1, 3))", vq::to_s(platform::NSMakeRange(1, 3)));
+  show("paddingWith(7, 3)", vq::paddingWith(7, 3));
+  show("paddingWith(-5, 4)", vq::paddingWith(-5, 4));
+  show("paddingWith(5, -3)", "\"" + vq::paddingWith(5, -3) + "\"");
+  const unsigned char bytes[] = {0x61, 0xFF, 0x62, 0x00};
+  show("toString(unsigned char* 61 FF 62 00)", text(vq::toString(bytes)));
+  const char16_t wide[] = u"ab";
+  show("toString(char16_t*)", text(vq::toString(wide)));
+  show("klassName(NSMutableDictionary)", vq::klassName(platform::NSMutableDictionary::classObject()));
+  show("klassName<platform::NSString>()", vq::klassName<platform::NSString>());
+  show("msgSend(NSNumber class, \"klassName\")",
+       platform::msgSend<platform::id>(platform::NSNumber::classObject(), "klassName")->description());
+}
+
 }  // namespace
 
 int main() {
   frame();
   sqlLiterals();
-  geometryAndCollections();
+  textUtilities();
   keyValue();
+  datesAndDurations();
   diagnostics();
   appearance();
-  datesAndDurations();
+  geometryAndCollections();
   return 0;
 }

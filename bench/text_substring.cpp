@@ -1,0 +1,163 @@
+// substring beside a direct walk of ICU's character break iterator over the same UTF-8 text.
+#include <benchmark/benchmark.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "bench_support.hpp"
+#include "Vestiquarion_macOS/text/substring.hpp"
+
+namespace {
+
+constexpr std::size_t kSize = 100 * 1024;
+
+// 100 KiB of ASCII words, blanks, punctuation and line ends.
+const std::string& asciiText() {
+  static const std::string* const text = [] {
+    auto* made = new std::string();
+    std::mt19937 random(4);
+    while (made->size() < kSize) {
+      const auto roll = random() % 100;
+      made->push_back(roll < 15   ? ' '
+                      : roll < 20 ? ".,;!?'"[random() % 6]
+                      : roll < 21 ? '\n'
+                                  : static_cast<char>('a' + random() % 26));
+    }
+    return made;
+  }();
+  return *text;
+}
+
+// 100 KiB of words in other scripts, with combining marks, emoji sequences and flags, between blanks.
+const std::string& nonASCIIText() {
+  static const std::string* const text = [] {
+    static constexpr const char* kCharacters[] = {"\u0436",
+                                                  "\u0438",
+                                                  "\u0437",
+                                                  "\u043D",
+                                                  "\u044C",
+                                                  "\u03B1",
+                                                  "\u03C9",
+                                                  "\u4E16",
+                                                  "\u754C",
+                                                  "\uD55C",
+                                                  "\u00E9",
+                                                  "e\u0301",
+                                                  "\u0915\u093F",
+                                                  "\U0001F600",
+                                                  "\U0001F44D\U0001F3FD",
+                                                  "\U0001F1EB\U0001F1F7",
+                                                  "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                                  "\u00DF"};
+    auto* made = new std::string();
+    std::mt19937 random(5);
+    while (made->size() < kSize) {
+      *made += random() % 7 == 0 ? " " : kCharacters[random() % std::size(kCharacters)];
+    }
+    return made;
+  }();
+  return *text;
+}
+
+// 100 KiB of ASCII words in which one character in ten is another, as in most European text.
+const std::string& mixedText() {
+  static const std::string* const text = [] {
+    static constexpr const char* kOthers[] = {"\u00E9", "\u00FC", "\u00DF", "e\u0301", "\u0416", "\U0001F600"};
+    auto* made = new std::string();
+    std::mt19937 random(6);
+    while (made->size() < kSize) {
+      const auto roll = random() % 100;
+      if (roll < 10) {
+        *made += kOthers[random() % std::size(kOthers)];
+      } else {
+        made->push_back(roll < 25 ? ' ' : static_cast<char>('a' + random() % 26));
+      }
+    }
+    return made;
+  }();
+  return *text;
+}
+
+std::unique_ptr<icu::BreakIterator> characterIterator() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  return U_SUCCESS(status) ? std::move(iterator) : nullptr;
+}
+
+// Characters [location, location + length) found by walking the iterator from the start.
+std::optional<std::string> icuSubstring(icu::BreakIterator& iterator, const std::string& text, std::int64_t location,
+                                        std::int64_t length) {
+  UText utext = UTEXT_INITIALIZER;
+  UErrorCode status = U_ZERO_ERROR;
+  utext_openUTF8(&utext, text.data(), static_cast<std::int64_t>(text.size()), &status);
+  iterator.setText(&utext, status);
+  std::int32_t start = iterator.first();
+  for (std::int64_t i = 0; i < location && start != icu::BreakIterator::DONE; ++i) start = iterator.next();
+  std::int32_t end = start;
+  for (std::int64_t i = 0; i < length && end != icu::BreakIterator::DONE; ++i) end = iterator.next();
+  utext_close(&utext);
+  if (U_FAILURE(status) || end == icu::BreakIterator::DONE) return std::nullopt;
+  return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::int64_t characterCount(const std::string& text) {
+  auto iterator = characterIterator();
+  UText utext = UTEXT_INITIALIZER;
+  UErrorCode status = U_ZERO_ERROR;
+  utext_openUTF8(&utext, text.data(), static_cast<std::int64_t>(text.size()), &status);
+  iterator->setText(&utext, status);
+  std::int64_t count = 0;
+  while (iterator->next() != icu::BreakIterator::DONE) ++count;
+  utext_close(&utext);
+  return count;
+}
+
+// The middle half of the text, so that both walks cover three quarters of it.
+platform::NSRange middleHalf(const std::string& text) {
+  const std::int64_t count = characterCount(text);
+  return platform::NSMakeRange(count / 4, count / 2);
+}
+
+void substringBenchmark(benchmark::State& state, const std::string& text) {
+  const platform::NSRange range = middleHalf(text);
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::substring(text, range));
+  countBytes(state, text.size());
+}
+
+void icuWalkBenchmark(benchmark::State& state, const std::string& text) {
+  const platform::NSRange range = middleHalf(text);
+  auto iterator = characterIterator();
+  if (!iterator ||
+      icuSubstring(*iterator, text, range.location, range.length) != Vestiquarion_macOS::substring(text, range)) {
+    state.SkipWithError("the ICU walk and substring disagree");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(icuSubstring(*iterator, text, range.location, range.length));
+  countBytes(state, text.size());
+}
+
+void BM_SubstringASCII(benchmark::State& state) { substringBenchmark(state, asciiText()); }
+BENCHMARK(BM_SubstringASCII);
+
+void BM_IcuWalkASCII(benchmark::State& state) { icuWalkBenchmark(state, asciiText()); }
+BENCHMARK(BM_IcuWalkASCII);
+
+void BM_SubstringMixed(benchmark::State& state) { substringBenchmark(state, mixedText()); }
+BENCHMARK(BM_SubstringMixed);
+
+void BM_IcuWalkMixed(benchmark::State& state) { icuWalkBenchmark(state, mixedText()); }
+BENCHMARK(BM_IcuWalkMixed);
+
+void BM_SubstringNonASCII(benchmark::State& state) { substringBenchmark(state, nonASCIIText()); }
+BENCHMARK(BM_SubstringNonASCII);
+
+void BM_IcuWalkNonASCII(benchmark::State& state) { icuWalkBenchmark(state, nonASCIIText()); }
+BENCHMARK(BM_IcuWalkNonASCII);
+
+}  // namespace

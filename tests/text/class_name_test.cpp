@@ -1,0 +1,91 @@
+#include "Vestiquarion_macOS/text/class_name.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/foundation.hpp"
+#include "platform/runtime.hpp"
+
+namespace sample {
+struct Item {};
+namespace ui {
+class Panel {
+ public:
+  struct Header {};
+};
+}  // namespace ui
+template <class T>
+struct Box {};
+}  // namespace sample
+
+struct TopLevel {};
+
+namespace {
+
+struct Hidden {};
+
+using platform::msgSend;
+using platform::Ref;
+using Vestiquarion_macOS::klassName;
+
+TEST(KlassName, RuntimeClasses) {
+  EXPECT_EQ(klassName(platform::NSObject::classObject()), "NSObject");
+  EXPECT_EQ(klassName(platform::NSString::classObject()), "NSString");
+  EXPECT_EQ(klassName(platform::NSMutableDictionary::classObject()), "NSMutableDictionary");
+  EXPECT_EQ(klassName(platform::object_getClass(platform::NSNumber::classObject())), "NSNumber") << "a metaclass";
+  EXPECT_EQ(klassName(platform::Class{}), "nil");
+}
+
+TEST(KlassName, NonRuntimeClassesDropTheirQualifiers) {
+  EXPECT_EQ(klassName<sample::Item>(), "Item");
+  EXPECT_EQ(klassName<sample::ui::Panel::Header>(), "Header");
+  EXPECT_EQ(klassName<TopLevel>(), "TopLevel");
+  EXPECT_EQ(klassName<Hidden>(), "Hidden");
+  EXPECT_EQ(klassName<sample::Box<sample::ui::Panel>>(), "Box<sample.ui.Panel>");
+  EXPECT_EQ(klassName<platform::NSString>(), "NSString");
+  EXPECT_EQ(klassName(typeid(sample::ui::Panel)), "Panel");
+}
+
+// A class made at run time under a qualified name, as another module's classes are printed.
+platform::Class qualifiedRuntimeClass() {
+  static platform::Class cls = [] {
+    platform::Class made = platform::objc_allocateClassPair(platform::NSObject::classObject(), "Shop.Cart.Line");
+    platform::objc_registerClassPair(made);
+    return made;
+  }();
+  return cls;
+}
+
+TEST(KlassName, QualifiedRuntimeName) {
+  ASSERT_NE(qualifiedRuntimeClass(), nullptr);
+  EXPECT_EQ(klassName(qualifiedRuntimeClass()), "Line");
+}
+
+TEST(KlassNamePublished, ClassMethodOfNSObject) {
+  platform::Class root = platform::NSObject::classObject();
+  platform::Category category = platform::class_getCategory(root, "Vestiquarion_macOS");
+  ASSERT_NE(category, nullptr);
+  EXPECT_TRUE(platform::category_copyInstanceMethodList(category).empty());
+  auto methods = platform::category_copyClassMethodList(category);
+  ASSERT_EQ(methods.size(), 1u);
+  EXPECT_EQ(platform::sel_getName(platform::method_getName(methods[0])), "klassName");
+  EXPECT_EQ(platform::method_getTypeEncoding(methods[0]), "@16@0:8");
+  EXPECT_EQ(platform::class_getClassMethod(root, platform::sel_registerName("klassName")), methods[0]);
+  EXPECT_EQ(platform::class_getInstanceMethod(root, platform::sel_registerName("klassName")), nullptr);
+}
+
+TEST(KlassNamePublished, EveryClassAnswersWithItsOwnName) {
+  for (const char* name : {"NSObject", "NSString", "NSNumber", "NSDictionary", "NSMutableDictionary", "NSValue"}) {
+    SCOPED_TRACE(name);
+    platform::Class cls = platform::objc_getClass(name);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(msgSend<Ref<platform::NSString>>(cls, "klassName")->view(), name);
+  }
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(qualifiedRuntimeClass(), "klassName")->view(), "Line");
+  // A class method, not an instance method.
+  EXPECT_THROW((void)msgSend<platform::id>(platform::NSString::stringWithUTF8String("x"), "klassName"),
+               platform::NSException);
+}
+
+}  // namespace
