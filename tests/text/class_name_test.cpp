@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Vestiquarion_macOS/appearance/style.hpp"
+#include "Vestiquarion_macOS/diagnostics/debugger.hpp"
 #include "platform/foundation.hpp"
 #include "platform/runtime.hpp"
 
@@ -86,6 +88,18 @@ TEST(KlassNamePublished, EveryClassAnswersWithItsOwnName) {
   // A class method, not an instance method.
   EXPECT_THROW((void)msgSend<platform::id>(platform::NSString::stringWithUTF8String("x"), "klassName"),
                platform::NSException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KlassName, LibraryClasses) {
+  EXPECT_EQ(Vestiquarion_macOS::klassName<Vestiquarion_macOS::KXStyle>(), "KXStyle");
+  platform::Class debugger = Vestiquarion_macOS::KXDebugger::classObject();
+  EXPECT_EQ(platform::class_getName(debugger), "Vestiquarion_macOS.KXDebugger");
+  EXPECT_EQ(Vestiquarion_macOS::klassName(debugger), "KXDebugger");
+  EXPECT_EQ(platform::msgSend<Ref<platform::NSString>>(debugger, "klassName")->view(), "KXDebugger");
 }
 
 }  // namespace
