@@ -19,7 +19,7 @@ using platform::NSString;
 using platform::Ref;
 using platform::SEL;
 
-std::string_view textOf(const Ref<NSString>& text) { return text ? text->view() : std::string_view(); }
+using published::textOf;
 
 // The colour comes from the factory of the receiver's own class; the receiver itself, freshly
 // allocated, is dropped with the caller's last reference to it.

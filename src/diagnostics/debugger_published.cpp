@@ -1,6 +1,7 @@
 // KXDebugger's runtime class: its members as code that talks to the object runtime sees them.
 
 #include "Vestiquarion_macOS/diagnostics/debugger.hpp"
+#include "frame/published.hpp"
 #include "platform/foundation/string.hpp"
 #include "platform/runtime/records.hpp"
 
@@ -13,7 +14,7 @@ using platform::NSString;
 using platform::Ref;
 using platform::SEL;
 
-std::string_view textOf(const Ref<NSString>& text) { return text ? text->view() : std::string_view(); }
+using published::textOf;
 
 Ref<NSString> currentScopeImplementation(Ref<KXDebugger> self, SEL) {
   return NSString::stringWithUTF8String(self->currentScope());
