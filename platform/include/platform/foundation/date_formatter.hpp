@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/date.hpp"
+#include "platform/foundation/locale.hpp"
+#include "platform/foundation/object.hpp"
+#include "platform/foundation/string.hpp"
+
+namespace platform {
+
+namespace internal {
+struct DateFormatterSettings;
+}
+
+// Turns dates into text and back with a date pattern in the syntax of Unicode Technical Standard
+// #35 ("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"), using ICU. A formatter takes the current locale (and that
+// locale's calendar) and the current time zone at the moment it is made (see locale.hpp) and keeps
+// them. Making one is cheap: compiled ICU formatters are kept per thread, so a formatter made per
+// call costs little more than one kept for good. Not to be changed (setDateFormat) while another
+// thread uses it.
+class PLATFORM_EXPORT NSDateFormatter : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSDateFormatter";
+
+  // A formatter with the empty pattern and the current locale and time zone.
+  NSDateFormatter();
+
+  // The pattern; ill-formed UTF-8 is repaired with U+FFFD. An invalid pattern (an unknown pattern
+  // letter, an unclosed quote) is accepted here and makes every later conversion nil.
+  void setDateFormat(std::string_view pattern);
+  [[nodiscard]] const std::string& dateFormat() const noexcept { return pattern_; }
+
+  // The date as text under the pattern. Nil for a nil date, for an invalid pattern, and for a date
+  // the calendar cannot hold (not finite, or beyond about 5.8 million years from 1970).
+  // Example (UTC, en_US, pattern "yyyy-MM-dd HH:mm"):
+  //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(0))->view() == "1970-01-01 00:00");
+  [[nodiscard]] Ref<NSString> stringFromDate(const Ref<NSDate>& date) const;
+
+  // The date that the text denotes under the pattern, or nil. Parsing is strict: the pattern must read
+  // the whole text (nothing may follow) and every field must be valid, so "2023-02-30" and
+  // "2017-05-09xyz" give nil for "yyyy-MM-dd"; as in ICU, blanks before a numeric field are skipped.
+  // Fields the pattern leaves out take their values from 1970-01-01 00:00:00.000 in the formatter's
+  // time zone. Empty text gives nil.
+  // Example (UTC, pattern "yyyy-MM-dd"):
+  //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
+  [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSDateFormatter() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  std::string pattern_;
+  std::shared_ptr<const internal::DateFormatterSettings> settings_;
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+// The locale and time zone that a date formatter captures when it is made.
+
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::internal {
+
+// One state of the process-wide settings, immutable once made. Every change makes a new one with a
+// higher generation, so the generation alone tells two states apart.
+struct DateFormatterSettings {
+  std::uint64_t generation;
+  icu::Locale locale;
+  std::unique_ptr<const icu::TimeZone> timeZone;
+};
+
+// The settings in force now. Takes no lock unless they changed since the calling thread last asked.
+[[nodiscard]] std::shared_ptr<const DateFormatterSettings> currentDateFormatterSettings();
+
+// The generation of the settings in force now.
+[[nodiscard]] std::uint64_t currentDateFormatterGeneration() noexcept;
+
+}  // namespace platform::internal

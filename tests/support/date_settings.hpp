@@ -1,0 +1,22 @@
+#pragma once
+
+// Sets the current locale and time zone for the length of a scope, then goes back to the ones the
+// environment gives.
+
+#include <string_view>
+
+#include "platform/foundation/locale.hpp"
+
+class ScopedDateSettings {
+ public:
+  ScopedDateSettings(std::string_view locale, std::string_view timeZone) {
+    platform::setCurrentLocale(locale);
+    platform::setCurrentTimeZone(timeZone);
+  }
+  ScopedDateSettings(const ScopedDateSettings&) = delete;
+  ScopedDateSettings& operator=(const ScopedDateSettings&) = delete;
+  ~ScopedDateSettings() {
+    platform::setCurrentLocale("");
+    platform::setCurrentTimeZone("");
+  }
+};
