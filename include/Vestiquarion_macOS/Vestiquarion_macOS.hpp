@@ -3,4 +3,5 @@
 // Everything the library offers.
 
 #include "Vestiquarion_macOS/frame.hpp"
+#include "Vestiquarion_macOS/json.hpp"
 #include "Vestiquarion_macOS/text.hpp"
