@@ -165,6 +165,23 @@ TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
   ASSERT_EQ(dictionary->count(), 2u);
   EXPECT_EQ(ref_cast<NSNumber>(dictionary->objectForKey(platform::box("a")))->longLongValue(), 3);
   EXPECT_EQ(ref_cast<NSString>(dictionary->entries()[0].first)->str(), "a");
+
+  // Small and large objects alike: keys k0 … k(n-1), then k0 and the middle key again.
+  for (int size : {2, 8, 9, 40}) {
+    SCOPED_TRACE(size);
+    std::string text = "{";
+    for (int i = 0; i < size; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k0\":-1,\"k" + std::to_string(size / 2) + "\":-2}";
+    auto object = ref_cast<NSDictionary>(read(text));
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->count(), static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+      const long long expected = i == 0 ? -1 : i == size / 2 ? -2 : i;
+      EXPECT_EQ(ref_cast<NSString>(object->entries()[static_cast<std::size_t>(i)].first)->str(), "k" + std::to_string(i));
+      EXPECT_EQ(ref_cast<NSNumber>(object->objectForKey(platform::box("k" + std::to_string(i))))->longLongValue(), expected);
+    }
+    EXPECT_FALSE(object->objectForKey(platform::box("k" + std::to_string(size))));
+  }
 }
 
 TEST(JSONObjectWithData, MutableContainersOption) {
@@ -173,9 +190,18 @@ TEST(JSONObjectWithData, MutableContainersOption) {
   ASSERT_TRUE(root);
   auto inner = ref_cast<platform::NSMutableDictionary>(root->objectForKey(platform::box("a")));
   ASSERT_TRUE(inner);
-  root->setObjectForKey(platform::box(1), platform::box("c"));
-  EXPECT_EQ(root->count(), 2u);
   EXPECT_FALSE(ref_cast<platform::NSMutableDictionary>(read(text, 0)));
+
+  // The dictionary keeps working as it grows past a handful of entries and shrinks again.
+  for (int i = 0; i < 20; ++i) root->setObjectForKey(platform::box(i), platform::box("n" + std::to_string(i)));
+  root->setObjectForKey(platform::box(-5), platform::box("n5"));
+  for (int i = 0; i < 20; i += 2) root->removeObjectForKey(platform::box("n" + std::to_string(i)));
+  EXPECT_EQ(root->count(), 11u);
+  EXPECT_TRUE(root->objectForKey(platform::box("a")));
+  EXPECT_FALSE(root->objectForKey(platform::box("n4")));
+  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(platform::box("n5")))->longLongValue(), -5);
+  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(platform::box("n19")))->longLongValue(), 19);
+  EXPECT_EQ(ref_cast<NSString>(root->entries()[1].first)->str(), "n1");
 }
 
 TEST(JSONObjectWithData, NestingLimit) {
