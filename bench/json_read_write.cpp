@@ -116,8 +116,8 @@ void BM_WriteRapidJSONWriter(benchmark::State& state, const std::string& name) {
   countBytes(state, *text);
 }
 
-#define JSON_DOCUMENT_BENCHMARKS(function)                                        \
-  BENCHMARK_CAPTURE(function, twitter, std::string("twitter.json"));            \
+#define JSON_DOCUMENT_BENCHMARKS(function)                           \
+  BENCHMARK_CAPTURE(function, twitter, std::string("twitter.json")); \
   BENCHMARK_CAPTURE(function, citm_catalog, std::string("citm_catalog.json"))
 
 JSON_DOCUMENT_BENCHMARKS(BM_ReadJSONFromData);

@@ -36,24 +36,33 @@ class TreeBuilder {
   id build(int depth) {
     if (position_ >= size_ || ++nodes_ > kMostNodes || depth > kDeepest) return platform::NSNull::null();
     switch (byte() % 14) {
-      case 0: return nullptr;
-      case 1: return platform::NSNull::null();
-      case 2: return platform::box(text());
-      case 3: return platform::box(static_cast<long long>(word()));
-      case 4: return platform::box(word());
+      case 0:
+        return nullptr;
+      case 1:
+        return platform::NSNull::null();
+      case 2:
+        return platform::box(text());
+      case 3:
+        return platform::box(static_cast<long long>(word()));
+      case 4:
+        return platform::box(word());
       case 5: {
         const double value = floating();
         nonFinite_ = nonFinite_ || !std::isfinite(value);
         return platform::box(value);
       }
-      case 6: return platform::box(byte() % 2 == 0);
-      case 7: return platform::NSDate::dateWithTimeIntervalSince1970(floating());
+      case 6:
+        return platform::box(byte() % 2 == 0);
+      case 7:
+        return platform::NSDate::dateWithTimeIntervalSince1970(floating());
       case 8: {
         const std::string bytes = text();
         return platform::NSData::dataWithBytes(bytes.data(), bytes.size());
       }
-      case 9: return platform::box(std::set<int>{byte(), byte()});
-      case 10: return platform::box(std::chrono::seconds(byte()));
+      case 9:
+        return platform::box(std::set<int>{byte(), byte()});
+      case 10:
+        return platform::box(std::chrono::seconds(byte()));
       case 11: {
         std::vector<id> elements;
         for (int count = byte() % 8; count > 0; --count) elements.push_back(build(depth + 1));
@@ -72,7 +81,9 @@ class TreeBuilder {
         auto dictionary = platform::NSMutableDictionary::dictionary();
         mutables_.push_back(dictionary);
         remember(dictionary);
-        for (int count = byte() % 4; count > 0; --count) dictionary->setObjectForKey(build(depth + 1), platform::box(text()));
+        for (int count = byte() % 4; count > 0; --count) {
+          dictionary->setObjectForKey(build(depth + 1), platform::box(text()));
+        }
         return dictionary;
       }
     }
@@ -134,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(converted != nullptr);
 
   platform::Ref<platform::NSError> error;
-  const auto text = platform::NSJSONSerialization::dataWithJSONObject(converted, platform::NSJSONWritingFragmentsAllowed, &error);
+  const auto text =
+      platform::NSJSONSerialization::dataWithJSONObject(converted, platform::NSJSONWritingFragmentsAllowed, &error);
   if (!text) {
     check(builder.hasNonFiniteNumber());
     const auto reason = platform::ref_cast<platform::NSString>(

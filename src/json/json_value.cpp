@@ -45,7 +45,8 @@ JSON::~JSON() {
   if (const internal::KeyIndex* index = keyIndex_.load(std::memory_order_acquire)) index->release();
 }
 
-std::optional<JSON> JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
+std::optional<JSON> JSON::fromData(const platform::Ref<platform::NSData>& data,
+                                   platform::NSJSONReadingOptions options) {
   platform::id object = platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr);
   if (!object) return std::nullopt;
   return JSON(std::move(object));

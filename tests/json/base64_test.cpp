@@ -20,9 +20,16 @@ TEST(Base64Encoding, RFC4648TestVectors) {
     std::string_view bytes;
     std::string_view text;
   } cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-      {"\xFF", "/w=="},  {"\xFB\xFF", "+/8="},  {std::string_view("\0\0\0", 3), "AAAA"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xFF", "/w=="},
+      {"\xFB\xFF", "+/8="},
+      {std::string_view("\0\0\0", 3), "AAAA"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -63,7 +63,9 @@ TEST(JSONObjectOrNull, DataBecomesTextOrBase64) {
       {std::string_view("a\0b", 3), nullptr},
       {"\xFF", "/w=="},
       {"\xC3\x28", "wyg="},
-      {"\xFF" "foobar", "/2Zvb2Jhcg=="},
+      {"\xFF"
+       "foobar",
+       "/2Zvb2Jhcg=="},
       {"\xED\xA0\x80", "7aCA"},  // an encoded surrogate is not UTF-8
   };
   for (const auto& c : cases) {

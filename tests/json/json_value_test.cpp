@@ -167,10 +167,10 @@ TEST(JSONSubscript, KeysMatchByCanonicalEquivalence) {
     std::string_view key;
     std::optional<long long> value;
   } cases[] = {
-      {"caf\u00e9", 1},       {"cafe\u0301", 1},       {"\u00c5", 2},
-      {"\u212b", 2},          {"A\u030a", 2},          {"K", 3},
-      {"\u212a", 3},          {"k", std::nullopt},     {"e\u0323\u0301", 4},
-      {"\u1eb9\u0301", 4},    {"cafe", std::nullopt},  {"caf\xC3", std::nullopt},
+      {"caf\u00e9", 1},    {"cafe\u0301", 1},      {"\u00c5", 2},
+      {"\u212b", 2},       {"A\u030a", 2},         {"K", 3},
+      {"\u212a", 3},       {"k", std::nullopt},    {"e\u0323\u0301", 4},
+      {"\u1eb9\u0301", 4}, {"cafe", std::nullopt}, {"caf\xC3", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

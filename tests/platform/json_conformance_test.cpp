@@ -37,7 +37,8 @@ TEST(NSJSONSerializationConformance, JSONTestSuite) {
     const std::string name = file.filename().string();
     SCOPED_TRACE(name);
     Ref<NSError> error;
-    const id tree = NSJSONSerialization::JSONObjectWithData(contentsOf(file), platform::NSJSONReadingFragmentsAllowed, &error);
+    const id tree =
+        NSJSONSerialization::JSONObjectWithData(contentsOf(file), platform::NSJSONReadingFragmentsAllowed, &error);
     EXPECT_EQ(!tree, bool(error));
     if (name.starts_with("y_")) {
       EXPECT_TRUE(tree) << error->description();

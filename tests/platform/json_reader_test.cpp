@@ -107,10 +107,35 @@ TEST(JSONObjectWithData, LiteralsStringsAndNull) {
 
 TEST(JSONObjectWithData, RefusesWhatIsNotJSON) {
   const char* cases[] = {
-      "",        " ",        "[1,]",     "[1",          "{\"a\":}",    "{\"a\" 1}",   "{'a':1}",   "[01]",
-      "[1.]",    "[.5]",     "[+1]",     "[NaN]",       "[1e400]",     "[-1e400]",    "1e309",     "[true false]",
-      "nul",     "[tru]",    "[1] 2",    "{} x",        "[\"\\x\"]",   "[\"\\ud800\"]", "[\"a\tb\"]", "\"abc",
-      "\xFF",    "[\"\xC0\x80\"]", "\xEF\xBB\xBF", "[1]]", "// c\n[1]",
+      "",
+      " ",
+      "[1,]",
+      "[1",
+      "{\"a\":}",
+      "{\"a\" 1}",
+      "{'a':1}",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[+1]",
+      "[NaN]",
+      "[1e400]",
+      "[-1e400]",
+      "1e309",
+      "[true false]",
+      "nul",
+      "[tru]",
+      "[1] 2",
+      "{} x",
+      "[\"\\x\"]",
+      "[\"\\ud800\"]",
+      "[\"a\tb\"]",
+      "\"abc",
+      "\xFF",
+      "[\"\xC0\x80\"]",
+      "\xEF\xBB\xBF",
+      "[1]]",
+      "// c\n[1]",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -131,7 +156,8 @@ TEST(JSONObjectWithData, ErrorSaysWhatAndWhere) {
   ASSERT_FALSE(read(text, 0, &error));
   ASSERT_TRUE(error);
   EXPECT_NE(debugDescription(error).find("line 3, column 3"), std::string::npos) << debugDescription(error);
-  auto index = ref_cast<NSNumber>(error->userInfo()->objectForKey(NSString::stringWithUTF8String("NSJSONSerializationErrorIndex")));
+  auto index = ref_cast<NSNumber>(
+      error->userInfo()->objectForKey(NSString::stringWithUTF8String("NSJSONSerializationErrorIndex")));
   ASSERT_TRUE(index);
   EXPECT_EQ(index->unsignedLongLongValue(), text.find('x'));
 
@@ -177,8 +203,10 @@ TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
     ASSERT_EQ(object->count(), static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) {
       const long long expected = i == 0 ? -1 : i == size / 2 ? -2 : i;
-      EXPECT_EQ(ref_cast<NSString>(object->entries()[static_cast<std::size_t>(i)].first)->str(), "k" + std::to_string(i));
-      EXPECT_EQ(ref_cast<NSNumber>(object->objectForKey(platform::box("k" + std::to_string(i))))->longLongValue(), expected);
+      EXPECT_EQ(ref_cast<NSString>(object->entries()[static_cast<std::size_t>(i)].first)->str(),
+                "k" + std::to_string(i));
+      EXPECT_EQ(ref_cast<NSNumber>(object->objectForKey(platform::box("k" + std::to_string(i))))->longLongValue(),
+                expected);
     }
     EXPECT_FALSE(object->objectForKey(platform::box("k" + std::to_string(size))));
   }

@@ -55,9 +55,8 @@ Ref<NSDictionary> sampleTree() {
 }
 
 TEST(DataWithJSONObject, CompactHasNoWhitespace) {
-  EXPECT_EQ(write(sampleTree()),
-            R"({"name":"café \"quoted\"\n","count":3,"ratio":0.25,"big":18446744073709551615,)"
-            R"("flags":[true,false,null],"empty":[],"nested":{"list":[-1,["x"],{}]}})");
+  EXPECT_EQ(write(sampleTree()), R"({"name":"café \"quoted\"\n","count":3,"ratio":0.25,"big":18446744073709551615,)"
+                                 R"("flags":[true,false,null],"empty":[],"nested":{"list":[-1,["x"],{}]}})");
 }
 
 TEST(DataWithJSONObject, PrettyIndentsByTwoSpaces) {
@@ -109,7 +108,8 @@ TEST(DataWithJSONObject, ShortestNumbersThatReadBack) {
       {NSNumber::numberWithDouble(0.1), "0.1"},
       {NSNumber::numberWithDouble(100.0), "100"},
       {NSNumber::numberWithDouble(1e21), "1e+21"},
-      {NSNumber::numberWithDouble(-0.0), "-0"},
+      {NSNumber::numberWithDouble(-0.0), "-0.0"},  // "-0" would read back as the integer 0
+      {NSNumber::numberWithDouble(0.0), "0"},
       {NSNumber::numberWithDouble(5e-324), "5e-324"},
       {NSNumber::numberWithDouble(1.7976931348623157e308), "1.7976931348623157e+308"},
       {NSNumber::numberWithLongLong(std::numeric_limits<long long>::min()), "-9223372036854775808"},

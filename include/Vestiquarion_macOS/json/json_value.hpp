@@ -57,8 +57,9 @@ class VESTIQUARION_EXPORT JSON {
   // with options lacking 4 (NSJSONReadingFragmentsAllowed) a top level that is neither an array nor
   // an object. The options pass to the reader unchanged; bits 1 and 2 make no visible difference.
   // Example: assert(!JSON::fromData(NSData::dataWithBytes("[1,]", 4)));
-  [[nodiscard]] static std::optional<JSON> fromData(const platform::Ref<platform::NSData>& data,
-                                                    platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
+  [[nodiscard]] static std::optional<JSON> fromData(
+      const platform::Ref<platform::NSData>& data,
+      platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
 
   // The text, when the object is text. Example: JSON(box("a")).string() gives "a".
   [[nodiscard]] std::optional<std::string> string() const;

@@ -1,6 +1,6 @@
-#include <string>
-
 #include "platform/foundation/data.hpp"
+
+#include <string>
 
 namespace platform {
 

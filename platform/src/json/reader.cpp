@@ -60,7 +60,8 @@ bool isNumberText(std::string_view text) noexcept {
 
 // A scalar's raw text runs up to the next token, blanks included.
 std::string_view withoutTrailingBlanks(std::string_view token) noexcept {
-  while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
+  while (!token.empty() &&
+         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
     token.remove_suffix(1);
   }
   return token;
@@ -120,9 +121,12 @@ Problem locateIndexingProblem(simdjson::error_code code, std::string_view text) 
       }
       return {"Unterminated string", inString ? stringStart : text.size()};
     }
-    case simdjson::CAPACITY: return {"Document too large (4 GiB at most)", 0};
-    case simdjson::MEMALLOC: return {"Out of memory", 0};
-    default: return {"Malformed JSON text", 0};
+    case simdjson::CAPACITY:
+      return {"Document too large (4 GiB at most)", 0};
+    case simdjson::MEMALLOC:
+      return {"Out of memory", 0};
+    default:
+      return {"Malformed JSON text", 0};
   }
 }
 
@@ -157,7 +161,8 @@ class TreeBuilder {
       // A document that is one scalar is one token.
       const std::string_view token = rawToken(document);
       if (token.data() + token.size() != text_.data() + text_.size()) {
-        failAt("Unexpected data after the JSON value", static_cast<std::size_t>(token.data() + token.size() - text_.data()));
+        failAt("Unexpected data after the JSON value",
+               static_cast<std::size_t>(token.data() + token.size() - text_.data()));
         return nullptr;
       }
       id root;
@@ -216,7 +221,9 @@ class TreeBuilder {
         }
         od::field field;
         std::string_view key;
-        if (const auto code = (*frame.field).get(field)) return fail(code, "Expected a key and a value, separated by commas");
+        if (const auto code = (*frame.field).get(field)) {
+          return fail(code, "Expected a key and a value, separated by commas");
+        }
         if (field.unescaped_key().get(key)) return fail("Invalid key");
         items_.push_back(leaves_.string(key));
         if (!item(field.value())) return false;
@@ -275,7 +282,8 @@ class TreeBuilder {
         object = leaves_.string(text);
         return true;
       }
-      case od::json_type::number: return number(source, object);
+      case od::json_type::number:
+        return number(source, object);
       case od::json_type::boolean: {
         bool value = false;
         if (source.get_bool().get(value)) return fail("Invalid literal");
@@ -288,7 +296,8 @@ class TreeBuilder {
         object = NSNull::null();
         return true;
       }
-      default: return fail("Unexpected character");
+      default:
+        return fail("Unexpected character");
     }
   }
 
@@ -300,11 +309,15 @@ class TreeBuilder {
     const simdjson::error_code code = source.get_number().get(number);
     if (code == simdjson::SUCCESS) {
       switch (number.get_number_type()) {
-        case od::number_type::signed_integer: object = leaves_.integer(number.get_int64()); break;
+        case od::number_type::signed_integer:
+          object = leaves_.integer(number.get_int64());
+          break;
         case od::number_type::unsigned_integer:
           object = make<NSNumber>(static_cast<unsigned long long>(number.get_uint64()));
           break;
-        case od::number_type::floating_point_number: object = make<NSNumber>(number.get_double()); break;
+        case od::number_type::floating_point_number:
+          object = make<NSNumber>(number.get_double());
+          break;
       }
       return true;
     }
@@ -330,7 +343,8 @@ class TreeBuilder {
 
   // Records the problem, at the given place or else where the parser stands; always false.
   bool fail(simdjson::error_code code, const char* what) {
-    if (code == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) return failAt("Unclosed array or object, or data after the top-level value", text_.size());
+    if (code == simdjson::INCOMPLETE_ARRAY_OR_OBJECT)
+      return failAt("Unclosed array or object, or data after the top-level value", text_.size());
     return fail(what);
   }
   bool fail(const char* what, const char* at = nullptr) {

@@ -66,8 +66,9 @@ class TextWriter {
       } else {
         const auto& [key, object] = frame.dictionary->entries()[frame.next];
         const auto* keyString = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get())
-                                                                    : dynamic_cast<const NSString*>(key.get());
-        if (keyString == nullptr) return fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
+                                                                   : dynamic_cast<const NSString*>(key.get());
+        if (keyString == nullptr)
+          return fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
         string(keyString->view());
         append(pretty_ ? " : " : ":");
         item = object.get();
@@ -132,7 +133,8 @@ class TextWriter {
     char digits[32];
     std::to_chars_result written{};
     switch (number.kind()) {
-      case NSNumber::Kind::boolean: return append(number.boolValue() ? "true" : "false");
+      case NSNumber::Kind::boolean:
+        return append(number.boolValue() ? "true" : "false");
       case NSNumber::Kind::signedInteger:
         written = std::to_chars(digits, digits + sizeof digits, number.longLongValue());
         break;
@@ -142,6 +144,8 @@ class TextWriter {
       case NSNumber::Kind::floating: {
         const double value = number.doubleValue();
         if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
+        // "-0" would read back as the integer 0.
+        if (value == 0 && std::signbit(value)) return append("-0.0");
         written = std::to_chars(digits, digits + sizeof digits, value);
         break;
       }

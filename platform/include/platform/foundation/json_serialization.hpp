@@ -52,7 +52,7 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // integers beyond 64 bits and all other numbers floating ones; a number beyond the range of a
   // double is refused. Of duplicate keys the last value wins. Without NSJSONReadingFragmentsAllowed
   // the top level must be an array or an object.
-  // Example: assert(ref_cast<NSNumber>(JSONObjectWithData(NSData::dataWithBytes("12", 2), 4))->longLongValue() == 12);
+  // Example: assert(ref_cast<NSNumber>(JSONObjectWithData(NSData::dataWithBytes("12", 2), 4))->intValue() == 12);
   [[nodiscard]] static id JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options,
                                              Ref<NSError>* error = nullptr);
 
@@ -62,11 +62,11 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // with " : " after each key. Dictionaries keep their order. Strings are escaped as RFC 8259 asks
   // (quotation mark, backslash, and control characters as \b \f \n \r \t or \u00XX); "/" and all
   // other characters stand as they are. Numbers are written in the shortest form that reads back to
-  // the same value, booleans as true and false. Refused: a top level other than an array or a
-  // dictionary (unless NSJSONWritingFragmentsAllowed), non-finite numbers, keys that are not
-  // NSString, objects of any other class (dates, data, sets, ...), nesting deeper than
-  // kMaximumNestingDepth, and a container that contains itself.
-  // Example: assert(dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0)->length() == 6);  // [null]
+  // the same value ("0.1", "1e+21", and "-0.0" for a negative zero), booleans as true and false.
+  // Refused: a top level other than an array or a dictionary (unless NSJSONWritingFragmentsAllowed),
+  // non-finite numbers, keys that are not NSString, objects of any other class (dates, data, sets,
+  // ...), nesting deeper than kMaximumNestingDepth, and a container that contains itself.
+  // Example: assert(dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0)->length() == 6);
   [[nodiscard]] static Ref<NSData> dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                       Ref<NSError>* error = nullptr);
 
