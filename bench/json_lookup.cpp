@@ -80,8 +80,9 @@ BENCHMARK(BM_LookupNlohmannAt)->Arg(1)->Arg(16)->Arg(256);
 
 std::string wideObjectText(std::int64_t keys) {
   std::string text = "{";
-  for (std::int64_t i = 0; i < keys; ++i)
+  for (std::int64_t i = 0; i < keys; ++i) {
     text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+  }
   return text + "}";
 }
 

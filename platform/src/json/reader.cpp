@@ -343,8 +343,9 @@ class TreeBuilder {
 
   // Records the problem, at the given place or else where the parser stands; always false.
   bool fail(simdjson::error_code code, const char* what) {
-    if (code == simdjson::INCOMPLETE_ARRAY_OR_OBJECT)
+    if (code == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
       return failAt("Unclosed array or object, or data after the top-level value", text_.size());
+    }
     return fail(what);
   }
   bool fail(const char* what, const char* at = nullptr) {

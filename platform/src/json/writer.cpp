@@ -67,8 +67,9 @@ class TextWriter {
         const auto& [key, object] = frame.dictionary->entries()[frame.next];
         const auto* keyString = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get())
                                                                    : dynamic_cast<const NSString*>(key.get());
-        if (keyString == nullptr)
+        if (keyString == nullptr) {
           return fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
+        }
         string(keyString->view());
         append(pretty_ ? " : " : ":");
         item = object.get();
