@@ -387,6 +387,7 @@ id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<N
     return nullptr;
   };
   if (text.empty()) return refuse({"No JSON text", 0});
+  if (text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return refuse(locateIndexingProblem(simdjson::CAPACITY, text));
 
   const simdjson::padded_string padded(text);
   std::unique_ptr<od::parser> ownParser;
