@@ -61,26 +61,32 @@ class VESTIQUARION_EXPORT JSON {
       const platform::Ref<platform::NSData>& data,
       platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
 
-  // The text, when the object is text. Example: JSON(box("a")).string() gives "a".
+  // The text, when the object is text.
+  // Example: assert(JSON(platform::box("a")).string() == "a" && !JSON(platform::box(1)).string());
   [[nodiscard]] std::optional<std::string> string() const;
 
   // The number, when the object is a number; nil otherwise. A boolean gives its boolean number.
+  // Example: assert(JSON(platform::box(true)).number()->isBoolean());
   [[nodiscard]] platform::Ref<platform::NSNumber> number() const;
 
   // The number's boolean reading (boolValue: 0 is false, every other value true; true and false as
-  // they are), when the object is a number. Example: assert(*JSON(box(0)).boolean() == false);
+  // they are), when the object is a number.
+  // Example: assert(JSON(platform::box(0)).boolean() == false && !JSON(platform::box("true")).boolean());
   [[nodiscard]] std::optional<bool> boolean() const;
 
   // The elements, each wrapped as it is (NSNull included), when the object is an array; an empty
   // array gives an empty vector.
+  // Example: assert(JSON(platform::box(std::vector{1, 2})).array()->size() == 2);
   [[nodiscard]] std::optional<Array> array() const;
 
   // The entries, each value wrapped as it is, when the object is a dictionary whose keys are all
   // text. Of canonically equivalent keys, the first one's text stays, with the last one's value.
+  // Example: assert(!JSON(platform::box(std::map<int, int>{{1, 1}})).dictionary());
   [[nodiscard]] std::optional<Dictionary> dictionary() const;
 
   // The element at the index, when the object is an array and 0 <= index < its count; in constant
-  // time, without making the array. Example: assert(!JSON(box(std::vector{1, 2}))[2]);
+  // time, without making the array.
+  // Example: assert(JSON(platform::box(std::vector{1, 2}))[1] && !JSON(platform::box(std::vector{1, 2}))[2]);
   [[nodiscard]] std::optional<JSON> operator[](std::int64_t index) const;
 
   // The value under the key, when the object is a dictionary with text keys that has an entry under
@@ -95,9 +101,11 @@ class VESTIQUARION_EXPORT JSON {
   // entry) or compact; nil when it cannot be written: a top level that is not an array or a
   // dictionary, or anything inside that JSON cannot hold (dates, data, non-text keys, non-finite
   // numbers, nesting beyond 512 levels). Nothing is written partially.
+  // Example: assert(JSON(platform::box(std::vector{1, 2})).jsonData()->length() == 5);  // [1,2]
   [[nodiscard]] platform::Ref<platform::NSData> jsonData(bool prettyPrinted = false) const;
 
   // The pretty-printed JSON text, or absent when jsonData(true) is nil.
+  // Example: assert(JSON(platform::box(std::vector{1})).prettyPrinted() == "[\n  1\n]");
   [[nodiscard]] std::optional<std::string> prettyPrinted() const;
 
  private:

@@ -160,6 +160,10 @@ class TreeBuilder {
       }
       // A document that is one scalar is one token.
       const std::string_view token = rawToken(document);
+      if (token.data() == nullptr) {
+        fail("Malformed JSON text");
+        return nullptr;
+      }
       if (token.data() + token.size() != text_.data() + text_.size()) {
         failAt("Unexpected data after the JSON value",
                static_cast<std::size_t>(token.data() + token.size() - text_.data()));
@@ -224,7 +228,7 @@ class TreeBuilder {
         if (const auto code = (*frame.field).get(field)) {
           return fail(code, "Expected a key and a value, separated by commas");
         }
-        if (field.unescaped_key().get(key)) return fail("Invalid key");
+        if (field.unescaped_key().get(key)) return fail("Invalid key (a bad escape or a lone surrogate)");
         items_.push_back(leaves_.string(key));
         if (!item(field.value())) return false;
       } else {
