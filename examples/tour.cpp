@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -173,6 +174,34 @@ void textUtilities() {
        platform::msgSend<platform::id>(platform::NSNumber::classObject(), "klassName")->description());
 }
 
+void json() {
+  std::puts("JSON");
+  const std::string text = R"({"name":"Ada","langs":["C++","Swift"],"born":1815,"active":true,"note":null})";
+  const auto json = vq::JSON::fromData(platform::NSData::dataWithBytes(text.data(), text.size()));
+  if (!json) return;
+  auto presence = [](const auto& optional) { return std::string(optional ? "present" : "absent"); };
+  show("json[\"name\"]->string()", *(*json)["name"]->string());
+  show("json[\"langs\"]->array()->size()", vq::describe((*json)["langs"]->array()->size()));
+  show("(*json[\"langs\"])[1]->string()", *(*(*json)["langs"])[1]->string());
+  show("json[\"born\"]->number()", (*json)["born"]->number()->description());
+  show("json[\"born\"]->string()", presence((*json)["born"]->string()));
+  show("json[\"active\"]->boolean()", vq::describe(*(*json)["active"]->boolean()));
+  show("json[\"note\"] (null)", presence((*json)["note"]));
+  show("json[\"missing\"]", presence((*json)["missing"]));
+  show("JSON::fromData(\"[1,]\")", presence(vq::JSON::fromData(platform::NSData::dataWithBytes("[1,]", 4))));
+
+  const unsigned char notText[] = {0xFF, 0xFE};
+  const auto tree = platform::NSDictionary::dictionaryWithEntries({
+      {box("when"), platform::NSDate::dateWithTimeIntervalSince1970(978350400)},
+      {box("bytes"), platform::NSData::dataWithBytes(notText, sizeof notText)},
+      {box("tags"), box(std::set<std::string>{"a"})},
+      {box("list"), box(std::vector<std::optional<int>>{1, std::nullopt})},
+  });
+  const auto pretty = vq::JSON(vq::JSONObjectOrNull(tree)).prettyPrinted();
+  show("JSON(JSONObjectOrNull(tree)).prettyPrinted()", "");
+  std::printf("%s\n", pretty ? pretty->c_str() : "absent");
+}
+
 }  // namespace
 
 int main() {
@@ -180,6 +209,7 @@ int main() {
   sqlLiterals();
   textUtilities();
   keyValue();
+  json();
   datesAndDurations();
   diagnostics();
   appearance();

@@ -6,6 +6,7 @@
 #include "Vestiquarion_macOS/diagnostics.hpp"
 #include "Vestiquarion_macOS/frame.hpp"
 #include "Vestiquarion_macOS/geometry.hpp"
+#include "Vestiquarion_macOS/json.hpp"
 #include "Vestiquarion_macOS/keyvalue.hpp"
 #include "Vestiquarion_macOS/text.hpp"
 #include "Vestiquarion_macOS/time.hpp"

@@ -42,10 +42,35 @@ PLATFORM_PUBLISH_CLASS(kNSMutableDictionary);
 
 }  // namespace
 
-NSDictionary::NSDictionary(std::vector<Entry> entries) {
-  entries_.reserve(entries.size());
-  index_.reserve(entries.size());
-  for (auto& [key, object] : entries) setEntry(std::move(key), std::move(object));
+NSDictionary::NSDictionary(std::vector<Entry> entries) : entries_(std::move(entries)) {
+  // The entries are taken over and compacted in place: nil keys go, and of duplicate keys the last
+  // value stays at the first key's place.
+  const bool indexed = entries_.size() > kSearchedInOrder;
+  if (indexed) index_.reserve(entries_.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    auto& [key, object] = entries_[i];
+    if (!key) continue;
+    if (!object) object = NSNull::null();
+    std::size_t position = kept;
+    if (indexed) {
+      position = index_.try_emplace(key, kept).first->second;
+    } else {
+      for (std::size_t j = 0; j < kept; ++j) {
+        if (ObjectEqual{}(entries_[j].first, key)) {
+          position = j;
+          break;
+        }
+      }
+    }
+    if (position != kept) {
+      entries_[position].second = std::move(object);
+    } else {
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+    }
+  }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
 }
 NSDictionary::~NSDictionary() = default;
 
@@ -65,10 +90,21 @@ Ref<NSDictionary> NSDictionary::dictionaryWithDictionary(const NSDictionary& oth
   return make<NSDictionary>(std::vector<Entry>(other.entries_.begin(), other.entries_.end()));
 }
 
+std::size_t NSDictionary::positionOf(const id& key) const noexcept {
+  if (index_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (ObjectEqual{}(entries_[i].first, key)) return i;
+    }
+    return entries_.size();
+  }
+  auto found = index_.find(key);
+  return found == index_.end() ? entries_.size() : found->second;
+}
+
 id NSDictionary::objectForKey(const id& key) const {
   if (!key) return nullptr;
-  auto found = index_.find(key);
-  return found == index_.end() ? nullptr : entries_[found->second].second;
+  const std::size_t position = positionOf(key);
+  return position == entries_.size() ? nullptr : entries_[position].second;
 }
 
 std::vector<id> NSDictionary::allKeys() const {
@@ -88,23 +124,30 @@ std::vector<id> NSDictionary::allValues() const {
 void NSDictionary::setEntry(id key, id object) {
   if (!key) return;
   if (!object) object = NSNull::null();
-  if (auto found = index_.find(key); found != index_.end()) {
-    entries_[found->second].second = std::move(object);
+  if (const std::size_t position = positionOf(key); position != entries_.size()) {
+    entries_[position].second = std::move(object);
     return;
   }
-  index_.emplace(key, entries_.size());
   entries_.emplace_back(std::move(key), std::move(object));
+  if (!index_.empty()) {
+    index_.emplace(entries_.back().first, entries_.size() - 1);
+  } else if (entries_.size() > kSearchedInOrder) {
+    index_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+  }
 }
 
 void NSDictionary::removeEntry(const id& key) {
-  auto found = key ? index_.find(key) : index_.end();
-  if (found == index_.end()) return;
-  const std::size_t position = found->second;
-  index_.erase(found);
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-  for (auto& [indexedKey, indexedPosition] : index_) {
-    if (indexedPosition > position) --indexedPosition;
+  if (!key) return;
+  const std::size_t position = positionOf(key);
+  if (position == entries_.size()) return;
+  if (!index_.empty()) {
+    index_.erase(key);
+    for (auto& [indexedKey, indexedPosition] : index_) {
+      if (indexedPosition > position) --indexedPosition;
+    }
   }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 void NSDictionary::removeAllEntries() noexcept {
@@ -123,8 +166,8 @@ bool NSDictionary::isEqual(const NSObject* other) const noexcept {
   if (dictionary == nullptr || dictionary->count() != count()) return false;
   if (dictionary == this) return true;
   for (const auto& [key, object] : entries_) {
-    auto found = dictionary->index_.find(key);
-    if (found == dictionary->index_.end() || !ObjectEqual{}(object, dictionary->entries_[found->second].second)) {
+    const std::size_t position = dictionary->positionOf(key);
+    if (position == dictionary->entries_.size() || !ObjectEqual{}(object, dictionary->entries_[position].second)) {
       return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/foundation/string.hpp"
 
 #include <functional>
+#include <typeinfo>
 
 #include "foundation/class_object.hpp"
 #include "platform/foundation/utf8.hpp"
@@ -41,6 +42,10 @@ std::size_t NSString::length() const noexcept { return utf8::utf16Length(text_);
 bool NSString::isEqualToString(const NSString* other) const noexcept { return other && text_ == other->text_; }
 
 bool NSString::isEqual(const NSObject* other) const noexcept {
+  if (other == nullptr) return false;
+  // Text is compared with text far more often than with anything else: the class itself is told
+  // by its type alone, which is far cheaper than a dynamic_cast.
+  if (&typeid(*other) == &typeid(NSString)) return isEqualToString(static_cast<const NSString*>(other));
   return isEqualToString(dynamic_cast<const NSString*>(other));
 }
 

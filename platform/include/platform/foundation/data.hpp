@@ -6,8 +6,17 @@
 #include <vector>
 
 #include "platform/foundation/object.hpp"
+#include "platform/foundation/string.hpp"
 
 namespace platform {
+
+// Options of base64EncodedStringWithOptions, a bit set: lines of 64 or of 76 characters, ended by a
+// carriage return, a line feed or (with both or neither ending bit) both.
+using NSDataBase64EncodingOptions = unsigned long long;
+inline constexpr NSDataBase64EncodingOptions NSDataBase64Encoding64CharacterLineLength = 1;
+inline constexpr NSDataBase64EncodingOptions NSDataBase64Encoding76CharacterLineLength = 2;
+inline constexpr NSDataBase64EncodingOptions NSDataBase64EncodingEndLineWithCarriageReturn = 16;
+inline constexpr NSDataBase64EncodingOptions NSDataBase64EncodingEndLineWithLineFeed = 32;
 
 // Immutable bytes.
 class PLATFORM_EXPORT NSData : public NSObject {
@@ -23,6 +32,12 @@ class PLATFORM_EXPORT NSData : public NSObject {
   [[nodiscard]] const void* bytes() const noexcept { return bytes_.data(); }
   [[nodiscard]] std::size_t length() const noexcept { return bytes_.size(); }
   [[nodiscard]] std::span<const unsigned char> span() const noexcept { return bytes_; }
+
+  // The bytes in Base64 (RFC 4648, standard alphabet, "=" padding). With options 0 the text is one
+  // line; a line-length option breaks it into lines of that many characters, with no break after
+  // the last. Empty data gives "".
+  // Example: assert(NSData::dataWithBytes("\xFF", 1)->base64EncodedStringWithOptions(0)->view() == "/w==");
+  [[nodiscard]] Ref<NSString> base64EncodedStringWithOptions(NSDataBase64EncodingOptions options) const;
 
   // "{length = 3, bytes = 0x00ff10}"; long data shows its first and last bytes around " ... ".
   [[nodiscard]] std::string description() const override;

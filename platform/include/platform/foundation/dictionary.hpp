@@ -65,6 +65,12 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   void removeAllEntries() noexcept;
 
  private:
+  // Up to this many entries a search in order is quicker than hashing, and the index stays empty.
+  static constexpr std::size_t kSearchedInOrder = 8;
+
+  // The position of the key's entry, or count() when there is none.
+  [[nodiscard]] std::size_t positionOf(const id& key) const noexcept;
+
   std::vector<Entry> entries_;
   std::unordered_map<id, std::size_t, ObjectHash, ObjectEqual> index_;
 };

@@ -1,0 +1,105 @@
+// json["statuses"][50]["user"]["screen_name"] in twitter.json with its statuses repeated 1, 16 and
+// 256 times: the time of the lookup does not grow with the document. nlohmann::json beside it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Vestiquarion_macOS/json/json_value.hpp"
+#include "platform/foundation.hpp"
+
+namespace {
+
+using Vestiquarion_macOS::JSON;
+
+const std::string& twitterText() {
+  static const std::string* const text = [] {
+    std::ifstream in(VESTIQUARION_DATA_DIR "/json/twitter.json", std::ios::binary);
+    return new std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return *text;
+}
+
+// twitter.json with its statuses repeated `copies` times, made once per size.
+platform::id scaledTwitter(int copies) {
+  static auto* const made = new std::map<int, platform::id>();
+  auto& tree = (*made)[copies];
+  if (tree) return tree;
+  const std::string& text = twitterText();
+  auto root = platform::ref_cast<platform::NSDictionary>(
+      platform::NSJSONSerialization::JSONObjectWithData(platform::NSData::dataWithBytes(text.data(), text.size()), 0));
+  if (!root) return nullptr;
+  std::vector<platform::NSDictionary::Entry> entries(root->entries().begin(), root->entries().end());
+  for (auto& [key, value] : entries) {
+    auto statuses = platform::ref_cast<platform::NSArray>(value);
+    if (!statuses || platform::ref_cast<platform::NSString>(key)->view() != "statuses") continue;
+    std::vector<platform::id> repeated;
+    for (int i = 0; i < copies; ++i) repeated.insert(repeated.end(), statuses->begin(), statuses->end());
+    value = platform::make<platform::NSArray>(std::move(repeated));
+  }
+  tree = platform::make<platform::NSDictionary>(std::move(entries));
+  return tree;
+}
+
+void BM_LookupJSONSubscripts(benchmark::State& state) {
+  const platform::id tree = scaledTwitter(static_cast<int>(state.range(0)));
+  if (!tree) {
+    state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
+    return;
+  }
+  const JSON json(tree);
+  for (auto _ : state) {
+    auto name = json["statuses"].value()[50].value()["user"].value()["screen_name"];
+    benchmark::DoNotOptimize(name);
+  }
+  state.counters["statuses"] = static_cast<double>(100 * state.range(0));
+}
+BENCHMARK(BM_LookupJSONSubscripts)->Arg(1)->Arg(16)->Arg(256);
+
+void BM_LookupNlohmannAt(benchmark::State& state) {
+  const std::string& text = twitterText();
+  if (text.empty()) {
+    state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
+    return;
+  }
+  auto json = nlohmann::json::parse(text);
+  const auto statuses = json["statuses"];
+  for (int i = 1; i < state.range(0); ++i) {
+    for (const auto& status : statuses) json["statuses"].push_back(status);
+  }
+  const auto& document = json;
+  for (auto _ : state) benchmark::DoNotOptimize(&document.at("statuses").at(50).at("user").at("screen_name"));
+  state.counters["statuses"] = static_cast<double>(100 * state.range(0));
+}
+BENCHMARK(BM_LookupNlohmannAt)->Arg(1)->Arg(16)->Arg(256);
+
+std::string wideObjectText(std::int64_t keys) {
+  std::string text = "{";
+  for (std::int64_t i = 0; i < keys; ++i) {
+    text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+  }
+  return text + "}";
+}
+
+// One key of an object of 16 to 65536 keys, looked up again and again in the same value.
+void BM_LookupJSONWideObject(benchmark::State& state) {
+  const std::string text = wideObjectText(state.range(0));
+  const auto json = JSON::fromData(platform::NSData::dataWithBytes(text.data(), text.size()));
+  const std::string key = "key" + std::to_string(state.range(0) / 2);
+  for (auto _ : state) benchmark::DoNotOptimize((*json)[key]);
+}
+BENCHMARK(BM_LookupJSONWideObject)->Range(16, 65536);
+
+void BM_LookupNlohmannWideObject(benchmark::State& state) {
+  const auto json = nlohmann::json::parse(wideObjectText(state.range(0)));
+  const std::string key = "key" + std::to_string(state.range(0) / 2);
+  for (auto _ : state) benchmark::DoNotOptimize(&json.at(key));
+}
+BENCHMARK(BM_LookupNlohmannWideObject)->Range(16, 65536);
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Reading JSON text into a JSON value and writing it back compact, beside nlohmann::json, RapidJSON
+// and (for reading, the limit) simdjson's DOM parser, on two public documents.
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <simdjson.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "Vestiquarion_macOS/json/json_value.hpp"
+#include "platform/foundation/data.hpp"
+
+namespace {
+
+using Vestiquarion_macOS::JSON;
+
+// The document's text, read once; empty when the file is missing.
+const std::string& document(const std::string& name) {
+  static auto* const documents = new std::map<std::string, std::string>();
+  auto [entry, added] = documents->try_emplace(name);
+  if (added) {
+    std::ifstream in(std::string(VESTIQUARION_DATA_DIR "/json/") + name, std::ios::binary);
+    entry->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return entry->second;
+}
+
+bool load(benchmark::State& state, const std::string& name, const std::string*& text) {
+  text = &document(name);
+  if (text->empty()) state.SkipWithError(("no " + name + " in " VESTIQUARION_DATA_DIR "/json").c_str());
+  return !text->empty();
+}
+
+void countBytes(benchmark::State& state, const std::string& text) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ReadJSONFromData(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  const auto data = platform::NSData::dataWithBytes(text->data(), text->size());
+  for (auto _ : state) {
+    auto json = JSON::fromData(data);
+    if (!json) state.SkipWithError("JSON::fromData refused the document");
+    benchmark::DoNotOptimize(json);
+  }
+  countBytes(state, *text);
+}
+
+void BM_ReadNlohmannParse(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(*text));
+  countBytes(state, *text);
+}
+
+void BM_ReadRapidJSONParse(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  for (auto _ : state) {
+    rapidjson::Document document;
+    document.Parse(text->data(), text->size());
+    if (document.HasParseError()) state.SkipWithError("RapidJSON refused the document");
+    benchmark::DoNotOptimize(document);
+  }
+  countBytes(state, *text);
+}
+
+// Builds simdjson's own tape only, no tree of objects: the limit for any reader on simdjson.
+void BM_ReadSimdjsonDOMParse(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  const simdjson::padded_string padded(*text);
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    auto element = parser.parse(padded);
+    if (element.error()) state.SkipWithError("simdjson refused the document");
+    benchmark::DoNotOptimize(element);
+  }
+  countBytes(state, *text);
+}
+
+void BM_WriteJSONData(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  const auto json = JSON::fromData(platform::NSData::dataWithBytes(text->data(), text->size()));
+  for (auto _ : state) benchmark::DoNotOptimize(json->jsonData(false));
+  countBytes(state, *text);
+}
+
+void BM_WriteNlohmannDump(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  const auto json = nlohmann::json::parse(*text);
+  for (auto _ : state) benchmark::DoNotOptimize(json.dump());
+  countBytes(state, *text);
+}
+
+void BM_WriteRapidJSONWriter(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  rapidjson::Document document;
+  document.Parse(text->data(), text->size());
+  for (auto _ : state) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    benchmark::DoNotOptimize(buffer.GetString());
+  }
+  countBytes(state, *text);
+}
+
+#define JSON_DOCUMENT_BENCHMARKS(function)                           \
+  BENCHMARK_CAPTURE(function, twitter, std::string("twitter.json")); \
+  BENCHMARK_CAPTURE(function, citm_catalog, std::string("citm_catalog.json"))
+
+JSON_DOCUMENT_BENCHMARKS(BM_ReadJSONFromData);
+JSON_DOCUMENT_BENCHMARKS(BM_ReadNlohmannParse);
+JSON_DOCUMENT_BENCHMARKS(BM_ReadRapidJSONParse);
+JSON_DOCUMENT_BENCHMARKS(BM_ReadSimdjsonDOMParse);
+JSON_DOCUMENT_BENCHMARKS(BM_WriteJSONData);
+JSON_DOCUMENT_BENCHMARKS(BM_WriteNlohmannDump);
+JSON_DOCUMENT_BENCHMARKS(BM_WriteRapidJSONWriter);
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/object.hpp"
+
+namespace Vestiquarion_macOS {
+
+// The value as a tree of the kinds JSON text can hold (NSNull, NSString, NSNumber, NSArray and
+// NSDictionary with NSString keys), never nil. The kinds are tried in this order:
+//   nil                    NSNull
+//   NSData                 its text when the bytes are well-formed UTF-8 (empty data gives ""),
+//                          otherwise its Base64 (RFC 4648, one line, "=" padding)
+//   NSDate                 its text under the UTS #35 pattern `dataFormat`, formatted by a new
+//                          platform date formatter with the current locale, calendar and time zone
+//   NSNumber, NSString     the very same object (booleans stay booleans; numbers are not
+//                          inspected, so a non-finite one stays and cannot be written as JSON)
+//   NSArray                a new NSArray of the converted elements, in order
+//   NSDictionary           a new NSDictionary of the converted values under the same keys, when
+//                          every key is an NSString; with any other key, NSNull
+//   anything else          NSNull (NSNull itself, sets, other objects)
+// The conversion goes to every depth without recursion. Containers nested deeper than 512 levels,
+// and a container met again inside itself, become NSNull at that point, so that the result can
+// always be written out.
+// Example: assert(JSONObjectOrNull(platform::id()) == platform::NSNull::null());
+[[nodiscard]] VESTIQUARION_EXPORT platform::id JSONObjectOrNull(const platform::id& object,
+                                                                std::string_view dataFormat = "yyyy-MM-dd");
+
+}  // namespace Vestiquarion_macOS

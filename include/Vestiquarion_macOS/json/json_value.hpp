@@ -1,0 +1,119 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Vestiquarion_macOS/frame/export.hpp"
+#include "Vestiquarion_macOS/json/canonical_key.hpp"
+#include "platform/foundation/data.hpp"
+#include "platform/foundation/dictionary.hpp"
+#include "platform/foundation/json_serialization.hpp"
+#include "platform/foundation/number.hpp"
+#include "platform/foundation/object.hpp"
+
+namespace Vestiquarion_macOS {
+
+namespace internal {
+class KeyIndex;
+}
+
+// An immutable value that holds one object, read from JSON text or handed over, and gives typed,
+// optional access to it. Every accessor answers only for its own kind and converts nothing: a number
+// is never read as text, the text "true" never as a boolean. The kinds:
+//   text        NSString
+//   number      NSNumber, booleans included (they stay booleans when written out)
+//   array       NSArray
+//   dictionary  NSDictionary whose keys are all NSString
+//   other       anything else: NSNull, dates, data, dictionaries with a key that is not text, a nil
+//               object, any other object
+// Values of your own become platform objects with platform::box first. Copies share the object,
+// which must not change while a JSON holds it; any JSON may be used from many threads at once.
+//
+// Example:
+//   auto json = JSON::fromData(NSData::dataWithBytes(R"({"a":[1,"x"]})", 13));
+//   assert((*json)["a"]->array()->size() == 2 && *(*(*json)["a"])[1]->string() == "x");
+class VESTIQUARION_EXPORT JSON {
+ public:
+  using Array = std::vector<JSON>;
+  // Keys compared as canonically equivalent text (see canonical_key.hpp).
+  using Dictionary = std::unordered_map<std::string, JSON, CanonicalKeyHash, CanonicalKeyEqual>;
+
+  // Wraps the object as it is, of any kind, nil included: no test, no conversion. Copying a JSON
+  // copies it; to wrap a JSON as a value of kind other, box it: JSON(platform::box(json)).
+  explicit JSON(platform::id object) noexcept;
+
+  JSON(const JSON& other) noexcept;
+  JSON(JSON&& other) noexcept;
+  JSON& operator=(JSON other) noexcept;
+  ~JSON();
+
+  // The tree of the JSON text in the data (see NSJSONSerialization::JSONObjectWithData for what is
+  // read), or absent when the reader refuses it: empty or malformed text, text that is not UTF-8, and
+  // with options lacking 4 (NSJSONReadingFragmentsAllowed) a top level that is neither an array nor
+  // an object. The options pass to the reader unchanged; bits 1 and 2 make no visible difference.
+  // Example: assert(!JSON::fromData(NSData::dataWithBytes("[1,]", 4)));
+  [[nodiscard]] static std::optional<JSON> fromData(
+      const platform::Ref<platform::NSData>& data,
+      platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
+
+  // The text, when the object is text.
+  // Example: assert(JSON(platform::box("a")).string() == "a" && !JSON(platform::box(1)).string());
+  [[nodiscard]] std::optional<std::string> string() const;
+
+  // The number, when the object is a number; nil otherwise. A boolean gives its boolean number.
+  // Example: assert(JSON(platform::box(true)).number()->isBoolean());
+  [[nodiscard]] platform::Ref<platform::NSNumber> number() const;
+
+  // The number's boolean reading (boolValue: 0 is false, every other value true; true and false as
+  // they are), when the object is a number.
+  // Example: assert(JSON(platform::box(0)).boolean() == false && !JSON(platform::box("true")).boolean());
+  [[nodiscard]] std::optional<bool> boolean() const;
+
+  // The elements, each wrapped as it is (NSNull included), when the object is an array; an empty
+  // array gives an empty vector.
+  // Example: assert(JSON(platform::box(std::vector{1, 2})).array()->size() == 2);
+  [[nodiscard]] std::optional<Array> array() const;
+
+  // The entries, each value wrapped as it is, when the object is a dictionary whose keys are all
+  // text. Of canonically equivalent keys, the first one's text stays, with the last one's value.
+  // Example: assert(!JSON(platform::box(std::map<int, int>{{1, 1}})).dictionary());
+  [[nodiscard]] std::optional<Dictionary> dictionary() const;
+
+  // The element at the index, when the object is an array and 0 <= index < its count; in constant
+  // time, without making the array.
+  // Example: assert(JSON(platform::box(std::vector{1, 2}))[1] && !JSON(platform::box(std::vector{1, 2}))[2]);
+  [[nodiscard]] std::optional<JSON> operator[](std::int64_t index) const;
+
+  // The value under the key, when the object is a dictionary with text keys that has an entry under
+  // a canonically equivalent key; the same value that dictionary() holds under it. A key whose value
+  // is null gives a JSON holding NSNull; a missing key gives absent. The first lookup in a value
+  // checks its keys once; after that, lookups take constant time on average (ASCII keys are hashed
+  // as bytes, only other keys are normalised).
+  // Example: assert((*JSON::fromData(NSData::dataWithBytes(R"({"a":null})", 10)))["a"]);
+  [[nodiscard]] std::optional<JSON> operator[](std::string_view key) const;
+
+  // The object as UTF-8 JSON text, pretty-printed (two-space indentation, a line per element or
+  // entry) or compact; nil when it cannot be written: a top level that is not an array or a
+  // dictionary, or anything inside that JSON cannot hold (dates, data, non-text keys, non-finite
+  // numbers, nesting beyond 512 levels). Nothing is written partially.
+  // Example: assert(JSON(platform::box(std::vector{1, 2})).jsonData()->length() == 5);  // [1,2]
+  [[nodiscard]] platform::Ref<platform::NSData> jsonData(bool prettyPrinted = false) const;
+
+  // The pretty-printed JSON text, or absent when jsonData(true) is nil.
+  // Example: assert(JSON(platform::box(std::vector{1})).prettyPrinted() == "[\n  1\n]");
+  [[nodiscard]] std::optional<std::string> prettyPrinted() const;
+
+ private:
+  [[nodiscard]] const internal::KeyIndex& keyIndex(const platform::NSDictionary& dictionary) const;
+
+  platform::id object_;
+  // Built on the first lookup by key and shared by the copies made after it.
+  mutable std::atomic<const internal::KeyIndex*> keyIndex_{nullptr};
+};
+
+}  // namespace Vestiquarion_macOS

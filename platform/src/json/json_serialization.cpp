@@ -1,0 +1,34 @@
+#include "platform/foundation/json_serialization.hpp"
+
+#include "foundation/class_object.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
+#include "platform/runtime/records.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr runtime::ClassDescription kNSJSONSerialization{
+    .name = "NSJSONSerialization",
+    .superclass = "NSObject",
+    .allocate = []() -> id { return make<NSJSONSerialization>(); },
+};
+PLATFORM_PUBLISH_CLASS(kNSJSONSerialization);
+
+}  // namespace
+
+NSJSONSerialization::~NSJSONSerialization() = default;
+
+id NSJSONSerialization::JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options, Ref<NSError>* error) {
+  return json::read(data ? data->span() : std::span<const unsigned char>(), options, error);
+}
+
+Ref<NSData> NSJSONSerialization::dataWithJSONObject(const id& object, NSJSONWritingOptions options,
+                                                    Ref<NSError>* error) {
+  return json::write(object, options, error);
+}
+
+PLATFORM_DEFINE_CLASS_OBJECT(NSJSONSerialization)
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "json/leaf_cache.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace platform::json {
+
+namespace {
+
+constexpr std::size_t kFewestSlots = 16;
+constexpr std::size_t kMostSlots = 4096;
+// About one slot per this many bytes of document.
+constexpr std::size_t kBytesPerSlot = 32;
+
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+
+std::uint64_t mixed(std::uint64_t value) noexcept {
+  value *= kMultiplier;
+  return value ^ (value >> 29);
+}
+
+// Eight bytes at a time; the strings here are short.
+std::uint64_t hashOf(std::string_view text) noexcept {
+  std::uint64_t hash = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    hash = mixed(hash ^ word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, text.data() + i, text.size() - i);
+  return mixed(hash ^ tail);
+}
+
+std::uint64_t hashOf(long long value) noexcept { return mixed(static_cast<std::uint64_t>(value)); }
+
+}  // namespace
+
+LeafCache::LeafCache(std::size_t documentSize)
+    : mask_(std::bit_ceil(std::clamp(documentSize / kBytesPerSlot, kFewestSlots, kMostSlots)) - 1),
+      strings_(mask_ + 1),
+      integers_(mask_ + 1) {}
+
+Ref<NSString> LeafCache::string(std::string_view text) {
+  if (text.size() > kLongestShared) return make<NSString>(text);
+  Ref<NSString>& slot = strings_[hashOf(text) & mask_];
+  if (!slot || slot->view() != text) slot = make<NSString>(text);
+  return slot;
+}
+
+Ref<NSNumber> LeafCache::integer(long long value) {
+  Ref<NSNumber>& slot = integers_[hashOf(value) & mask_];
+  if (!slot || slot->longLongValue() != value) slot = make<NSNumber>(value);
+  return slot;
+}
+
+}  // namespace platform::json

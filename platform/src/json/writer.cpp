@@ -1,0 +1,239 @@
+#include "json/writer.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "json/json_error.hpp"
+#include "platform/foundation/array.hpp"
+#include "platform/foundation/dictionary.hpp"
+#include "platform/foundation/null.hpp"
+#include "platform/foundation/number.hpp"
+#include "platform/foundation/string.hpp"
+#include "platform/runtime/class.hpp"
+
+namespace platform::json {
+
+namespace {
+
+constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
+
+// For each byte, 0 when it stands as it is, otherwise the character after the backslash that
+// stands for it ('u' for the \u00XX form).
+constexpr std::array<char, 256> kEscapes = [] {
+  std::array<char, 256> escapes{};
+  for (std::size_t c = 0; c < 0x20; ++c) escapes[c] = 'u';
+  escapes['\b'] = 'b';
+  escapes['\f'] = 'f';
+  escapes['\n'] = 'n';
+  escapes['\r'] = 'r';
+  escapes['\t'] = 't';
+  escapes['"'] = '"';
+  escapes['\\'] = '\\';
+  return escapes;
+}();
+
+std::string classNameOf(const NSObject* object) { return std::string(class_getName(object->getClass())); }
+
+// Writes a tree without recursion: each open array or dictionary has a frame with the position of
+// its next element. The text is built whole before anyone sees it, so a refusal leaves nothing.
+class TextWriter {
+ public:
+  explicit TextWriter(bool pretty) : pretty_(pretty) {}
+
+  bool write(const NSObject* root) {
+    if (!value(root)) return false;
+    while (!frames_.empty()) {
+      Frame& frame = frames_.back();
+      if (frame.next == frame.count) {
+        const char closing = frame.array != nullptr ? ']' : '}';
+        frames_.pop_back();
+        if (pretty_) newline(frames_.size());
+        push(closing);
+        continue;
+      }
+      if (frame.next != 0) push(',');
+      if (pretty_) newline(frames_.size());
+      const NSObject* item;
+      if (frame.array != nullptr) {
+        item = frame.array->objects()[frame.next].get();
+      } else {
+        const auto& [key, object] = frame.dictionary->entries()[frame.next];
+        const auto* keyString = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get())
+                                                                   : dynamic_cast<const NSString*>(key.get());
+        if (keyString == nullptr) {
+          return fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
+        }
+        string(keyString->view());
+        append(pretty_ ? " : " : ":");
+        item = object.get();
+      }
+      ++frame.next;
+      if (!value(item)) return false;
+    }
+    return true;
+  }
+
+  [[nodiscard]] std::vector<unsigned char>& bytes() noexcept { return bytes_; }
+  [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
+
+ private:
+  struct Frame {
+    const NSObject* container;
+    const NSArray* array;
+    const NSDictionary* dictionary;
+    std::size_t next;
+    std::size_t count;
+  };
+
+  // Writes a leaf, or the opening of a container whose items the loop in write() then takes.
+  bool value(const NSObject* object) {
+    if (object == nullptr) return fail("Nothing to write (nil)");
+    // Objects of the classes themselves are told apart by their type alone, which is far cheaper
+    // than a dynamic_cast; subclasses take the general way.
+    const std::type_info& type = typeid(*object);
+    if (&type == &typeid(NSString)) return string(static_cast<const NSString&>(*object).view());
+    if (&type == &typeid(NSNumber)) return number(static_cast<const NSNumber&>(*object));
+    if (&type == &typeid(NSDictionary)) return open(static_cast<const NSDictionary&>(*object));
+    if (&type == &typeid(NSArray)) return open(static_cast<const NSArray&>(*object));
+    if (&type == &typeid(NSNull)) return append("null");
+    if (const auto* string = dynamic_cast<const NSString*>(object)) return this->string(string->view());
+    if (const auto* number = dynamic_cast<const NSNumber*>(object)) return this->number(*number);
+    if (const auto* dictionary = dynamic_cast<const NSDictionary*>(object)) return open(*dictionary);
+    if (const auto* array = dynamic_cast<const NSArray*>(object)) return open(*array);
+    if (dynamic_cast<const NSNull*>(object) != nullptr) return append("null");
+    return fail("Object of a class that JSON cannot hold (" + classNameOf(object) + ")");
+  }
+
+  bool open(const NSDictionary& dictionary) { return open(&dictionary, nullptr, &dictionary, dictionary.count()); }
+  bool open(const NSArray& array) { return open(&array, &array, nullptr, array.count()); }
+
+  bool open(const NSObject* container, const NSArray* array, const NSDictionary* dictionary, std::size_t count) {
+    if (frames_.size() == kMaximumDepth) {
+      for (const Frame& frame : frames_) {
+        if (frame.container == container) return fail("A container that contains itself");
+      }
+      return fail("Nesting deeper than 512 levels");
+    }
+    if (count == 0) {
+      append(array != nullptr ? "[]" : "{}");
+      return true;
+    }
+    push(array != nullptr ? '[' : '{');
+    frames_.push_back({container, array, dictionary, 0, count});
+    return true;
+  }
+
+  bool number(const NSNumber& number) {
+    char digits[32];
+    std::to_chars_result written{};
+    switch (number.kind()) {
+      case NSNumber::Kind::boolean:
+        return append(number.boolValue() ? "true" : "false");
+      case NSNumber::Kind::signedInteger:
+        written = std::to_chars(digits, digits + sizeof digits, number.longLongValue());
+        break;
+      case NSNumber::Kind::unsignedInteger:
+        written = std::to_chars(digits, digits + sizeof digits, number.unsignedLongLongValue());
+        break;
+      case NSNumber::Kind::floating: {
+        const double value = number.doubleValue();
+        if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
+        // "-0" would read back as the integer 0.
+        if (value == 0 && std::signbit(value)) return append("-0.0");
+        written = std::to_chars(digits, digits + sizeof digits, value);
+        break;
+      }
+    }
+    return append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  }
+
+  bool string(std::string_view text) {
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    push('"');
+    std::size_t unescaped = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (i + 8 <= text.size() && !needsEscapeInWord(text.data() + i)) {
+        i += 8;
+        continue;
+      }
+      const auto byte = static_cast<unsigned char>(text[i]);
+      const char escape = kEscapes[byte];
+      ++i;
+      if (escape == 0) continue;
+      append(text.substr(unescaped, i - 1 - unescaped));
+      push('\\');
+      push(escape);
+      if (escape == 'u') {
+        append("00");
+        push(kHexDigits[byte >> 4]);
+        push(kHexDigits[byte & 0x0F]);
+      }
+      unescaped = i;
+    }
+    append(text.substr(unescaped));
+    push('"');
+    return true;
+  }
+
+  // Whether any of eight bytes is a control character, a quotation mark or a backslash.
+  static bool needsEscapeInWord(const char* bytes) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
+    const std::uint64_t below0x20 = (word - 0x20 * kOnes) & ~word & kHighBits;
+    return (below0x20 | hasZeroByte(word ^ ('"' * kOnes)) | hasZeroByte(word ^ ('\\' * kOnes))) != 0;
+  }
+
+  void newline(std::size_t depth) {
+    push('\n');
+    bytes_.resize(bytes_.size() + 2 * depth, ' ');
+  }
+
+  void push(char c) { bytes_.push_back(static_cast<unsigned char>(c)); }
+  bool append(std::string_view text) {
+    const std::size_t size = bytes_.size();
+    bytes_.resize(size + text.size());
+    std::memcpy(bytes_.data() + size, text.data(), text.size());
+    return true;
+  }
+
+  bool fail(std::string what) {
+    problem_ = std::move(what);
+    return false;
+  }
+
+  bool pretty_;
+  std::vector<Frame> frames_;
+  std::vector<unsigned char> bytes_;
+  std::string problem_;
+};
+
+}  // namespace
+
+Ref<NSData> write(const id& object, NSJSONWritingOptions options, Ref<NSError>* error) {
+  if (error != nullptr) *error = nullptr;
+  if ((options & NSJSONWritingFragmentsAllowed) == 0 && dynamic_cast<const NSArray*>(object.get()) == nullptr &&
+      dynamic_cast<const NSDictionary*>(object.get()) == nullptr) {
+    reportWriteError(error, "The top level is neither an array nor a dictionary (" +
+                                (object ? classNameOf(object.get()) : std::string("nil")) + ")");
+    return nullptr;
+  }
+  TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0);
+  if (!writer.write(object.get())) {
+    reportWriteError(error, writer.problem());
+    return nullptr;
+  }
+  return make<NSData>(std::move(writer.bytes()));
+}
+
+}  // namespace platform::json

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/foundation/data.hpp"
+#include "platform/foundation/error.hpp"
+#include "platform/foundation/json_serialization.hpp"
+
+namespace platform::json {
+
+// The JSON text of the tree, or nil with the reason in *error (see dataWithJSONObject).
+[[nodiscard]] Ref<NSData> write(const id& object, NSJSONWritingOptions options, Ref<NSError>* error);
+
+}  // namespace platform::json

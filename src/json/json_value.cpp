@@ -1,0 +1,127 @@
+#include "Vestiquarion_macOS/json/json_value.hpp"
+
+#include <utility>
+
+#include "json/key_index.hpp"
+#include "json/kinds.hpp"
+#include "platform/foundation/array.hpp"
+#include "platform/foundation/string.hpp"
+#include "platform/foundation/utf8.hpp"
+
+namespace Vestiquarion_macOS {
+
+using internal::objectAs;
+using platform::NSArray;
+using platform::NSDictionary;
+using platform::NSNumber;
+using platform::NSString;
+
+namespace {
+
+const internal::KeyIndex* retained(const internal::KeyIndex* index) noexcept {
+  if (index != nullptr) index->retain();
+  return index;
+}
+
+}  // namespace
+
+JSON::JSON(platform::id object) noexcept : object_(std::move(object)) {}
+
+JSON::JSON(const JSON& other) noexcept
+    : object_(other.object_), keyIndex_(retained(other.keyIndex_.load(std::memory_order_acquire))) {}
+
+JSON::JSON(JSON&& other) noexcept
+    : object_(std::move(other.object_)), keyIndex_(other.keyIndex_.exchange(nullptr, std::memory_order_acq_rel)) {}
+
+JSON& JSON::operator=(JSON other) noexcept {
+  std::swap(object_, other.object_);
+  const internal::KeyIndex* mine = keyIndex_.load(std::memory_order_acquire);
+  keyIndex_.store(other.keyIndex_.load(std::memory_order_acquire), std::memory_order_release);
+  other.keyIndex_.store(mine, std::memory_order_release);
+  return *this;
+}
+
+JSON::~JSON() {
+  if (const internal::KeyIndex* index = keyIndex_.load(std::memory_order_acquire)) index->release();
+}
+
+std::optional<JSON> JSON::fromData(const platform::Ref<platform::NSData>& data,
+                                   platform::NSJSONReadingOptions options) {
+  platform::id object = platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr);
+  if (!object) return std::nullopt;
+  return JSON(std::move(object));
+}
+
+std::optional<std::string> JSON::string() const {
+  const auto* text = objectAs<NSString>(object_.get());
+  if (text == nullptr) return std::nullopt;
+  return text->str();
+}
+
+platform::Ref<NSNumber> JSON::number() const { return platform::Ref<NSNumber>(objectAs<NSNumber>(object_.get())); }
+
+std::optional<bool> JSON::boolean() const {
+  const auto* number = objectAs<NSNumber>(object_.get());
+  if (number == nullptr) return std::nullopt;
+  return number->boolValue();
+}
+
+std::optional<JSON::Array> JSON::array() const {
+  const auto* array = objectAs<NSArray>(object_.get());
+  if (array == nullptr) return std::nullopt;
+  Array elements;
+  elements.reserve(array->count());
+  for (const platform::id& element : *array) elements.emplace_back(element);
+  return elements;
+}
+
+std::optional<JSON::Dictionary> JSON::dictionary() const {
+  const auto* dictionary = objectAs<NSDictionary>(object_.get());
+  if (dictionary == nullptr || !internal::hasOnlyTextKeys(*dictionary)) return std::nullopt;
+  Dictionary entries;
+  entries.reserve(dictionary->count());
+  for (const auto& [key, value] : *dictionary) {
+    entries.insert_or_assign(static_cast<const NSString&>(*key).str(), JSON(value));
+  }
+  return entries;
+}
+
+std::optional<JSON> JSON::operator[](std::int64_t index) const {
+  const auto* array = objectAs<NSArray>(object_.get());
+  if (array == nullptr || index < 0 || static_cast<std::uint64_t>(index) >= array->count()) return std::nullopt;
+  return JSON(array->objects()[static_cast<std::size_t>(index)]);
+}
+
+std::optional<JSON> JSON::operator[](std::string_view key) const {
+  const auto* dictionary = objectAs<NSDictionary>(object_.get());
+  if (dictionary == nullptr) return std::nullopt;
+  platform::id value = keyIndex(*dictionary).find(*dictionary, key);
+  if (!value) return std::nullopt;
+  return JSON(std::move(value));
+}
+
+platform::Ref<platform::NSData> JSON::jsonData(bool prettyPrinted) const {
+  return platform::NSJSONSerialization::dataWithJSONObject(
+      object_, prettyPrinted ? platform::NSJSONWritingPrettyPrinted : platform::NSJSONWritingOptions{0}, nullptr);
+}
+
+std::optional<std::string> JSON::prettyPrinted() const {
+  const auto data = jsonData(true);
+  if (!data) return std::nullopt;
+  std::string text(static_cast<const char*>(data->bytes()), data->length());
+  if (!platform::utf8::isWellFormed(text)) return std::nullopt;
+  return text;
+}
+
+const internal::KeyIndex& JSON::keyIndex(const NSDictionary& dictionary) const {
+  const internal::KeyIndex* index = keyIndex_.load(std::memory_order_acquire);
+  if (index != nullptr) return *index;
+  const auto* built = new internal::KeyIndex(dictionary);
+  if (keyIndex_.compare_exchange_strong(index, built, std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return *built;
+  }
+  built->release();
+  return *index;
+}
+
+}  // namespace Vestiquarion_macOS

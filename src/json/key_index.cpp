@@ -1,0 +1,53 @@
+#include "json/key_index.hpp"
+
+#include "Vestiquarion_macOS/json/canonical_key.hpp"
+#include "json/kinds.hpp"
+#include "platform/foundation/string.hpp"
+#include "platform/foundation/unicode.hpp"
+
+namespace Vestiquarion_macOS::internal {
+
+using platform::unicode::canonicalForm;
+using platform::unicode::isASCII;
+
+KeyIndex::KeyIndex(const platform::NSDictionary& dictionary) {
+  for (const auto& [key, value] : dictionary.entries()) {
+    const auto* text = objectAs<platform::NSString>(key.get());
+    if (text == nullptr) {
+      allKeysAreText_ = false;
+      nonASCII_.clear();
+      return;
+    }
+    if (isASCII(text->view())) continue;
+    std::string canonical = canonicalForm(text->view());
+    asciiEquivalents_ = asciiEquivalents_ || isASCII(canonical);
+    nonASCII_.insert_or_assign(std::move(canonical), value);
+  }
+}
+
+platform::id KeyIndex::find(const platform::NSDictionary& dictionary, std::string_view key) const {
+  if (!allKeysAreText_) return nullptr;
+  if (isASCII(key)) return findCanonical(dictionary, key, true);
+  const std::string canonical = canonicalForm(key);
+  return findCanonical(dictionary, canonical, isASCII(canonical));
+}
+
+platform::id KeyIndex::findCanonical(const platform::NSDictionary& dictionary, std::string_view canonical,
+                                     bool ascii) const {
+  if (!ascii) {
+    const auto found = nonASCII_.find(canonical);
+    return found == nonASCII_.end() ? nullptr : found->second;
+  }
+  if (asciiEquivalents_ && nonASCII_.contains(canonical)) {
+    // Both an ASCII key and a non-ASCII equivalent may be present: the last of them wins.
+    const auto entries = dictionary.entries();
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+      const auto* text = static_cast<const platform::NSString*>(entry->first.get());
+      if (CanonicalKeyEqual{}(text->view(), canonical)) return entry->second;
+    }
+    return nullptr;
+  }
+  return dictionary.objectForKey(platform::NSString::stringWithUTF8String(canonical));
+}
+
+}  // namespace Vestiquarion_macOS::internal

@@ -1,0 +1,276 @@
+#include "Vestiquarion_macOS/json/json_value.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation.hpp"
+
+namespace {
+
+using platform::box;
+using platform::id;
+using platform::NSArray;
+using platform::NSData;
+using platform::NSNull;
+using platform::NSNumber;
+using platform::Ref;
+using platform::ref_cast;
+using Vestiquarion_macOS::JSON;
+
+Ref<NSData> bytesOf(std::string_view text) { return NSData::dataWithBytes(text.data(), text.size()); }
+
+JSON parsed(std::string_view text) {
+  auto json = JSON::fromData(bytesOf(text));
+  EXPECT_TRUE(json) << text;
+  return json ? *json : JSON(nullptr);
+}
+
+std::string textOf(const Ref<NSData>& data) {
+  return data ? std::string(static_cast<const char*>(data->bytes()), data->length()) : std::string("(nil)");
+}
+
+// Every accessor of a value of kind other is absent.
+void expectOther(const JSON& json) {
+  EXPECT_FALSE(json.string());
+  EXPECT_FALSE(json.number());
+  EXPECT_FALSE(json.boolean());
+  EXPECT_FALSE(json.array());
+  EXPECT_FALSE(json.dictionary());
+  EXPECT_FALSE(json[0]);
+  EXPECT_FALSE(json["a"]);
+}
+
+TEST(JSONFromData, AbsentWhenTheReaderRefuses) {
+  for (std::string_view text : {"", "[1", "[1,]", "{\"a\":1,}", "tru", "\xFF"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(JSON::fromData(bytesOf(text)));
+  }
+  EXPECT_FALSE(JSON::fromData(nullptr));
+}
+
+TEST(JSONFromData, FragmentsOnlyWithTheDefaultOptions) {
+  const auto null = JSON::fromData(bytesOf("null"));
+  ASSERT_TRUE(null);
+  expectOther(*null);
+  const auto number = JSON::fromData(bytesOf("123"));
+  ASSERT_TRUE(number && number->number());
+  EXPECT_EQ(number->number()->longLongValue(), 123);
+  EXPECT_FALSE(JSON::fromData(bytesOf("null"), 0));
+  EXPECT_FALSE(JSON::fromData(bytesOf("123"), 0));
+  EXPECT_TRUE(JSON::fromData(bytesOf("[123]"), 0));
+  EXPECT_TRUE(JSON::fromData(bytesOf("{}"), platform::NSJSONReadingMutableContainers));
+}
+
+TEST(JSONAccessors, EachAnswersOnlyForItsKind) {
+  const JSON text = parsed(R"("true")");
+  EXPECT_EQ(text.string(), "true");
+  EXPECT_FALSE(text.number());
+  EXPECT_FALSE(text.boolean());
+  EXPECT_FALSE(text.array());
+
+  const JSON five = parsed("5");
+  EXPECT_FALSE(five.string());
+  EXPECT_EQ(five.number()->longLongValue(), 5);
+  EXPECT_EQ(five.boolean(), true);
+  EXPECT_FALSE(parsed(R"("5")").number());
+
+  const JSON yes = parsed("true");
+  ASSERT_TRUE(yes.number());
+  EXPECT_TRUE(yes.number()->isBoolean());
+  EXPECT_EQ(yes.boolean(), true);
+  EXPECT_EQ(parsed("false").boolean(), false);
+  EXPECT_EQ(parsed("0").boolean(), false);
+  EXPECT_EQ(parsed("1").boolean(), true);
+  EXPECT_EQ(parsed("0.5").boolean(), true);
+  EXPECT_FALSE(yes.string());
+
+  const auto empty = parsed("[]").array();
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+  const auto none = parsed("{}").dictionary();
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+  EXPECT_FALSE(parsed("[]").dictionary());
+  EXPECT_FALSE(parsed("{}").array());
+}
+
+TEST(JSONAccessors, ValuesOfYourOwnCountAsTheirKind) {
+  EXPECT_EQ(JSON(box(std::string("caf\u00e9"))).string(), "caf\u00e9");
+  EXPECT_EQ(JSON(box(2.5)).number()->doubleValue(), 2.5);
+  EXPECT_EQ(JSON(box(false)).boolean(), false);
+  EXPECT_EQ(JSON(box(std::vector<int>{1, 2, 3})).array()->size(), 3u);
+  EXPECT_EQ(JSON(box(std::map<std::string, int>{{"k", 7}}))["k"]->number()->longLongValue(), 7);
+  EXPECT_EQ(JSON(platform::NSMutableDictionary::dictionary()).dictionary()->size(), 0u);
+}
+
+TEST(JSONAccessors, OtherKinds) {
+  expectOther(JSON(nullptr));
+  expectOther(JSON(NSNull::null()));
+  expectOther(JSON(platform::NSDate::date()));
+  expectOther(JSON(NSData::data()));
+  expectOther(JSON(box(std::map<int, std::string>{{1, "one"}})));
+  // A dictionary with one key that is not text is no dictionary at all.
+  expectOther(JSON(platform::NSDictionary::dictionaryWithEntries({{box("a"), box(1)}, {box(2), box(2)}})));
+  // A wrapper wrapped is an object like any other: nothing is unwrapped.
+  const JSON inner = parsed(R"({"a":[1]})");
+  expectOther(JSON(box(inner)));
+}
+
+TEST(JSONArray, ElementsAreWrappedAsTheyAre) {
+  const auto elements = parsed(R"([1, null, "x", [true]])").array();
+  ASSERT_TRUE(elements);
+  ASSERT_EQ(elements->size(), 4u);
+  EXPECT_EQ((*elements)[0].number()->longLongValue(), 1);
+  expectOther((*elements)[1]);
+  EXPECT_TRUE((*elements)[1].jsonData(false) == nullptr);
+  EXPECT_EQ((*elements)[2].string(), "x");
+  EXPECT_EQ((*elements)[3][0]->boolean(), true);
+}
+
+TEST(JSONSubscript, ByIndex) {
+  const JSON array = parsed(R"(["a", "b", "c"])");
+  for (std::int64_t i = 0; i < 3; ++i) EXPECT_EQ(array[i]->string(), std::string(1, static_cast<char>('a' + i)));
+  for (std::int64_t i : {std::int64_t{-1}, std::int64_t{3}, std::int64_t{1} << 40, INT64_MIN, INT64_MAX}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(array[i]);
+  }
+  EXPECT_FALSE(parsed(R"({"0":1})")[0]);
+  EXPECT_FALSE(parsed(R"("abc")")[0]);
+}
+
+TEST(JSONSubscript, ByKey) {
+  const JSON object = parsed(R"({"a":null,"b":{"c":[10,20]},"":"empty"})");
+  const auto a = object["a"];
+  ASSERT_TRUE(a);
+  expectOther(*a);
+  EXPECT_FALSE(object["z"]);
+  EXPECT_FALSE(object["A"]);
+  EXPECT_FALSE(object["a "]);
+  EXPECT_EQ(object[""]->string(), "empty");
+  EXPECT_EQ(object["b"].value()["c"].value()[1]->number()->longLongValue(), 20);
+  EXPECT_FALSE(parsed("[1]")["a"]);
+  EXPECT_FALSE(JSON(box(std::map<int, int>{{1, 1}}))["1"]);
+}
+
+TEST(JSONSubscript, KeysMatchByCanonicalEquivalence) {
+  // Precomposed é, decomposed e + U+0301; Å as one character, as A + ring, and as ANGSTROM SIGN.
+  const JSON object = parsed(R"({"caf\u00e9":1,"A\u030a":2,"\u212a":3,"e\u0301\u0323":4})");
+  const struct {
+    std::string_view key;
+    std::optional<long long> value;
+  } cases[] = {
+      {"caf\u00e9", 1},    {"cafe\u0301", 1},      {"\u00c5", 2},
+      {"\u212b", 2},       {"A\u030a", 2},         {"K", 3},
+      {"\u212a", 3},       {"k", std::nullopt},    {"e\u0323\u0301", 4},
+      {"\u1eb9\u0301", 4}, {"cafe", std::nullopt}, {"caf\xC3", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto found = object[c.key];
+    ASSERT_EQ(found.has_value(), c.value.has_value());
+    if (found) {
+      EXPECT_EQ(found->number()->longLongValue(), *c.value);
+    }
+  }
+  const auto dictionary = object.dictionary();
+  ASSERT_TRUE(dictionary);
+  EXPECT_EQ(dictionary->size(), 4u);
+  EXPECT_EQ(dictionary->at("cafe\u0301").number()->longLongValue(), 1);
+  EXPECT_EQ(dictionary->at("K").number()->longLongValue(), 3);
+}
+
+TEST(JSONSubscript, EquivalentKeysAgreeWithDictionary) {
+  for (std::string_view text : {R"({"K":1,"\u212a":2})", R"({"\u212a":1,"K":2})", R"({"\u00e9":1,"e\u0301":2})"}) {
+    SCOPED_TRACE(text);
+    const JSON object = parsed(text);
+    const auto dictionary = object.dictionary();
+    ASSERT_TRUE(dictionary);
+    ASSERT_EQ(dictionary->size(), 1u);
+    const std::string key = dictionary->begin()->first;
+    EXPECT_EQ(object[key]->number()->longLongValue(), dictionary->begin()->second.number()->longLongValue());
+    EXPECT_EQ(object[key]->number()->longLongValue(), 2);
+  }
+}
+
+TEST(JSONSubscript, CopiesKeepAnsweringTheSame) {
+  const JSON object = parsed(R"({"x":{"y":"z"}})");
+  JSON copy = object;
+  EXPECT_EQ(copy["x"].value()["y"]->string(), "z");
+  JSON moved = std::move(copy);
+  EXPECT_EQ(moved["x"].value()["y"]->string(), "z");
+  JSON assigned(nullptr);
+  assigned = moved;
+  EXPECT_EQ(assigned["x"].value()["y"]->string(), "z");
+  assigned = parsed("[1]");
+  EXPECT_FALSE(assigned["x"]);
+  EXPECT_EQ(assigned[0]->number()->longLongValue(), 1);
+  EXPECT_EQ(object["x"].value()["y"]->string(), "z");
+}
+
+TEST(JSONSubscriptConcurrency, OneValueFromManyThreads) {
+  std::string text = "{";
+  for (int i = 0; i < 200; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += ",\"\u00e9\":-1}";
+  for (int round = 0; round < 20; ++round) {
+    const JSON object = parsed(text);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t] {
+        JSON copy = object;
+        for (int i = t; i < 200; i += 4) {
+          const auto found = (i % 2 ? copy : object)["k" + std::to_string(i)];
+          if (!found || found->number()->longLongValue() != i) ++wrong;
+        }
+        if (!object["e\u0301"] || object["missing"]) ++wrong;
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+  }
+}
+
+TEST(JSONWriting, CompactAndPretty) {
+  const JSON array = parsed("[1,2]");
+  EXPECT_EQ(textOf(array.jsonData()), "[1,2]");
+  EXPECT_EQ(textOf(array.jsonData(false)), "[1,2]");
+  const auto pretty = array.prettyPrinted();
+  ASSERT_TRUE(pretty);
+  EXPECT_EQ(*pretty, "[\n  1,\n  2\n]");
+  EXPECT_EQ(textOf(array.jsonData(true)), *pretty);
+  const auto again = JSON::fromData(bytesOf(*pretty));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(textOf(again->jsonData()), "[1,2]");
+
+  const JSON object = parsed(R"({"b":[true,{"c":null}],"a":"\u00e9\n"})");
+  EXPECT_EQ(textOf(object.jsonData()), R"({"b":[true,{"c":null}],"a":"é\n"})");
+  EXPECT_EQ(textOf(JSON::fromData(bytesOf(*object.prettyPrinted()))->jsonData()), textOf(object.jsonData()));
+}
+
+TEST(JSONWriting, AbsentForWhatCannotBeWritten) {
+  const JSON cases[] = {
+      parsed(R"("text")"),
+      parsed("12"),
+      parsed("null"),
+      parsed("true"),
+      JSON(nullptr),
+      JSON(NSArray::arrayWithObjects({box(1), platform::NSDate::date()})),
+      JSON(box(std::map<std::string, double>{{"nan", std::nan("")}})),
+      JSON(box(std::map<int, int>{{1, 1}})),
+  };
+  for (const JSON& json : cases) {
+    EXPECT_FALSE(json.jsonData(false));
+    EXPECT_FALSE(json.jsonData(true));
+    EXPECT_FALSE(json.prettyPrinted());
+  }
+}
+
+}  // namespace

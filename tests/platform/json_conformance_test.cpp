@@ -1,0 +1,57 @@
+#include "platform/foundation/json_serialization.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::id;
+using platform::NSData;
+using platform::NSError;
+using platform::NSJSONSerialization;
+using platform::Ref;
+
+Ref<NSData> contentsOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return platform::make<NSData>(std::move(bytes));
+}
+
+// The public JSONTestSuite: every y_ file is read, every n_ file refused with an error, and every
+// i_ file either; whatever is read writes out and reads back to an equal tree.
+TEST(NSJSONSerializationConformance, JSONTestSuite) {
+  const std::filesystem::path folder = VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "the conformance suite is not at " << folder;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+
+  for (const auto& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    Ref<NSError> error;
+    const id tree =
+        NSJSONSerialization::JSONObjectWithData(contentsOf(file), platform::NSJSONReadingFragmentsAllowed, &error);
+    EXPECT_EQ(!tree, bool(error));
+    if (name.starts_with("y_")) {
+      EXPECT_TRUE(tree) << error->description();
+    } else if (name.starts_with("n_")) {
+      EXPECT_FALSE(tree);
+    }
+    if (!tree) continue;
+    const auto text = NSJSONSerialization::dataWithJSONObject(tree, platform::NSJSONWritingFragmentsAllowed, &error);
+    ASSERT_TRUE(text) << error->description();
+    const id again = NSJSONSerialization::JSONObjectWithData(text, platform::NSJSONReadingFragmentsAllowed);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(tree->isEqual(again.get()));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include "platform/foundation/json_serialization.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation.hpp"
+
+namespace {
+
+using platform::id;
+using platform::NSArray;
+using platform::NSData;
+using platform::NSDictionary;
+using platform::NSError;
+using platform::NSJSONSerialization;
+using platform::NSNull;
+using platform::NSNumber;
+using platform::NSString;
+using platform::Ref;
+using platform::ref_cast;
+
+Ref<NSData> bytesOf(std::string_view text) { return NSData::dataWithBytes(text.data(), text.size()); }
+
+id read(std::string_view text, platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed,
+        Ref<NSError>* error = nullptr) {
+  return NSJSONSerialization::JSONObjectWithData(bytesOf(text), options, error);
+}
+
+std::string debugDescription(const Ref<NSError>& error) {
+  auto text = ref_cast<NSString>(error->userInfo()->objectForKey(NSString::stringWithUTF8String("NSDebugDescription")));
+  return text ? text->str() : std::string();
+}
+
+std::string nested(std::size_t depth, std::string_view open, std::string_view inner, std::string_view close) {
+  std::string text;
+  for (std::size_t i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (std::size_t i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST(JSONObjectWithData, NumbersKeepTheirKind) {
+  using Kind = NSNumber::Kind;
+  const struct {
+    const char* text;
+    Kind kind;
+    double value;
+  } cases[] = {
+      {"0", Kind::signedInteger, 0},
+      {"-0", Kind::signedInteger, 0},
+      {"-5", Kind::signedInteger, -5},
+      {"9223372036854775807", Kind::signedInteger, 0x1p63},
+      {"-9223372036854775808", Kind::signedInteger, -0x1p63},
+      {"9223372036854775808", Kind::unsignedInteger, 0x1p63},
+      {"18446744073709551615", Kind::unsignedInteger, 0x1p64},
+      // Integers beyond 64 bits read as the nearest double.
+      {"18446744073709551616", Kind::floating, 0x1p64},
+      {"-9223372036854775809", Kind::floating, -0x1p63},
+      {"123456789012345678901234567890", Kind::floating, 1.2345678901234568e29},
+      {"1.5", Kind::floating, 1.5},
+      {"1E2", Kind::floating, 100},
+      {"-0.0", Kind::floating, -0.0},
+      {"2.5e-3", Kind::floating, 0.0025},
+      {"1e-400", Kind::floating, 0},
+      {"1.7976931348623157e308", Kind::floating, 1.7976931348623157e308},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto number = ref_cast<NSNumber>(read(c.text));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->kind(), c.kind);
+    EXPECT_EQ(number->doubleValue(), c.value);
+    EXPECT_EQ(std::signbit(number->doubleValue()), std::signbit(c.value));
+  }
+  EXPECT_EQ(ref_cast<NSNumber>(read("18446744073709551615"))->unsignedLongLongValue(), 18446744073709551615ULL);
+}
+
+TEST(JSONObjectWithData, LiteralsStringsAndNull) {
+  auto yes = ref_cast<NSNumber>(read("true"));
+  auto no = ref_cast<NSNumber>(read("false"));
+  ASSERT_TRUE(yes && no);
+  EXPECT_TRUE(yes->isBoolean() && yes->boolValue());
+  EXPECT_TRUE(no->isBoolean() && !no->boolValue());
+  EXPECT_EQ(read("null"), NSNull::null());
+
+  const struct {
+    const char* text;
+    std::string expected;
+  } strings[] = {
+      {R"("")", ""},
+      {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
+      {R"("\u00e9\u00E9")", "\u00e9\u00e9"},
+      {R"("\ud83d\ude00")", "\U0001F600"},
+      {"\"\u00e9\U0001F600\"", "\u00e9\U0001F600"},
+      {R"("a\u0000b")", std::string("a\0b", 3)},
+  };
+  for (const auto& c : strings) {
+    SCOPED_TRACE(c.text);
+    auto string = ref_cast<NSString>(read(c.text));
+    ASSERT_TRUE(string);
+    EXPECT_EQ(string->str(), c.expected);
+  }
+}
+
+TEST(JSONObjectWithData, RefusesWhatIsNotJSON) {
+  const char* cases[] = {
+      "",
+      " ",
+      "[1,]",
+      "[1",
+      "{\"a\":}",
+      "{\"a\" 1}",
+      "{'a':1}",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[+1]",
+      "[NaN]",
+      "[1e400]",
+      "[-1e400]",
+      "1e309",
+      "[true false]",
+      "nul",
+      "[tru]",
+      "[1] 2",
+      "{} x",
+      "[\"\\x\"]",
+      "[\"\\ud800\"]",
+      "[\"a\tb\"]",
+      "\"abc",
+      "\xFF",
+      "[\"\xC0\x80\"]",
+      "\xEF\xBB\xBF",
+      "[1]]",
+      "// c\n[1]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Ref<NSError> error;
+    EXPECT_FALSE(read(text, platform::NSJSONReadingFragmentsAllowed, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), "NSCocoaErrorDomain");
+    EXPECT_EQ(error->code(), 3840);
+    EXPECT_FALSE(debugDescription(error).empty());
+  }
+  EXPECT_FALSE(NSJSONSerialization::JSONObjectWithData(nullptr, 0));
+  EXPECT_FALSE(read("[1,]", 0, nullptr));
+}
+
+TEST(JSONObjectWithData, ErrorSaysWhatAndWhere) {
+  const std::string text = "[1,\n  2,\n  x]";
+  Ref<NSError> error;
+  ASSERT_FALSE(read(text, 0, &error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(debugDescription(error).find("line 3, column 3"), std::string::npos) << debugDescription(error);
+  auto index = ref_cast<NSNumber>(
+      error->userInfo()->objectForKey(NSString::stringWithUTF8String("NSJSONSerializationErrorIndex")));
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->unsignedLongLongValue(), text.find('x'));
+
+  ASSERT_FALSE(read("[1, 1e999]", 0, &error));
+  EXPECT_NE(debugDescription(error).find("range"), std::string::npos) << debugDescription(error);
+  ASSERT_FALSE(read("[\"ok\", \"a\xFF\"]", 0, &error));
+  EXPECT_NE(debugDescription(error).find("byte 9"), std::string::npos) << debugDescription(error);
+}
+
+TEST(JSONObjectWithData, FragmentsOnlyWithTheirOption) {
+  for (const char* fragment : {"1", "\"a\"", "null", "true", " 2.5 "}) {
+    SCOPED_TRACE(fragment);
+    EXPECT_FALSE(read(fragment, 0));
+    EXPECT_FALSE(read(fragment, platform::NSJSONReadingMutableContainers | platform::NSJSONReadingMutableLeaves));
+    EXPECT_TRUE(read(fragment, platform::NSJSONReadingFragmentsAllowed));
+  }
+  EXPECT_TRUE(ref_cast<NSArray>(read(" [ ] ", 0)));
+  EXPECT_TRUE(ref_cast<NSDictionary>(read("{}", 0)));
+}
+
+TEST(JSONObjectWithData, SkipsAByteOrderMark) {
+  auto array = ref_cast<NSArray>(read("\xEF\xBB\xBF[1]", 0));
+  ASSERT_TRUE(array);
+  EXPECT_EQ(array->count(), 1u);
+  EXPECT_FALSE(read("\xEF\xBB\xBF\xEF\xBB\xBF[1]", 0));
+}
+
+TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
+  auto dictionary = ref_cast<NSDictionary>(read(R"({"a":1,"b":2,"a":3})"));
+  ASSERT_TRUE(dictionary);
+  ASSERT_EQ(dictionary->count(), 2u);
+  EXPECT_EQ(ref_cast<NSNumber>(dictionary->objectForKey(platform::box("a")))->longLongValue(), 3);
+  EXPECT_EQ(ref_cast<NSString>(dictionary->entries()[0].first)->str(), "a");
+
+  // Small and large objects alike: keys k0 … k(n-1), then k0 and the middle key again.
+  for (int size : {2, 8, 9, 40}) {
+    SCOPED_TRACE(size);
+    std::string text = "{";
+    for (int i = 0; i < size; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k0\":-1,\"k" + std::to_string(size / 2) + "\":-2}";
+    auto object = ref_cast<NSDictionary>(read(text));
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->count(), static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+      const long long expected = i == 0 ? -1 : i == size / 2 ? -2 : i;
+      EXPECT_EQ(ref_cast<NSString>(object->entries()[static_cast<std::size_t>(i)].first)->str(),
+                "k" + std::to_string(i));
+      EXPECT_EQ(ref_cast<NSNumber>(object->objectForKey(platform::box("k" + std::to_string(i))))->longLongValue(),
+                expected);
+    }
+    EXPECT_FALSE(object->objectForKey(platform::box("k" + std::to_string(size))));
+  }
+}
+
+TEST(JSONObjectWithData, MutableContainersOption) {
+  const char* text = R"({"a":{"b":[{}]}})";
+  auto root = ref_cast<platform::NSMutableDictionary>(read(text, platform::NSJSONReadingMutableContainers));
+  ASSERT_TRUE(root);
+  auto inner = ref_cast<platform::NSMutableDictionary>(root->objectForKey(platform::box("a")));
+  ASSERT_TRUE(inner);
+  EXPECT_FALSE(ref_cast<platform::NSMutableDictionary>(read(text, 0)));
+
+  // The dictionary keeps working as it grows past a handful of entries and shrinks again.
+  for (int i = 0; i < 20; ++i) root->setObjectForKey(platform::box(i), platform::box("n" + std::to_string(i)));
+  root->setObjectForKey(platform::box(-5), platform::box("n5"));
+  for (int i = 0; i < 20; i += 2) root->removeObjectForKey(platform::box("n" + std::to_string(i)));
+  EXPECT_EQ(root->count(), 11u);
+  EXPECT_TRUE(root->objectForKey(platform::box("a")));
+  EXPECT_FALSE(root->objectForKey(platform::box("n4")));
+  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(platform::box("n5")))->longLongValue(), -5);
+  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(platform::box("n19")))->longLongValue(), 19);
+  EXPECT_EQ(ref_cast<NSString>(root->entries()[1].first)->str(), "n1");
+}
+
+TEST(JSONObjectWithData, NestingLimit) {
+  const std::size_t limit = NSJSONSerialization::kMaximumNestingDepth;
+  ASSERT_EQ(limit, 512u);
+  EXPECT_TRUE(read(nested(limit, "[", "1", "]"), 0));
+  EXPECT_TRUE(read(nested(limit - 1, "{\"a\":", "[]", "}"), 0));
+  EXPECT_FALSE(read(nested(limit, "{\"a\":", "[]", "}"), 0));
+  for (std::size_t depth : {limit + 1, std::size_t{100000}}) {
+    SCOPED_TRACE(depth);
+    Ref<NSError> error;
+    EXPECT_FALSE(read(nested(depth, "[", "", "]"), 0, &error));
+    ASSERT_TRUE(error);
+    EXPECT_NE(debugDescription(error).find("Nesting deeper than 512"), std::string::npos) << debugDescription(error);
+  }
+  EXPECT_FALSE(read(std::string(100000, '['), 0));
+}
+
+TEST(JSONObjectWithData, LargeDocument) {
+  std::string text = "[";
+  for (int i = 0; i < 200000; ++i) {
+    if (i != 0) text += ',';
+    text += R"({"id":)" + std::to_string(i) + R"(,"name":"item","tags":["a","b"],"ok":true})";
+  }
+  text += ']';
+  ASSERT_GT(text.size(), std::size_t{8} << 20);
+  auto array = ref_cast<NSArray>(read(text, 0));
+  ASSERT_TRUE(array);
+  ASSERT_EQ(array->count(), 200000u);
+  auto last = ref_cast<NSDictionary>(array->objectAtIndex(199999));
+  EXPECT_EQ(ref_cast<NSNumber>(last->objectForKey(platform::box("id")))->longLongValue(), 199999);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "platform/foundation/json_serialization.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation.hpp"
+
+namespace {
+
+using platform::box;
+using platform::id;
+using platform::NSArray;
+using platform::NSData;
+using platform::NSDictionary;
+using platform::NSError;
+using platform::NSJSONSerialization;
+using platform::NSNull;
+using platform::NSNumber;
+using platform::NSString;
+using platform::Ref;
+using platform::ref_cast;
+
+std::string textOf(const Ref<NSData>& data) {
+  return data ? std::string(static_cast<const char*>(data->bytes()), data->length()) : std::string("(nil)");
+}
+
+std::string write(const id& object, platform::NSJSONWritingOptions options = 0) {
+  return textOf(NSJSONSerialization::dataWithJSONObject(object, options));
+}
+
+Ref<NSArray> arrayOf(std::initializer_list<id> objects) { return NSArray::arrayWithObjects(objects); }
+
+Ref<NSDictionary> dictionaryOf(std::initializer_list<NSDictionary::Entry> entries) {
+  return NSDictionary::dictionaryWithEntries(entries);
+}
+
+// One of each kind, nested, in a fixed order.
+Ref<NSDictionary> sampleTree() {
+  return dictionaryOf({
+      {box("name"), box("caf\u00e9 \"quoted\"\n")},
+      {box("count"), box(3)},
+      {box("ratio"), box(0.25)},
+      {box("big"), box(18446744073709551615ULL)},
+      {box("flags"), arrayOf({box(true), box(false), NSNull::null()})},
+      {box("empty"), arrayOf({})},
+      {box("nested"), dictionaryOf({{box("list"), arrayOf({box(-1), arrayOf({box("x")}), dictionaryOf({})})}})},
+  });
+}
+
+TEST(DataWithJSONObject, CompactHasNoWhitespace) {
+  EXPECT_EQ(write(sampleTree()), R"({"name":"café \"quoted\"\n","count":3,"ratio":0.25,"big":18446744073709551615,)"
+                                 R"("flags":[true,false,null],"empty":[],"nested":{"list":[-1,["x"],{}]}})");
+}
+
+TEST(DataWithJSONObject, PrettyIndentsByTwoSpaces) {
+  EXPECT_EQ(write(sampleTree(), platform::NSJSONWritingPrettyPrinted),
+            "{\n"
+            "  \"name\" : \"caf\u00e9 \\\"quoted\\\"\\n\",\n"
+            "  \"count\" : 3,\n"
+            "  \"ratio\" : 0.25,\n"
+            "  \"big\" : 18446744073709551615,\n"
+            "  \"flags\" : [\n"
+            "    true,\n"
+            "    false,\n"
+            "    null\n"
+            "  ],\n"
+            "  \"empty\" : [],\n"
+            "  \"nested\" : {\n"
+            "    \"list\" : [\n"
+            "      -1,\n"
+            "      [\n"
+            "        \"x\"\n"
+            "      ],\n"
+            "      {}\n"
+            "    ]\n"
+            "  }\n"
+            "}");
+}
+
+TEST(DataWithJSONObject, EscapesOnlyWhatRFC8259Requires) {
+  const char* const kShort[] = {"\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
+                                "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
+                                "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
+                                "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f"};
+  for (int c = 0; c < 0x20; ++c) {
+    SCOPED_TRACE(c);
+    // Long texts take the eight-bytes-at-a-time path as well.
+    const std::string text = "abcdefgh" + std::string(1, static_cast<char>(c)) + "ijklmnopq";
+    EXPECT_EQ(write(arrayOf({box(text)})), std::string("[\"abcdefgh") + kShort[c] + "ijklmnopq\"]");
+  }
+  EXPECT_EQ(write(arrayOf({box("a\"b\\c/d\x7F\u00e9\U0001F600")})), "[\"a\\\"b\\\\c/d\x7F\u00e9\U0001F600\"]");
+  EXPECT_EQ(write(arrayOf({box("0123456789\"0123456789\\")})), "[\"0123456789\\\"0123456789\\\\\"]");
+  EXPECT_EQ(write(dictionaryOf({{box("k\n"), box("")}})), "{\"k\\n\":\"\"}");
+}
+
+TEST(DataWithJSONObject, ShortestNumbersThatReadBack) {
+  const struct {
+    Ref<NSNumber> number;
+    const char* text;
+  } cases[] = {
+      {NSNumber::numberWithDouble(0.1), "0.1"},
+      {NSNumber::numberWithDouble(100.0), "100"},
+      {NSNumber::numberWithDouble(1e21), "1e+21"},
+      {NSNumber::numberWithDouble(-0.0), "-0.0"},  // "-0" would read back as the integer 0
+      {NSNumber::numberWithDouble(0.0), "0"},
+      {NSNumber::numberWithDouble(5e-324), "5e-324"},
+      {NSNumber::numberWithDouble(1.7976931348623157e308), "1.7976931348623157e+308"},
+      {NSNumber::numberWithLongLong(std::numeric_limits<long long>::min()), "-9223372036854775808"},
+      {NSNumber::numberWithUnsignedLongLong(std::numeric_limits<unsigned long long>::max()), "18446744073709551615"},
+      {NSNumber::numberWithBool(true), "true"},
+      {NSNumber::numberWithInt(0), "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(write(arrayOf({c.number})), std::string("[") + c.text + "]");
+  }
+}
+
+TEST(DataWithJSONObject, RefusesWhatJSONCannotHold) {
+  const auto date = platform::NSDate::dateWithTimeIntervalSince1970(0);
+  const unsigned char byte = 0xFF;
+  const struct {
+    id object;
+    const char* reason;
+  } cases[] = {
+      {nullptr, "top level"},
+      {box("text"), "top level"},
+      {box(5), "top level"},
+      {NSNull::null(), "top level"},
+      {arrayOf({date}), "NSDate"},
+      {arrayOf({NSData::dataWithBytes(&byte, 1)}), "NSData"},
+      {arrayOf({box(std::set<int>{1})}), "NSSet"},
+      {arrayOf({box(std::chrono::seconds(1))}), "class"},
+      {dictionaryOf({{box(1), box("one")}}), "key"},
+      {arrayOf({box(std::nan(""))}), "Non-finite"},
+      {arrayOf({box(-INFINITY)}), "Non-finite"},
+      {dictionaryOf({{box("a"), arrayOf({box(1), dictionaryOf({{box("b"), date}})})}}), "NSDate"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Ref<NSError> error;
+    EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(c.object, platform::NSJSONWritingPrettyPrinted, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), "NSCocoaErrorDomain");
+    EXPECT_EQ(error->code(), 3852);
+    auto reason = ref_cast<NSString>(error->userInfo()->objectForKey(box("NSDebugDescription")));
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->str().find(c.reason), std::string::npos) << reason->str();
+  }
+  EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(arrayOf({box(NAN)}), 0, nullptr));
+}
+
+TEST(DataWithJSONObject, FragmentsWithTheirOption) {
+  const auto fragments = platform::NSJSONWritingFragmentsAllowed;
+  EXPECT_EQ(write(box("a/b"), fragments), "\"a/b\"");
+  EXPECT_EQ(write(box(-7), fragments), "-7");
+  EXPECT_EQ(write(box(false), fragments), "false");
+  EXPECT_EQ(write(NSNull::null(), fragments), "null");
+  EXPECT_EQ(write(nullptr, fragments), "(nil)");
+  EXPECT_EQ(write(platform::NSDate::date(), fragments), "(nil)");
+}
+
+TEST(DataWithJSONObject, NestingLimitAndSelfContainingContainers) {
+  id tree = arrayOf({});
+  for (std::size_t depth = 1; depth < NSJSONSerialization::kMaximumNestingDepth; ++depth) tree = arrayOf({tree});
+  EXPECT_EQ(write(tree).size(), 2 * NSJSONSerialization::kMaximumNestingDepth);
+  Ref<NSError> error;
+  EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(arrayOf({tree}), 0, &error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->userInfo()->description().find("Nesting deeper than 512"), std::string::npos);
+
+  auto loop = platform::NSMutableDictionary::dictionary();
+  loop->setObjectForKey(box(1), box("a"));
+  loop->setObjectForKey(arrayOf({loop}), box("self"));
+  EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(loop, platform::NSJSONWritingPrettyPrinted, &error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->userInfo()->description().find("contains itself"), std::string::npos);
+  loop->removeObjectForKey(box("self"));
+  EXPECT_EQ(write(loop), "{\"a\":1}");
+}
+
+TEST(DataWithJSONObject, CompactAndPrettyReadBackToTheSameTree) {
+  const auto tree = sampleTree();
+  for (auto options : {platform::NSJSONWritingOptions{0}, platform::NSJSONWritingPrettyPrinted}) {
+    SCOPED_TRACE(options);
+    const auto data = NSJSONSerialization::dataWithJSONObject(tree, options);
+    ASSERT_TRUE(data);
+    auto again = ref_cast<NSDictionary>(NSJSONSerialization::JSONObjectWithData(data, 0));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isEqual(tree.get()));
+    // Equality takes true for 1; the kinds must come back too.
+    auto flags = ref_cast<NSArray>(again->objectForKey(box("flags")));
+    EXPECT_TRUE(ref_cast<NSNumber>(flags->objectAtIndex(0))->isBoolean());
+    EXPECT_EQ(ref_cast<NSNumber>(again->objectForKey(box("big")))->kind(), NSNumber::Kind::unsignedInteger);
+    EXPECT_EQ(write(again, options), textOf(data));
+  }
+}
+
+}  // namespace
