@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench_support.hpp"
 #include "Vestiquarion_macOS/json/json_value.hpp"
 #include "platform/foundation/data.hpp"
 
@@ -37,10 +38,6 @@ bool load(benchmark::State& state, const std::string& name, const std::string*& 
   return !text->empty();
 }
 
-void countBytes(benchmark::State& state, const std::string& text) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
 void BM_ReadJSONFromData(benchmark::State& state, const std::string& name) {
   const std::string* text;
   if (!load(state, name, text)) return;
@@ -50,14 +47,14 @@ void BM_ReadJSONFromData(benchmark::State& state, const std::string& name) {
     if (!json) state.SkipWithError("JSON::fromData refused the document");
     benchmark::DoNotOptimize(json);
   }
-  countBytes(state, *text);
+  countBytes(state, text->size());
 }
 
 void BM_ReadNlohmannParse(benchmark::State& state, const std::string& name) {
   const std::string* text;
   if (!load(state, name, text)) return;
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(*text));
-  countBytes(state, *text);
+  countBytes(state, text->size());
 }
 
 void BM_ReadRapidJSONParse(benchmark::State& state, const std::string& name) {
@@ -69,7 +66,7 @@ void BM_ReadRapidJSONParse(benchmark::State& state, const std::string& name) {
     if (document.HasParseError()) state.SkipWithError("RapidJSON refused the document");
     benchmark::DoNotOptimize(document);
   }
-  countBytes(state, *text);
+  countBytes(state, text->size());
 }
 
 // Builds simdjson's own tape only, no tree of objects: the limit for any reader on simdjson.
@@ -83,7 +80,7 @@ void BM_ReadSimdjsonDOMParse(benchmark::State& state, const std::string& name) {
     if (element.error()) state.SkipWithError("simdjson refused the document");
     benchmark::DoNotOptimize(element);
   }
-  countBytes(state, *text);
+  countBytes(state, text->size());
 }
 
 void BM_WriteJSONData(benchmark::State& state, const std::string& name) {
@@ -91,7 +88,7 @@ void BM_WriteJSONData(benchmark::State& state, const std::string& name) {
   if (!load(state, name, text)) return;
   const auto json = JSON::fromData(platform::NSData::dataWithBytes(text->data(), text->size()));
   for (auto _ : state) benchmark::DoNotOptimize(json->jsonData(false));
-  countBytes(state, *text);
+  countBytes(state, text->size());
 }
 
 void BM_WriteNlohmannDump(benchmark::State& state, const std::string& name) {
@@ -99,7 +96,7 @@ void BM_WriteNlohmannDump(benchmark::State& state, const std::string& name) {
   if (!load(state, name, text)) return;
   const auto json = nlohmann::json::parse(*text);
   for (auto _ : state) benchmark::DoNotOptimize(json.dump());
-  countBytes(state, *text);
+  countBytes(state, text->size());
 }
 
 void BM_WriteRapidJSONWriter(benchmark::State& state, const std::string& name) {
@@ -113,7 +110,7 @@ void BM_WriteRapidJSONWriter(benchmark::State& state, const std::string& name) {
     document.Accept(writer);
     benchmark::DoNotOptimize(buffer.GetString());
   }
-  countBytes(state, *text);
+  countBytes(state, text->size());
 }
 
 #define JSON_DOCUMENT_BENCHMARKS(function)                           \

@@ -8,14 +8,7 @@
 
 namespace Vestiquarion_macOS::internal {
 
-// The object as a T (of the class itself or a subclass), or null. Objects of the class itself are
-// recognised by their type alone, which costs far less than a dynamic_cast.
-template <class T>
-[[nodiscard]] T* objectAs(platform::NSObject* object) noexcept {
-  if (object == nullptr) return nullptr;
-  if (&typeid(*object) == &typeid(T)) return static_cast<T*>(object);
-  return dynamic_cast<T*>(object);
-}
+using platform::objectAs;
 
 // Whether every key of the dictionary is text, which makes it a dictionary for JSON.
 [[nodiscard]] inline bool hasOnlyTextKeys(const platform::NSDictionary& dictionary) noexcept {

@@ -42,11 +42,7 @@ std::size_t NSString::length() const noexcept { return utf8::utf16Length(text_);
 bool NSString::isEqualToString(const NSString* other) const noexcept { return other && text_ == other->text_; }
 
 bool NSString::isEqual(const NSObject* other) const noexcept {
-  if (other == nullptr) return false;
-  // Text is compared with text far more often than with anything else: the class itself is told
-  // by its type alone, which is far cheaper than a dynamic_cast.
-  if (&typeid(*other) == &typeid(NSString)) return isEqualToString(static_cast<const NSString*>(other));
-  return isEqualToString(dynamic_cast<const NSString*>(other));
+  return isEqualToString(objectAs<const NSString>(other));
 }
 
 std::size_t NSString::hash() const noexcept { return std::hash<std::string>{}(text_); }

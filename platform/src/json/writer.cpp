@@ -65,8 +65,7 @@ class TextWriter {
         item = frame.array->objects()[frame.next].get();
       } else {
         const auto& [key, object] = frame.dictionary->entries()[frame.next];
-        const auto* keyString = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get())
-                                                                   : dynamic_cast<const NSString*>(key.get());
+        const auto* keyString = objectAs<const NSString>(key.get());
         if (keyString == nullptr) {
           return fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
         }

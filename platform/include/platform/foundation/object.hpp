@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/export.hpp"
@@ -85,6 +86,15 @@ template <class T, class... Args>
 template <class T, class U>
 [[nodiscard]] Ref<T> ref_cast(const Ref<U>& object) noexcept {
   return Ref<T>(dynamic_cast<T*>(object.get()));
+}
+
+// The object as a T (of class T itself or a subclass), or null; what dynamic_cast gives, but objects
+// of class T itself are told by their type alone, which costs far less on hot paths.
+template <class T, class U>
+[[nodiscard]] T* objectAs(U* object) noexcept {
+  if (object == nullptr) return nullptr;
+  if (&typeid(*object) == &typeid(T)) return static_cast<T*>(object);
+  return dynamic_cast<T*>(object);
 }
 
 // The root of the platform's objects: an intrusive, thread-safe reference count, the object's runtime
