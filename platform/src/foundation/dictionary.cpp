@@ -1,5 +1,7 @@
 #include "platform/foundation/dictionary.hpp"
 
+#include <bit>
+
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
 #include "platform/foundation/null.hpp"
@@ -46,7 +48,7 @@ NSDictionary::NSDictionary(std::vector<Entry> entries) : entries_(std::move(entr
   // The entries are taken over and compacted in place: nil keys go, and of duplicate keys the last
   // value stays at the first key's place.
   const bool indexed = entries_.size() > kSearchedInOrder;
-  if (indexed) index_.reserve(entries_.size());
+  if (indexed) slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     auto& [key, object] = entries_[i];
@@ -54,7 +56,7 @@ NSDictionary::NSDictionary(std::vector<Entry> entries) : entries_(std::move(entr
     if (!object) object = NSNull::null();
     std::size_t position = kept;
     if (indexed) {
-      position = index_.try_emplace(key, kept).first->second;
+      position = indexPosition(key, kept);
     } else {
       for (std::size_t j = 0; j < kept; ++j) {
         if (ObjectEqual{}(entries_[j].first, key)) {
@@ -91,14 +93,35 @@ Ref<NSDictionary> NSDictionary::dictionaryWithDictionary(const NSDictionary& oth
 }
 
 std::size_t NSDictionary::positionOf(const id& key) const noexcept {
-  if (index_.empty()) {
+  if (slots_.empty()) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (ObjectEqual{}(entries_[i].first, key)) return i;
     }
     return entries_.size();
   }
-  auto found = index_.find(key);
-  return found == index_.end() ? entries_.size() : found->second;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
+    if (slots_[slot] == 0) return entries_.size();
+    if (ObjectEqual{}(entries_[slots_[slot] - 1].first, key)) return slots_[slot] - 1;
+  }
+}
+
+std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) noexcept {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
+    if (slots_[slot] == 0) {
+      slots_[slot] = position + 1;
+      return position;
+    }
+    if (ObjectEqual{}(entries_[slots_[slot] - 1].first, key)) return slots_[slot] - 1;
+  }
+}
+
+void NSDictionary::rebuildIndex() {
+  slots_.clear();
+  if (entries_.size() <= kSearchedInOrder) return;
+  slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
+  for (std::size_t i = 0; i < entries_.size(); ++i) indexPosition(entries_[i].first, i);
 }
 
 id NSDictionary::objectForKey(const id& key) const {
@@ -129,11 +152,10 @@ void NSDictionary::setEntry(id key, id object) {
     return;
   }
   entries_.emplace_back(std::move(key), std::move(object));
-  if (!index_.empty()) {
-    index_.emplace(entries_.back().first, entries_.size() - 1);
+  if (!slots_.empty() && 2 * entries_.size() <= slots_.size()) {
+    indexPosition(entries_.back().first, entries_.size() - 1);
   } else if (entries_.size() > kSearchedInOrder) {
-    index_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    rebuildIndex();
   }
 }
 
@@ -141,17 +163,12 @@ void NSDictionary::removeEntry(const id& key) {
   if (!key) return;
   const std::size_t position = positionOf(key);
   if (position == entries_.size()) return;
-  if (!index_.empty()) {
-    index_.erase(key);
-    for (auto& [indexedKey, indexedPosition] : index_) {
-      if (indexedPosition > position) --indexedPosition;
-    }
-  }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+  rebuildIndex();
 }
 
 void NSDictionary::removeAllEntries() noexcept {
-  index_.clear();
+  slots_.clear();
   entries_.clear();
 }
 

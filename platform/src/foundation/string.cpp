@@ -45,7 +45,14 @@ bool NSString::isEqual(const NSObject* other) const noexcept {
   return isEqualToString(objectAs<const NSString>(other));
 }
 
-std::size_t NSString::hash() const noexcept { return std::hash<std::string>{}(text_); }
+std::size_t NSString::hash() const noexcept {
+  std::size_t hash = hash_.load(std::memory_order_relaxed);
+  if (hash == 0) {
+    hash = std::hash<std::string>{}(text_) | 1;
+    hash_.store(hash, std::memory_order_relaxed);
+  }
+  return hash;
+}
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSString)
 

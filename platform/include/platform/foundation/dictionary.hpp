@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,9 +69,15 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
 
   // The position of the key's entry, or count() when there is none.
   [[nodiscard]] std::size_t positionOf(const id& key) const noexcept;
+  // The position of an entry with an equal key, or `position` after recording it there.
+  std::size_t indexPosition(const id& key, std::size_t position) noexcept;
+  // Makes the index again for the current entries (empty for a few of them).
+  void rebuildIndex();
 
   std::vector<Entry> entries_;
-  std::unordered_map<id, std::size_t, ObjectHash, ObjectEqual> index_;
+  // Open addressing with linear probing over a power-of-two table at most half full: each slot holds
+  // an entry's position plus one, or 0 when free. No node allocations, one hash per key and look-up.
+  std::vector<std::size_t> slots_;
 };
 
 // A dictionary that can change. Its owner serialises changes; readers on other threads must not

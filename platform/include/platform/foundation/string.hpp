@@ -54,6 +54,9 @@ class PLATFORM_EXPORT NSString : public NSObject {
 
  private:
   std::string text_;
+  // The hash, worked out on first use (0 until then): a string shared as a key by many dictionaries
+  // is hashed once. Racing threads store the same value.
+  mutable std::atomic<std::size_t> hash_{0};
 };
 
 }  // namespace platform
