@@ -65,7 +65,7 @@ void geometryAndCollections() {
   show("integral2((1.2, -1.2, 3.1, -3.9))", text(vq::integral2(CGRectMake(1.2, -1.2, 3.1, -3.9))));
   const std::vector<int> numbers = {10, 20, 30};
   show("subscript({10, 20, 30}, safe{2})", vq::NIB(vq::subscript(numbers, vq::safe{2})));
-  show("subscript({10, 20, 30}, safe{3})", "\"" + vq::NIB(vq::subscript(numbers, vq::safe{3})) + "\"");
+  show("subscript({10, 20, 30}, safe{3})", vq::subscript(numbers, vq::safe{3}) ? "present" : "absent");
   show("randomElement({10, 20, 30})", vq::describe(vq::randomElement(numbers)));
 }
 
