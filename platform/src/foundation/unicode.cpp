@@ -3,9 +3,6 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include "platform/foundation/utf8.hpp"
 
 namespace platform::unicode {
@@ -25,19 +22,6 @@ int compareBytes(std::string_view a, std::string_view b) noexcept {
 }
 
 }  // namespace
-
-bool isASCII(std::string_view text) noexcept {
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ULL) return false;
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  }
-  return true;
-}
 
 std::string canonicalForm(std::string_view text) {
   if (isASCII(text)) return std::string(text);

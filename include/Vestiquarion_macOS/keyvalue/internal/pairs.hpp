@@ -18,12 +18,7 @@
 
 namespace Vestiquarion_macOS::internal {
 
-// True when every byte is below 0x80. Inline and branch-free, as it runs on every key.
-[[nodiscard]] inline bool isASCII(std::string_view text) noexcept {
-  unsigned char bits = 0;
-  for (const char c : text) bits |= static_cast<unsigned char>(c);
-  return bits < 0x80;
-}
+using platform::unicode::isASCII;
 
 template <class T>
 concept PlainText = std::is_convertible_v<const T&, std::string_view> && !std::is_pointer_v<T>;
