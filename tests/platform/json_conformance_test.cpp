@@ -27,7 +27,7 @@ Ref<NSData> contentsOf(const std::filesystem::path& file) {
 // i_ file either; whatever is read writes out and reads back to an equal tree.
 TEST(NSJSONSerializationConformance, JSONTestSuite) {
   const std::filesystem::path folder = VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "the conformance suite is not at " << folder;
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << "the conformance suite is not at " << folder;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
