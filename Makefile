@@ -6,7 +6,9 @@
 #   make bench     the benchmarks, peers side by side (Release build)
 #   make fuzz      the libFuzzer targets, built with clang, each for FUZZ_SECONDS
 #                  (FUZZ_TARGETS=fuzz_<name> runs only that one)
-#   make install   install into PREFIX
+#   make install   install into PREFIX (DESTDIR=… stages it); needs only the build packages
+#   make package   Debian packages (runtime and -dev) in $(BUILD)-package, then a consumer is built
+#                  against them unpacked into a scratch root
 
 BUILD        ?= build
 PREFIX       ?= /usr/local
@@ -21,7 +23,10 @@ endif
 
 configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=$(2) $(WERROR) $(CMAKE_FLAGS) $(3)
 
-.PHONY: demo test sanitize tsan bench fuzz install clean
+# Configures without the tests, examples and fuzzers: what installing and packaging need.
+library_only = -DVESTIQUARION_BUILD_TESTS=OFF -DVESTIQUARION_BUILD_EXAMPLES=OFF -DVESTIQUARION_BUILD_FUZZERS=OFF
+
+.PHONY: demo test sanitize tsan bench fuzz install package clean
 
 demo:
 	scripts/ensure-deps build test
@@ -67,9 +72,16 @@ fuzz:
 
 install:
 	scripts/ensure-deps build
-	$(call configure,$(BUILD),RelWithDebInfo,-DCMAKE_INSTALL_PREFIX=$(PREFIX))
-	cmake --build $(BUILD) -j $(JOBS)
-	cmake --install $(BUILD)
+	$(call configure,$(BUILD)-install,RelWithDebInfo,-DCMAKE_INSTALL_PREFIX=$(PREFIX) $(library_only))
+	cmake --build $(BUILD)-install -j $(JOBS)
+	cmake --install $(BUILD)-install
+
+package:
+	scripts/ensure-deps build package
+	$(call configure,$(BUILD)-package,RelWithDebInfo,-DCMAKE_INSTALL_PREFIX=/usr $(library_only))
+	cmake --build $(BUILD)-package -j $(JOBS)
+	cd $(BUILD)-package && cpack
+	scripts/check-packages $(BUILD)-package
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-install $(BUILD)-package $(BUILD)-subproject
