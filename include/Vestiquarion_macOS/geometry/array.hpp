@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <ranges>
+#include <type_traits>
 #include <utility>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
@@ -22,7 +23,7 @@ class safe {
   template <std::integral I>
     requires(!std::same_as<I, bool> && sizeof(I) <= sizeof(std::uint64_t))
   constexpr safe(I index) noexcept
-      : negative_(std::cmp_less(index, 0)), position_(negative_ ? 0 : static_cast<std::uint64_t>(index)) {}
+      : negative_(isNegative(index)), position_(negative_ ? 0 : static_cast<std::uint64_t>(index)) {}
 
   // Whether the index names an element of an array of `count` elements: 0 <= index < count.
   [[nodiscard]] constexpr bool isWithin(std::uint64_t count) const noexcept { return !negative_ && position_ < count; }
@@ -30,6 +31,13 @@ class safe {
   [[nodiscard]] constexpr std::uint64_t position() const noexcept { return position_; }
 
  private:
+  // For every integer type, characters included (std::cmp_less leaves those out).
+  template <class I>
+  [[nodiscard]] static constexpr bool isNegative(I index) noexcept {
+    if constexpr (std::is_signed_v<I>) return index < 0;
+    else return false;
+  }
+
   bool negative_;
   std::uint64_t position_;
 };

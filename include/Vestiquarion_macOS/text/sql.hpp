@@ -119,8 +119,10 @@ template <class T>
 template <class T>
   requires(!std::convertible_to<const T&, platform::id>)
 [[nodiscard]] std::string NIB(const T& value) {
-  if constexpr (std::same_as<std::decay_t<T>, const char*> || std::same_as<std::decay_t<T>, char*>) {
+  if constexpr (std::same_as<T, const char*> || std::same_as<T, char*>) {
     return value ? describe(value) : std::string();
+  } else if constexpr (std::same_as<T, std::nullopt_t>) {
+    return std::string();
   } else if constexpr (internal::DescribedAsIs<T>) {
     return describe(value);
   } else {
