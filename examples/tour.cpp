@@ -12,12 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/appkit.hpp"
-#include "platform/coregraphics.hpp"
-#include "platform/coretext.hpp"
-#include "platform/foundation.hpp"
-#include "platform/runtime.hpp"
-
 namespace vq = Vestiquarion_macOS;
 using platform::box;
 
@@ -43,7 +37,7 @@ void sqlLiterals() {
   show("quoted(NSData 00 ff 10)", vq::quoted(platform::NSData::dataWithBytes(bytes, sizeof bytes)));
   show("quoted(NSData empty)", vq::quoted(platform::NSData::data()));
   show("quoted(NSNumber 2.5)", vq::quoted(platform::NSNumber::numberWithDouble(2.5)));
-  show("NIB(box(42))", vq::NIB(box(42)));
+  show("NIB(42)", vq::NIB(42));
   show("NIB(std::optional<std::string>())", "\"" + vq::NIB(std::optional<std::string>()) + "\"");
   auto date = platform::NSDate::dateWithTimeIntervalSince1970(1.5);
   show("msgSend<id>(date, \"quoted\")", platform::msgSend<platform::id>(date, "quoted")->description());
@@ -100,8 +94,8 @@ void diagnostics() {
   show("debugger()->currentScope()", "\"" + vq::debugger()->currentScope() + "\"");
   vq::debugger()->setCurrentScope("tour");
   show("after setCurrentScope(\"tour\")", "\"" + vq::debugger()->currentScope() + "\"");
-  vq::debugger()->po(box(42), __FILE__, "1");
-  show("po(box(42), __FILE__, \"1\")", "(silent)");
+  vq::debugger()->po(42, __FILE__, __LINE__);
+  show("po(42, __FILE__, __LINE__)", "(silent)");
   show("debugger() == debugger()", vq::describe(vq::debugger() == vq::debugger()));
 }
 
@@ -112,7 +106,7 @@ void appearance() {
   show("initWithRgb(\"FFF\", 0.5)", described(vq::initWithRgb("FFF", 0.5)));
   show("initWithRgb(\"#FF8000\")", described(vq::initWithRgb("#FF8000")));
   auto allocated = platform::msgSend<platform::id>(platform::NSColor::classObject(), "alloc");
-  auto colour = platform::msgSend<platform::id>(allocated, "initWithRgb:", box("FF8000"));
+  auto colour = platform::msgSend<platform::id>(allocated, "initWithRgb:", "FF8000");
   show("[[NSColor alloc] initWithRgb:@\"FF8000\"]", described(colour));
   auto style = std::make_shared<vq::KXStyle>(platform::NSFont::fontWithName("Menlo", 11), vq::initWithRgb("FF8000"));
   auto styled = style->styled("Hello");

@@ -1,6 +1,8 @@
 #pragma once
 
-// Everything the library offers.
+// Everything the library offers, and the platform layer it is written against (objects, box,
+// msgSend, the collections, dates, locale and time zone settings, colours, fonts, rectangles), so
+// that this one include is enough.
 
 #include "Vestiquarion_macOS/appearance.hpp"
 #include "Vestiquarion_macOS/diagnostics.hpp"
@@ -10,3 +12,8 @@
 #include "Vestiquarion_macOS/keyvalue.hpp"
 #include "Vestiquarion_macOS/text.hpp"
 #include "Vestiquarion_macOS/time.hpp"
+#include "platform/appkit.hpp"
+#include "platform/coregraphics.hpp"
+#include "platform/coretext.hpp"
+#include "platform/foundation.hpp"
+#include "platform/runtime.hpp"

@@ -4,4 +4,5 @@
 
 #include "Vestiquarion_macOS/json/canonical_key.hpp"
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
+#include "Vestiquarion_macOS/json/json_text.hpp"
 #include "Vestiquarion_macOS/json/json_value.hpp"

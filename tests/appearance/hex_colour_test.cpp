@@ -164,9 +164,13 @@ TEST(HexColourPublished, NilTextAndTheDiscardedReceiver) {
   ASSERT_TRUE(colour);
   EXPECT_NE(colour, receiver) << "the factory's colour is the result, not the allocated object";
   EXPECT_EQ(colour->getClass(), NSColor::classObject());
-  // The argument types are checked: a number where the text belongs is refused.
-  EXPECT_THROW((void)msgSend<id>(allocated(NSColor::classObject()), "initWithRgb:alpha:", text("FF"), 1),
+  // The argument types are checked: a number where the text belongs is refused, while plain text
+  // and an int alpha convert as a C caller's would.
+  EXPECT_THROW((void)msgSend<id>(allocated(NSColor::classObject()), "initWithRgb:alpha:", 1, 1.0),
                platform::NSException);
+  const id plain = msgSend<id>(allocated(NSColor::classObject()), "initWithRgb:alpha:", "FF8000", 1);
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->isEqual(initWithRgb("FF8000").get()));
 }
 
 // Subclasses of NSColor made at run time, with overrides that record their calls.

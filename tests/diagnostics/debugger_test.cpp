@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -128,6 +130,33 @@ TEST(KXDebugger, PoAndPeAreSilent) {
   }
   EXPECT_EQ(captured.finish(), "");
   EXPECT_EQ(fresh->currentScope(), "scope %s %n") << "tracing leaves the scope alone";
+}
+
+// A debugger that keeps what po receives, to show what the plain-value forms pass on.
+class RecordingDebugger : public KXDebugger {
+ public:
+  void po(const platform::id& value, std::string_view file, std::string_view line) const override {
+    received.push_back((value ? value->description() : std::string("nil")) + "|" + std::string(file) + "|" +
+                       std::string(line));
+  }
+  mutable std::vector<std::string> received;
+};
+
+TEST(KXDebugger, PlainValuesAndIntegerLines) {
+  const auto recorder = make<RecordingDebugger>();
+  const KXDebugger& debugger = *recorder;
+  debugger.po(42, "f.cpp", 7);
+  debugger.po(0, "f.cpp", "8");
+  debugger.po("text");
+  debugger.po(std::optional<int>(), "f.cpp", 9L);
+  debugger.po(box(1.5), "f.cpp", 10);
+  debugger.po(nullptr);
+  EXPECT_EQ(recorder->received,
+            (std::vector<std::string>{"42|f.cpp|7", "0|f.cpp|8", "text||", "nil|f.cpp|9", "1.5|f.cpp|10", "nil||"}));
+  CapturedOutput captured;
+  debugger.pe(std::vector<int>{1}, __FILE__, __LINE__);
+  Vestiquarion_macOS::debugger()->po(42, __FILE__, __LINE__);
+  EXPECT_EQ(captured.finish(), "");
 }
 
 TEST(KXDebuggerPublished, RuntimeClass) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,28 @@ TEST(SafeSubscript, AnyRandomAccessRange) {
   EXPECT_EQ(subscript(huge, safe{kMax}), static_cast<std::uint64_t>(kMax));
   EXPECT_EQ(subscript(Counting(5), safe{4}), 4u);
   EXPECT_EQ(subscript(Counting(5), safe{5}), std::nullopt);
+}
+
+TEST(SafeSubscript, IndicesOfEveryIntegerType) {
+  const std::vector<int> array = {10, 20, 30};
+  const std::size_t last = array.size() - 1;
+  EXPECT_EQ(subscript(array, safe{last}), 30);
+  EXPECT_EQ(subscript(array, safe{array.size()}), std::nullopt);
+  EXPECT_EQ(subscript(array, safe{std::numeric_limits<std::size_t>::max()}), std::nullopt)
+      << "a huge unsigned index is past the end, never read as -1";
+  EXPECT_EQ(subscript(array, safe{static_cast<unsigned char>(1)}), 20);
+  EXPECT_EQ(subscript(array, safe{static_cast<short>(-1)}), std::nullopt);
+  EXPECT_EQ(subscript(array, safe{2U}), 30);
+  EXPECT_EQ(subscript(array, safe{'\1'}), 20);
+  // Unsigned indices beyond the signed range reach elements of a range that long.
+  const Counting huge(std::numeric_limits<std::uint64_t>::max());
+  const std::uint64_t beyondSigned = std::uint64_t{1} << 63;
+  EXPECT_EQ(subscript(huge, safe{beyondSigned + 5}), beyondSigned + 5);
+  EXPECT_EQ(subscript(huge, safe{std::numeric_limits<std::uint64_t>::max() - 1}),
+            std::numeric_limits<std::uint64_t>::max() - 1);
+  EXPECT_EQ(subscript(huge, safe{std::numeric_limits<std::uint64_t>::max()}), std::nullopt);
+  static_assert(!std::is_constructible_v<safe, bool>, "a bool is no index");
+  static_assert(!std::is_constructible_v<safe, double>, "nor is a floating value");
 }
 
 TEST(SafeSubscript, ReturnsACopy) {

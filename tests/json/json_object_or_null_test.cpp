@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <optional>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -50,6 +54,19 @@ TEST(JSONObjectOrNull, AbsentAndOtherBecomeNull) {
   EXPECT_EQ(JSONObjectOrNull(box(std::set<int>{1, 2})), NSNull::null());
   EXPECT_EQ(JSONObjectOrNull(box(std::chrono::seconds(3))), NSNull::null());
   EXPECT_EQ(JSONObjectOrNull(platform::NSError::errorWithDomain("d", 1)), NSNull::null());
+}
+
+TEST(JSONObjectOrNull, PlainValuesAreBoxedFirst) {
+  platform::setCurrentTimeZone("UTC");
+  EXPECT_EQ(written(JSONObjectOrNull(std::map<std::string, int>{{"b", 2}, {"a", 1}})), R"({"a":1,"b":2})");
+  EXPECT_EQ(written(JSONObjectOrNull(std::vector<std::optional<std::string>>{"x", std::nullopt})), R"(["x",null])");
+  EXPECT_EQ(written(JSONObjectOrNull(std::vector<std::chrono::system_clock::time_point>{
+                std::chrono::system_clock::time_point(std::chrono::hours(24))})),
+            R"(["1970-01-02"])");
+  EXPECT_EQ(written(JSONObjectOrNull(std::map<int, int>{{1, 1}})), "(nil)") << "integer keys have no JSON form";
+  EXPECT_EQ(ref_cast<NSNumber>(JSONObjectOrNull(0))->longLongValue(), 0) << "the number 0, not nil";
+  EXPECT_EQ(textOf(JSONObjectOrNull("text")), "text");
+  EXPECT_EQ(JSONObjectOrNull(std::optional<int>()), NSNull::null());
 }
 
 TEST(JSONObjectOrNull, DataBecomesTextOrBase64) {

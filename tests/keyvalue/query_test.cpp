@@ -159,6 +159,19 @@ TEST(Qs, RendersValuesByTheirStandardDescription) {
   EXPECT_EQ(vq::qs(std::map<std::string, platform::id>{{"n", number}}), "n=-3");
 }
 
+TEST(Qs, SequencesOfPairsInTheirOwnOrder) {
+  const std::vector<std::pair<std::string, int>> pairs = {{"b", 2}, {"a", 1}, {"b", 3}};
+  EXPECT_EQ(vq::qs(pairs), "b=2&a=1&b=3");
+  EXPECT_EQ(vq::headerS(pairs), R"(b="2", a="1", b="3")");
+  EXPECT_EQ(vq::qs(std::vector<std::pair<std::string, int>>{}), "");
+  const std::multimap<std::string, std::string> repeated = {{"tag", "x"}, {"tag", "y"}};
+  EXPECT_EQ(vq::qs(repeated), "tag=x&tag=y");
+  const std::pair<std::string_view, double> fixed[] = {{"w", 0.5}, {"bad\xFF", 1}};
+  EXPECT_EQ(vq::qs(fixed), "w=0.5&bad\xEF\xBF\xBD=1");
+  const std::vector<std::pair<int, platform::id>> anyValues = {{1, box("one")}, {2, platform::id()}};
+  EXPECT_EQ(vq::qs(anyValues), "1=one&2=nil");
+}
+
 TEST(HeaderS, HasTheShapeOfOAuthParameters) {
   const auto dictionary = dictionaryOf({{"realm", "photos"}, {"oauth_nonce", "kllo9940pd9333jh"}});
   EXPECT_EQ(vq::headerS(dictionary), "realm=\"photos\", oauth_nonce=\"kllo9940pd9333jh\"");

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -109,21 +110,85 @@ TEST(RuntimeMessages, RefusesWhatNoMethodAnswers) {
 
 TEST(RuntimeMessages, RefusesMismatchedTypes) {
   auto array = platform::NSArray::arrayWithObjects({platform::box(1)});
-  // objectAtIndex: takes an unsigned 64-bit index: an int, a double or an object is refused.
-  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", 0), NSException);
+  // objectAtIndex: takes an unsigned 64-bit index: a negative int, a double, text, a bool or an
+  // object is refused.
+  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", -1), NSException);
   EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", 0.0), NSException);
+  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", "0"), NSException);
+  EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", false), NSException);
   EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:", platform::box(0)), NSException);
   // Too few or too many arguments, and the wrong result type.
   EXPECT_THROW((void)msgSend<id>(array, "objectAtIndex:"), NSException);
   EXPECT_THROW((void)msgSend<id>(array, "count", 1ULL), NSException);
+  EXPECT_THROW((void)msgSend<id>(array, "count", 1), NSException);
   EXPECT_THROW((void)msgSend<double>(array, "count"), NSException);
+  EXPECT_THROW((void)msgSend<long long>(array, "count"), NSException) << "results are never converted";
   // A result of the right encoding but of another class than asked for.
   EXPECT_THROW((void)msgSend<Ref<platform::NSString>>(array, "objectAtIndex:", 0ULL), NSException);
   try {
-    (void)msgSend<id>(array, "objectAtIndex:", 0);
+    (void)msgSend<id>(array, "objectAtIndex:", -1);
+    FAIL() << "a negative index must be refused";
   } catch (const NSException& refused) {
-    EXPECT_NE(refused.reason().find("@24@0:8Q16"), std::string::npos) << refused.reason();
+    EXPECT_NE(refused.reason().find("the call's types @@:i do not match the method's type encoding @24@0:8Q16"),
+              std::string::npos)
+        << refused.reason();
   }
+}
+
+// Methods of a class made at run time that take each kind of parameter and say what they got.
+Ref<platform::NSString> textAndScale(id, SEL, Ref<platform::NSString> text, double scale) {
+  return platform::NSString::stringWithFormat("%s*%g", text ? text->UTF8String() : "nil", scale);
+}
+Ref<platform::NSString> cString(id, SEL, const char* text) {
+  return platform::NSString::stringWithUTF8String(text ? text : "null");
+}
+double sumOfNarrow(id, SEL, short s, unsigned char c, float f) { return s + c + static_cast<double>(f); }
+
+Class parameterKinds() {
+  static const Class cls = [] {
+    Class made = platform::objc_allocateClassPair(platform::NSObject::classObject(), "RuntimeTestParameterKinds");
+    (void)platform::class_addMethod(made, platform::runtime::method<&textAndScale>("text:scale:"));
+    (void)platform::class_addMethod(made, platform::runtime::method<&cString>("cString:"));
+    (void)platform::class_addMethod(made, platform::runtime::method<&sumOfNarrow>("short:byte:float:"));
+    platform::objc_registerClassPair(made);
+    return made;
+  }();
+  return cls;
+}
+
+TEST(RuntimeMessages, ConvertsArgumentsAsACallerWould) {
+  const id object = msgSend<id>(msgSend<id>(parameterKinds(), "alloc"), "init");
+  const auto text = [&](auto&&... arguments) {
+    return msgSend<Ref<platform::NSString>>(object, "text:scale:", arguments...)->str();
+  };
+  const std::string owned = "owned";
+  // Text of every C++ form becomes an NSString; an int or a float becomes the double asked for.
+  EXPECT_EQ(text("literal", 0.5), "literal*0.5");
+  EXPECT_EQ(text(owned, 2), "owned*2");
+  EXPECT_EQ(text(std::string_view("view"), 2.5f), "view*2.5");
+  EXPECT_EQ(text(owned.c_str(), 3ULL), "owned*3");
+  EXPECT_EQ(text(static_cast<const char*>(nullptr), -1), "nil*-1");
+  EXPECT_EQ(text(platform::NSString::stringWithUTF8String("object"), 1.0), "object*1");
+  // A const char* still reaches a C-string parameter as it is; text objects do not.
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(object, "cString:", "plain")->str(), "plain");
+  EXPECT_THROW((void)msgSend<Ref<platform::NSString>>(object, "cString:", owned), NSException);
+  // Integers go to narrower parameters only when they keep their value there.
+  EXPECT_EQ(msgSend<double>(object, "short:byte:float:", 3, 4LL, 5), 12);
+  EXPECT_EQ(msgSend<double>(object, "short:byte:float:", -32768, 255U, 0.5), -32768 + 255 + 0.5);
+  EXPECT_EQ(msgSend<double>(object, "short:byte:float:", 0, 0, 1e38), static_cast<double>(1e38f));
+  EXPECT_THROW((void)msgSend<double>(object, "short:byte:float:", 32768, 0, 0), NSException);
+  EXPECT_THROW((void)msgSend<double>(object, "short:byte:float:", 0, 256, 0), NSException);
+  EXPECT_THROW((void)msgSend<double>(object, "short:byte:float:", 0, -1, 0), NSException);
+  EXPECT_THROW((void)msgSend<double>(object, "short:byte:float:", 0, 0, 1e39), NSException);
+  // Nothing else converts: a floating value to an integer, a number to an object, text to a number.
+  EXPECT_THROW((void)msgSend<double>(object, "short:byte:float:", 1.0, 0, 0), NSException);
+  EXPECT_THROW((void)text(42, 1.0), NSException);
+  EXPECT_THROW((void)text("a", "1"), NSException);
+  EXPECT_THROW((void)text("a", platform::box(1.0)), NSException);
+  // The index of objectAtIndex: from the int a caller writes.
+  auto array = platform::NSArray::arrayWithObjects({platform::box(1), platform::box("two")});
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(array, "objectAtIndex:", 1)->view(), "two");
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(array, "objectAtIndex:", std::size_t{1})->view(), "two");
 }
 
 TEST(RuntimeMessages, NilReceiverAnswersZero) {

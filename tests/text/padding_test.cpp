@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -55,22 +59,58 @@ TEST(PaddingWith, AgreesWithTheCLibrary) {
   }
 }
 
-TEST(PaddingWith, WidthsBeyondTheLimitCountAsTheLimit) {
-  const auto limit = static_cast<std::size_t>(kPaddingWidthLimit);
-  for (std::int64_t width : {kPaddingWidthLimit, kPaddingWidthLimit + 1, kMax}) {
-    SCOPED_TRACE(width);
-    const std::string text = paddingWith(-42, width);
-    ASSERT_EQ(text.size(), limit);
-    EXPECT_EQ(text.front(), '-');
-    EXPECT_EQ(text.substr(limit - 3), "042");
-    EXPECT_EQ(text.find_first_not_of('0', 1), limit - 2);
+TEST(PaddingWith, WideWidthsAgreeWithTheCLibrary) {
+  std::vector<char> expected(2000001);
+  for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-42}, kMax, kMin}) {
+    for (const int width : {33, -33, 100, 4096, -4096, 1048577, 2000000, -2000000}) {
+      SCOPED_TRACE(testing::Message() << n << " width " << width);
+      std::snprintf(expected.data(), expected.size(), "%0*lld", width, static_cast<long long>(n));
+      const std::string text = paddingWith(n, width);
+      EXPECT_EQ(text.size(), static_cast<std::size_t>(std::abs(width)));
+      EXPECT_TRUE(text == expected.data());
+    }
   }
-  for (std::int64_t width : {-kPaddingWidthLimit, -kPaddingWidthLimit - 1, kMin}) {
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Whether every character of the text is `c`, compared a block at a time (2 GiB go by quickly).
+bool consistsOf(std::string_view text, char c) {
+  const std::string block(1 << 20, c);
+  while (!text.empty()) {
+    const std::size_t size = std::min(text.size(), block.size());
+    if (text.compare(0, size, block, 0, size) != 0) return false;
+    text.remove_prefix(size);
+  }
+  return true;
+}
+
+TEST(PaddingWith, TheWidestWidthPrintfTakes) {
+  if (kSanitized) GTEST_SKIP() << "a 2 GiB text is too heavy under a sanitizer";
+  ASSERT_EQ(kPaddingWidthLimit, std::numeric_limits<int>::max());
+  const auto limit = static_cast<std::size_t>(kPaddingWidthLimit);
+  const std::string text = paddingWith(-42, kPaddingWidthLimit);
+  ASSERT_EQ(text.size(), limit);
+  EXPECT_EQ(text.front(), '-');
+  EXPECT_EQ(text.substr(limit - 3), "042");
+  EXPECT_TRUE(consistsOf(std::string_view(text).substr(1, limit - 3), '0'));
+}
+
+TEST(PaddingWith, WidthsPrintfRefusesAddNothing) {
+  for (const std::int64_t width : {kPaddingWidthLimit + 1, -kPaddingWidthLimit - 1, kMax, kMin}) {
     SCOPED_TRACE(width);
-    const std::string text = paddingWith(42, width);
-    ASSERT_EQ(text.size(), limit);
-    EXPECT_EQ(text.substr(0, 3), "42 ");
-    EXPECT_EQ(text.find_first_not_of(' ', 2), std::string::npos);
+    EXPECT_EQ(paddingWith(-42, width), "-42");
+    EXPECT_EQ(paddingWith(kMin, width), "-9223372036854775808");
   }
 }
 

@@ -2,10 +2,14 @@
 
 // KXDebugger: the library's diagnostics object, and its shared instance.
 
+#include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Vestiquarion_macOS/frame/describe.hpp"
 #include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/box.hpp"
 #include "platform/foundation/object.hpp"
 
 namespace Vestiquarion_macOS {
@@ -36,6 +40,28 @@ class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
   // Accept their arguments and do nothing; any thread may call them at any time.
   virtual void po(const platform::id& value, std::string_view file = "", std::string_view line = "") const;
   virtual void pe(const platform::id& value, std::string_view file = "", std::string_view line = "") const;
+
+  // The same with a plain value (any value platform::box takes, boxed here: po(42, ...) passes the
+  // number 42, not nil) and the line as a number, as __LINE__ gives it (passed on in decimal).
+  // Example: debugger()->po(42, __FILE__, __LINE__);
+  template <class T>
+    requires(!std::convertible_to<const T&, platform::id>)
+  void po(const T& value, std::string_view file = "", std::string_view line = "") const {
+    po(platform::id(platform::box(value)), file, line);
+  }
+  template <class T>
+  void po(const T& value, std::string_view file, std::int64_t line) const {
+    po(value, file, std::string_view(describe(line)));
+  }
+  template <class T>
+    requires(!std::convertible_to<const T&, platform::id>)
+  void pe(const T& value, std::string_view file = "", std::string_view line = "") const {
+    pe(platform::id(platform::box(value)), file, line);
+  }
+  template <class T>
+  void pe(const T& value, std::string_view file, std::int64_t line) const {
+    pe(value, file, std::string_view(describe(line)));
+  }
 
   [[nodiscard]] static platform::Class classObject() noexcept;
 

@@ -4,19 +4,42 @@
 // std::array, std::span, std::deque, C arrays, views). Both return copies of the element and
 // leave the array as it is.
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <ranges>
+#include <type_traits>
 #include <utility>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
 
 namespace Vestiquarion_macOS {
 
-// The index of a bounds-checked read: subscript(array, safe{i}). A 64-bit signed index, so that a
-// negative one is simply out of range; an unsigned index needs an explicit cast.
-struct safe {
-  std::int64_t index;
+// The index of a bounds-checked read: subscript(array, safe{i}), from an index of any integer type
+// (int, std::int64_t, std::size_t, ...) with no narrowing and no cast: every value keeps its
+// meaning, so a negative index is simply out of range and an unsigned one is never read as negative.
+class safe {
+ public:
+  template <std::integral I>
+    requires(!std::same_as<I, bool> && sizeof(I) <= sizeof(std::uint64_t))
+  constexpr safe(I index) noexcept
+      : negative_(isNegative(index)), position_(negative_ ? 0 : static_cast<std::uint64_t>(index)) {}
+
+  // Whether the index names an element of an array of `count` elements: 0 <= index < count.
+  [[nodiscard]] constexpr bool isWithin(std::uint64_t count) const noexcept { return !negative_ && position_ < count; }
+  // The index when it is not negative.
+  [[nodiscard]] constexpr std::uint64_t position() const noexcept { return position_; }
+
+ private:
+  // For every integer type, characters included (std::cmp_less leaves those out).
+  template <class I>
+  [[nodiscard]] static constexpr bool isNegative(I index) noexcept {
+    if constexpr (std::is_signed_v<I>) return index < 0;
+    else return false;
+  }
+
+  bool negative_;
+  std::uint64_t position_;
 };
 
 namespace internal {
@@ -28,13 +51,13 @@ concept ReadableArray = std::ranges::random_access_range<R> && std::ranges::size
 
 }  // namespace internal
 
-// The element at position.index when 0 <= index < count, otherwise absent (any negative index, any
+// The element at the index when 0 <= index < count, otherwise absent (any negative index, any
 // index at or past the end, every index of an empty array).
 // Example: assert(subscript(std::vector{10, 20, 30}, safe{2}) == 30 && !subscript(std::vector{10}, safe{-1}));
 template <internal::ReadableArray R>
-[[nodiscard]] constexpr std::optional<std::ranges::range_value_t<R>> subscript(R&& array, safe position) {
-  if (position.index < 0 || !std::cmp_less(position.index, std::ranges::size(array))) return std::nullopt;
-  return std::ranges::begin(array)[static_cast<std::ranges::range_difference_t<R>>(position.index)];
+[[nodiscard]] constexpr std::optional<std::ranges::range_value_t<R>> subscript(R&& array, safe index) {
+  if (!index.isWithin(static_cast<std::uint64_t>(std::ranges::size(array)))) return std::nullopt;
+  return std::ranges::begin(array)[static_cast<std::ranges::range_difference_t<R>>(index.position())];
 }
 
 namespace internal {

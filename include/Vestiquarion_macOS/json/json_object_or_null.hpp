@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <string_view>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/box.hpp"
 #include "platform/foundation/object.hpp"
 
 namespace Vestiquarion_macOS {
@@ -26,5 +28,14 @@ namespace Vestiquarion_macOS {
 // Example: assert(JSONObjectOrNull(platform::id()) == platform::NSNull::null());
 [[nodiscard]] VESTIQUARION_EXPORT platform::id JSONObjectOrNull(const platform::id& object,
                                                                 std::string_view dataFormat = "yyyy-MM-dd");
+
+// The same for a plain value, boxed first (see platform::box): maps become dictionaries (with text
+// keys only, else NSNull), sequences arrays, time points dates, bytes data; the literal 0 is the number 0.
+// Example: assert(JSON(JSONObjectOrNull(std::map<std::string, int>{{"a", 1}})).jsonData()->length() == 7);
+template <class T>
+  requires(!std::convertible_to<const T&, platform::id>)
+[[nodiscard]] platform::id JSONObjectOrNull(const T& value, std::string_view dataFormat = "yyyy-MM-dd") {
+  return JSONObjectOrNull(platform::id(platform::box(value)), dataFormat);
+}
 
 }  // namespace Vestiquarion_macOS

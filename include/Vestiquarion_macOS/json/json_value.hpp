@@ -47,6 +47,9 @@ class VESTIQUARION_EXPORT JSON {
   // copies it; to wrap a JSON as a value of kind other, box it: JSON(platform::box(json)).
   explicit JSON(platform::id object) noexcept;
 
+  // The object held, as it was handed over (nil included).
+  [[nodiscard]] const platform::id& object() const noexcept { return object_; }
+
   JSON(const JSON& other) noexcept;
   JSON(JSON&& other) noexcept;
   JSON& operator=(JSON other) noexcept;

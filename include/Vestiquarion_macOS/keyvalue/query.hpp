@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,31 @@ template <internal::TextKeyedMap Map>
 template <internal::StandardMap Map>
 [[nodiscard]] std::string headerS(const Map& map) {
   return internal::joinPairs<internal::HeaderForm>(map).text;
+}
+
+namespace internal {
+
+// A sequence of key and value pairs that is not itself a map: std::vector<std::pair<K, V>>,
+// std::array of pairs, std::multimap, std::list, ...
+template <class R>
+concept PairSequence = std::ranges::input_range<const R> && !StandardMap<R> &&
+                       requires(const std::ranges::range_value_t<R>& entry) {
+                         entry.first;
+                         entry.second;
+                       };
+
+}  // namespace internal
+
+// qs and headerS over a sequence of pairs, in the sequence's own order; a key given twice is written
+// twice. An empty sequence gives "".
+// Example: assert(qs(std::vector<std::pair<std::string, int>>{{"b", 2}, {"a", 1}, {"b", 3}}) == "b=2&a=1&b=3");
+template <internal::PairSequence Pairs>
+[[nodiscard]] std::string qs(const Pairs& pairs) {
+  return internal::joinPairs<internal::QueryForm>(pairs).text;
+}
+template <internal::PairSequence Pairs>
+[[nodiscard]] std::string headerS(const Pairs& pairs) {
+  return internal::joinPairs<internal::HeaderForm>(pairs).text;
 }
 
 // The same six operations on a platform dictionary, in its enumeration order (the order its entries

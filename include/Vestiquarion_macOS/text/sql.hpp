@@ -6,17 +6,45 @@
 // holding a NUL character cannot be a SQLite literal: SQLite ends the statement there, so such a
 // statement fails rather than changing its meaning.
 
+#include <chrono>
+#include <concepts>
 #include <optional>
+#include <ranges>
+#include <ratio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "Vestiquarion_macOS/frame/describe.hpp"
 #include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/box.hpp"
 #include "platform/foundation/data.hpp"
 #include "platform/foundation/date.hpp"
 #include "platform/foundation/number.hpp"
 
 namespace Vestiquarion_macOS {
+
+namespace internal {
+
+// The plain numbers quoted takes; characters are left out, being text rather than numbers.
+template <class T>
+concept SqlNumber = std::is_arithmetic_v<T> && !CharacterType<T>;
+
+[[nodiscard]] VESTIQUARION_EXPORT std::string quotedFloating(double number);
+
+template <class T>
+struct IsSystemTimePoint : std::false_type {};
+template <class Duration>
+struct IsSystemTimePoint<std::chrono::time_point<std::chrono::system_clock, Duration>> : std::true_type {};
+
+// Values whose standard description NIB gives directly; the others (time points, containers) are
+// boxed first.
+template <class T>
+concept DescribedAsIs = !IsSystemTimePoint<T>::value &&
+                        (std::is_convertible_v<const T&, std::string_view> || std::is_arithmetic_v<T> ||
+                         !std::ranges::range<T>);
+
+}  // namespace internal
 
 // The text as a string literal: enclosed in apostrophes, each apostrophe doubled, nothing else
 // changed (ill-formed UTF-8 is repaired with U+FFFD first).
@@ -42,14 +70,69 @@ namespace Vestiquarion_macOS {
 // (whose description "nan" or "inf" would read as a column name) or nil gives "NULL".
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(const platform::Ref<platform::NSNumber>& number);
 
-// "" for nil, otherwise the value's standard description (see describe).
-// Example: assert(NIB(platform::box("abc")) == "abc" && NIB(platform::id()) == "");
+// A plain number as its literal, the same text as quoted(platform::box(number)): integers in
+// decimal, floating point in the shortest form that reads back exactly, a non-finite value "NULL",
+// and a bool "1" or "0". The literal 0 is the number 0, not a null pointer.
+// Example: assert(quoted(0) == "0" && quoted(-42) == "-42" && quoted(1.5) == "1.5");
+template <class T>
+  requires internal::SqlNumber<T>
+[[nodiscard]] std::string quoted(T number) {
+  if constexpr (std::same_as<T, bool>) {
+    return number ? "1" : "0";
+  } else if constexpr (std::floating_point<T>) {
+    return internal::quotedFloating(static_cast<double>(number));
+  } else {
+    return describe(number);
+  }
+}
+
+// A date as a time point: its whole milliseconds since 1970-01-01 00:00:00 UTC, truncated toward
+// zero, signed before the epoch, unquoted, counted exactly for time points of milliseconds or finer.
+// Coarser or floating-point time points count as quoted(platform::box(date)) does.
+// Example: assert(quoted(std::chrono::system_clock::time_point(std::chrono::microseconds(-1500))) == "-1");
+template <class Duration>
+[[nodiscard]] std::string quoted(const std::chrono::time_point<std::chrono::system_clock, Duration>& date) {
+  if constexpr (std::is_integral_v<typename Duration::rep> &&
+                std::ratio_less_equal_v<typename Duration::period, std::milli>) {
+    return describe(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
+  } else {
+    return quoted(platform::box(date));
+  }
+}
+
+// A value of any kind, by what it holds: text as a text literal, a number, a date or data as the
+// overloads above write them, nil and NSNull as "NULL", and anything else (arrays, dictionaries,
+// other objects) as a text literal of its description.
+// Example: assert(quoted(platform::id(platform::box("it's"))) == "'it''s'" && quoted(platform::id()) == "NULL");
+[[nodiscard]] VESTIQUARION_EXPORT std::string quoted(const platform::id& value);
+
+// "" when absent (nil, std::nullopt, a null const char*), otherwise the value's standard
+// description: text unchanged, numbers and bools as describe writes them, platform objects by
+// their description. Any value that platform::box takes may be given; time points, sequences, sets
+// and maps are boxed and described as the platform objects they become.
+// Example: assert(NIB(0) == "0" && NIB("abc") == "abc" && NIB(platform::id()) == "" && NIB(std::optional<int>()) == "");
 [[nodiscard]] VESTIQUARION_EXPORT std::string NIB(const platform::id& value);
 
-// "" when absent, otherwise the value's standard description; optional text comes back unchanged.
 template <class T>
-[[nodiscard]] std::string NIB(const std::optional<T>& value) {
-  return value ? describe(*value) : std::string();
+[[nodiscard]] std::string NIB(const std::optional<T>& value);
+
+template <class T>
+  requires(!std::convertible_to<const T&, platform::id>)
+[[nodiscard]] std::string NIB(const T& value) {
+  if constexpr (std::same_as<T, const char*> || std::same_as<T, char*>) {
+    return value ? describe(value) : std::string();
+  } else if constexpr (std::same_as<T, std::nullopt_t>) {
+    return std::string();
+  } else if constexpr (internal::DescribedAsIs<T>) {
+    return describe(value);
+  } else {
+    return NIB(platform::id(platform::box(value)));
+  }
+}
+
+template <class T>
+std::string NIB(const std::optional<T>& value) {
+  return value ? NIB(*value) : std::string();
 }
 
 }  // namespace Vestiquarion_macOS

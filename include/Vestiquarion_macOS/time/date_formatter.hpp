@@ -1,10 +1,17 @@
 #pragma once
 
+#include <chrono>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <optional>
+#include <ratio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/box.hpp"
 #include "platform/foundation/date.hpp"
 
 namespace Vestiquarion_macOS {
@@ -34,12 +41,49 @@ class VESTIQUARION_EXPORT DateFormatter {
   //   assert(DateFormatter::f1().formatted(NSDate::dateWithTimeIntervalSince1970(1494340215.25)) == "2017-05-09");
   [[nodiscard]] std::optional<std::string> formatted(const platform::Ref<platform::NSDate>& date) const;
 
+  // The same for a time point. For time points of milliseconds or finer the milliseconds shown are
+  // exactly the time point's (rounded down), which a date made from seconds in a double need not
+  // keep: 1.123 s is no double, and may read back as 1.122999… s.
+  // Example (UTC): assert(DateFormatter::f5().formatted(std::chrono::system_clock::time_point(
+  //                           std::chrono::milliseconds(1123))) == "00:00:01.123");
+  template <class Duration>
+  [[nodiscard]] std::optional<std::string> formatted(
+      const std::chrono::time_point<std::chrono::system_clock, Duration>& date) const {
+    if constexpr (std::is_integral_v<typename Duration::rep> &&
+                  std::ratio_less_equal_v<typename Duration::period, std::milli>) {
+      const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(date.time_since_epoch()).count();
+      // A quarter of a millisecond past the whole one: however the platform rounds the seconds it
+      // is given (down or to the nearest millisecond), it lands on this millisecond.
+      return formatted(platform::NSDate::dateWithTimeIntervalSince1970((static_cast<double>(milliseconds) + 0.25) / 1000.0));
+    } else {
+      return formatted(platform::box(date));
+    }
+  }
+
   // The date the text denotes under the pattern, or nil. Parsing is strict: the whole text must be
   // read and every field must be valid, so "2023-02-30" and "2017-05-09xyz" give nil from f1. What
   // the pattern leaves out comes from 1970-01-01 00:00:00.000 in the current zone: f5 gives that
   // day's time. Ill-formed UTF-8 is read with U+FFFD in place of each bad sequence.
   // Example (UTC): assert(DateFormatter::f1().dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] platform::Ref<platform::NSDate> dateFromString(std::string_view text) const;
+
+  // The same as a std::chrono::system_clock::time_point, to the millisecond, which is all a pattern
+  // can say; absent where dateFromString gives nil and for a date that the time point cannot hold
+  // (its nanoseconds reach from about 1677 to 2262).
+  // Example (UTC): assert(DateFormatter::f1().dateFromString<std::chrono::system_clock::time_point>(
+  //                           "1970-01-02")->time_since_epoch() == std::chrono::hours(24));
+  template <class TimePoint>
+    requires std::same_as<TimePoint, std::chrono::system_clock::time_point>
+  [[nodiscard]] std::optional<TimePoint> dateFromString(std::string_view text) const {
+    const auto date = dateFromString(text);
+    if (!date) return std::nullopt;
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const double milliseconds = std::round(date->timeIntervalSince1970() * 1000.0);
+    const double latest = std::floor(Milliseconds(TimePoint::duration::max()).count());
+    const double earliest = std::ceil(Milliseconds(TimePoint::duration::min()).count());
+    if (!(milliseconds >= earliest && milliseconds <= latest)) return std::nullopt;
+    return TimePoint(std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds)));
+  }
 
  private:
   constexpr explicit DateFormatter(std::string_view format) noexcept : format_(format) {}

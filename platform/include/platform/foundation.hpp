@@ -11,6 +11,7 @@
 #include "platform/foundation/error.hpp"
 #include "platform/foundation/exception.hpp"
 #include "platform/foundation/format.hpp"
+#include "platform/foundation/geometry.hpp"
 #include "platform/foundation/json_serialization.hpp"
 #include "platform/foundation/locale.hpp"
 #include "platform/foundation/null.hpp"

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <functional>
+#include <ostream>
 
 #include "foundation/class_object.hpp"
 #include "platform/runtime/records.hpp"
@@ -32,6 +33,8 @@ std::string NSStringFromRange(NSRange range) {
   text += '}';
   return text;
 }
+
+std::ostream& operator<<(std::ostream& out, NSRange range) { return out << NSStringFromRange(range); }
 
 NSValue::~NSValue() = default;
 

@@ -32,19 +32,22 @@ std::string messageName(const id& receiver, SEL selector) {
 
 }  // namespace
 
-Method methodForMessage(const id& receiver, SEL selector, std::string_view typeCodes) {
+Method methodForSelector(const id& receiver, SEL selector) {
   Method method = class_getInstanceMethod(receiver->getClass(), selector);
   if (method == nullptr) {
     bool toClass = class_isMetaClass(receiver->getClass());
     throw NSException(NSInvalidArgumentException, messageName(receiver, selector) + ": unrecognized selector sent to " +
                                                       (toClass ? "class" : "instance"));
   }
-  if (!sameTypeCodes(method->types, typeCodes)) {
-    throw NSException(NSInvalidArgumentException,
-                      messageName(receiver, selector) + ": the call's types " + std::string(typeCodes) +
-                          " do not match the method's type encoding " + method->types);
-  }
   return method;
+}
+
+bool hasTypeCodes(Method method, std::string_view typeCodes) noexcept { return sameTypeCodes(method->types, typeCodes); }
+
+void throwArgumentMismatch(const id& receiver, SEL selector, std::string_view typeCodes, Method method) {
+  throw NSException(NSInvalidArgumentException, messageName(receiver, selector) + ": the call's types " +
+                                                    std::string(typeCodes) +
+                                                    " do not match the method's type encoding " + method->types);
 }
 
 void invokeMethod(Method method, void* result, void* const* arguments) { method->invoke(result, arguments); }

@@ -15,6 +15,7 @@
 // Non-finite numbers in other rectangles (NaN, -inf) carry through the arithmetic as IEEE 754
 // defines it; no input is undefined.
 
+#include <iosfwd>
 #include <limits>
 
 #include "platform/export.hpp"
@@ -93,5 +94,11 @@ inline constexpr CGRect CGRectInfinite = {
 // or height keeps it only when its origin is already whole.
 // Example: assert(CGRectIntegral(CGRectMake(0.5, 0.5, 10, 10)) == CGRectMake(0, 0, 11, 11));
 [[nodiscard]] PLATFORM_EXPORT CGRect CGRectIntegral(CGRect rect) noexcept;
+
+// Write the platform's texts of the values (see NSStringFromRect in platform/foundation/geometry.hpp):
+// `out << CGRectMake(1, 2, 3, 4)` writes "{{1, 2}, {3, 4}}".
+PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGPoint point);
+PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGSize size);
+PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGRect rect);
 
 }  // namespace platform

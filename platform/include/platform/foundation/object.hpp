@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -143,6 +144,15 @@ class PLATFORM_EXPORT NSObject {
   mutable std::atomic<std::intptr_t> retainCount_{1};
   Class isa_ = nullptr;
 };
+
+// Writes the object's description, or "nil" for a null pointer.
+PLATFORM_EXPORT std::ostream& writeDescription(std::ostream& out, const NSObject* object);
+
+// Writes the object's description, or "nil": `out << NSNumber::numberWithInt(3)` writes "3".
+template <class T>
+std::ostream& operator<<(std::ostream& out, const Ref<T>& object) {
+  return writeDescription(out, object.get());
+}
 
 // Gives an object a runtime class of its own (a subclass made at run time); the runtime's `alloc`
 // does this for every object it allocates.

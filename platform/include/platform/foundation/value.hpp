@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "platform/foundation/object.hpp"
@@ -22,6 +23,9 @@ struct NSRange {
 
 // "{1, 3}".
 [[nodiscard]] PLATFORM_EXPORT std::string NSStringFromRange(NSRange range);
+
+// Writes NSStringFromRange(range): `out << NSMakeRange(1, 3)` writes "{1, 3}".
+PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, NSRange range);
 
 // A plain value wrapped as an object.
 class PLATFORM_EXPORT NSValue : public NSObject {

@@ -82,16 +82,18 @@ struct ScalarCode {
   using Canonical = T;
   static constexpr char code = Code;
 };
+// Types that share a code share one canonical type (char for 'c', long long for 'q', unsigned long
+// long for 'Q'), so that every value of a code travels as the same type.
 template <> struct TypeCode<bool> : ScalarCode<bool, 'B'> {};
 template <> struct TypeCode<char> : ScalarCode<char, 'c'> {};
-template <> struct TypeCode<signed char> : ScalarCode<signed char, 'c'> {};
+template <> struct TypeCode<signed char> : ScalarCode<char, 'c'> {};
 template <> struct TypeCode<unsigned char> : ScalarCode<unsigned char, 'C'> {};
 template <> struct TypeCode<short> : ScalarCode<short, 's'> {};
 template <> struct TypeCode<unsigned short> : ScalarCode<unsigned short, 'S'> {};
 template <> struct TypeCode<int> : ScalarCode<int, 'i'> {};
 template <> struct TypeCode<unsigned> : ScalarCode<unsigned, 'I'> {};
-template <> struct TypeCode<long> : ScalarCode<long, 'q'> {};
-template <> struct TypeCode<unsigned long> : ScalarCode<unsigned long, 'Q'> {};
+template <> struct TypeCode<long> : ScalarCode<long long, 'q'> {};
+template <> struct TypeCode<unsigned long> : ScalarCode<unsigned long long, 'Q'> {};
 template <> struct TypeCode<long long> : ScalarCode<long long, 'q'> {};
 template <> struct TypeCode<unsigned long long> : ScalarCode<unsigned long long, 'Q'> {};
 template <> struct TypeCode<float> : ScalarCode<float, 'f'> {};

@@ -1,0 +1,11 @@
+#include "platform/foundation/object.hpp"
+
+#include <ostream>
+
+namespace platform {
+
+std::ostream& writeDescription(std::ostream& out, const NSObject* object) {
+  return object ? out << object->description() : out << "nil";
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#include "Vestiquarion_macOS/json/json_text.hpp"
+
+#include <ostream>
+
+#include "platform/foundation/json_serialization.hpp"
+
+namespace Vestiquarion_macOS {
+
+std::string compactJSONText(const JSON& json) {
+  const auto& object = json.object();
+  if (!object) return "nil";
+  const auto data =
+      platform::NSJSONSerialization::dataWithJSONObject(object, platform::NSJSONWritingFragmentsAllowed, nullptr);
+  if (!data) return object->description();
+  return std::string(static_cast<const char*>(data->bytes()), data->length());
+}
+
+std::ostream& operator<<(std::ostream& out, const JSON& json) { return out << compactJSONText(json); }
+
+}  // namespace Vestiquarion_macOS

@@ -1,0 +1,63 @@
+#include "Vestiquarion_macOS/json/json_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Vestiquarion_macOS/frame/describe.hpp"
+#include "Vestiquarion_macOS/json/json_object_or_null.hpp"
+#include "platform/foundation.hpp"
+
+namespace {
+
+using platform::box;
+using Vestiquarion_macOS::compactJSONText;
+using Vestiquarion_macOS::describe;
+using Vestiquarion_macOS::JSON;
+
+TEST(CompactJSONText, EveryKindAtTheTop) {
+  const auto date = platform::NSDate::dateWithTimeIntervalSince1970(0);
+  const struct {
+    JSON json;
+    std::string text;
+  } cases[] = {
+      {JSON(box(std::vector<int>{1, 2})), "[1,2]"},
+      {JSON(box(std::map<std::string, std::vector<bool>>{{"k", {true}}})), R"({"k":[true]})"},
+      {JSON(box("caf\u00e9 \"q\"")), "\"caf\u00e9 \\\"q\\\"\""},
+      {JSON(box(0.1)), "0.1"},
+      {JSON(box(false)), "false"},
+      {JSON(platform::NSNull::null()), "null"},
+      // No JSON text: the description stands in.
+      {JSON(platform::id()), "nil"},
+      {JSON(date), date->description()},
+      {JSON(box(std::numeric_limits<double>::infinity())), "inf"},
+      {JSON(box(std::vector<platform::id>{date})), box(std::vector<platform::id>{date})->description()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(compactJSONText(c.json), c.text);
+    EXPECT_EQ(describe(c.json), c.text);
+    std::ostringstream out;
+    out << c.json;
+    EXPECT_EQ(out.str(), c.text);
+  }
+}
+
+TEST(CompactJSONText, ReadsBackAsTheSameValue) {
+  const auto text = R"({"a":[1,2.5,"x",null,{"b":false}],"c":"\u00e9\n"})";
+  const auto json = JSON::fromData(platform::NSData::dataWithBytes(text, std::char_traits<char>::length(text)));
+  ASSERT_TRUE(json);
+  const std::string written = compactJSONText(*json);
+  const auto again = JSON::fromData(platform::NSData::dataWithBytes(written.data(), written.size()));
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(json->object()->isEqual(again->object().get()));
+  EXPECT_EQ(compactJSONText(*again), written);
+  EXPECT_EQ(compactJSONText(JSON(Vestiquarion_macOS::JSONObjectOrNull(json->object()))), written);
+}
+
+}  // namespace
