@@ -1,0 +1,232 @@
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "foundation/grapheme_classes.hpp"
+#include "platform/foundation/unicode.hpp"
+
+namespace platform::unicode {
+
+namespace {
+
+using namespace internal;
+
+// The character break iterator that every walk copies: building one from its rules costs ten times
+// more than cloning it. Null when ICU cannot make one.
+const icu::BreakIterator* characterIteratorPrototype() {
+  static const icu::BreakIterator* const prototype = []() -> const icu::BreakIterator* {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return U_SUCCESS(status) ? iterator.release() : nullptr;
+  }();
+  return prototype;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+
+// True when none of the eight bytes is CR; meaningful for ASCII bytes only.
+constexpr bool hasNoCR(std::uint64_t asciiWord) {
+  const std::uint64_t x = asciiWord ^ (kLowBits * '\r');
+  return ((x - kLowBits) & ~x & kHighBits) == 0;
+}
+
+constexpr bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// ICU reads a window of the text at a time: its offsets are 32-bit, and a window that ends soon
+// after the character asked for spares it boundaries computed ahead and thrown away.
+constexpr std::size_t kFirstWindow = 256;
+constexpr std::size_t kLongestWindow = INT32_MAX;
+constexpr std::size_t kNowhere = SIZE_MAX;
+
+// Walks well-formed text from its start, one character at a time. Most characters are decided here:
+// ASCII (no ASCII character extends, joins, prepends or pairs; CR LF is the one pair), and a base
+// with marks that only extend it. Characters with joiners, prepended marks, regional indicators or
+// Hangul are ICU's, read in windows that start at a boundary already found.
+class CharacterWalk {
+ public:
+  CharacterWalk(std::string_view text, const UCPTrie* classes) noexcept : text_(text), classes_(classes) {}
+  CharacterWalk(const CharacterWalk&) = delete;
+  CharacterWalk& operator=(const CharacterWalk&) = delete;
+  ~CharacterWalk() {
+    iterator_.reset();
+    if (utextOpen_) utext_close(&utext_);
+  }
+
+  [[nodiscard]] std::size_t position() const noexcept { return position_; }
+
+  // Moves past `count` more characters. False when the text ends first or ICU fails.
+  [[nodiscard]] bool skip(std::uint64_t count) {
+    const std::size_t size = text_.size();
+    while (count > 0) {
+      if (position_ == size) return false;
+      if (icuPosition_ != position_) {
+        if (count >= 8 && size - position_ >= 9 && byte(position_) < 0x80) {
+          std::uint64_t word;
+          std::memcpy(&word, text_.data() + position_, 8);
+          if ((word & kHighBits) == 0 && byte(position_ + 8) < 0x80 && hasNoCR(word)) {
+            position_ += 8;
+            count -= 8;
+            continue;
+          }
+        }
+        const std::size_t end = simpleCharacterEnd();
+        if (end != kNowhere) {
+          position_ = end;
+          --count;
+          continue;
+        }
+      }
+      if (!icuStep()) return false;
+      --count;
+    }
+    return true;
+  }
+
+ private:
+  [[nodiscard]] unsigned char byte(std::size_t index) const noexcept {
+    return static_cast<unsigned char>(text_[index]);
+  }
+
+  [[nodiscard]] const std::uint8_t* bytes(std::size_t index) const noexcept {
+    return reinterpret_cast<const std::uint8_t*>(text_.data()) + index;
+  }
+
+  // The class of the code point at `at`, which moves past it.
+  [[nodiscard]] GraphemeClass classAt(const std::uint8_t*& at) const noexcept {
+    const std::uint8_t lead = *at;
+    if (lead < 0x80) {
+      ++at;
+      return lead == '\r' ? kCR : lead < 0x20 || lead == 0x7F ? kControl : kBase;
+    }
+    std::uint32_t value;
+    UCPTRIE_FAST_U8_NEXT(classes_, UCPTRIE_8, at, bytes(text_.size()), value);
+    return static_cast<GraphemeClass>(value);
+  }
+
+  // The end of the character at position_ when it is ASCII or a base with marks alone; kNowhere when
+  // ICU has to decide.
+  [[nodiscard]] std::size_t simpleCharacterEnd() const noexcept {
+    const std::uint8_t* const limit = bytes(text_.size());
+    const std::uint8_t* at = bytes(position_);
+    switch (classAt(at)) {
+      case kCR:
+        if (at != limit && *at == '\n') ++at;
+        [[fallthrough]];
+      case kControl:
+        return static_cast<std::size_t>(at - bytes(0));
+      case kBase:
+      case kMark:
+        break;
+      default:
+        return kNowhere;
+    }
+    while (at != limit && *at >= 0x80) {
+      const std::uint8_t* next = at;
+      const GraphemeClass following = classAt(next);
+      if (following == kJoiner) return kNowhere;
+      if (following != kMark) break;
+      at = next;
+    }
+    return static_cast<std::size_t>(at - bytes(0));
+  }
+
+  // Moves position_ (a boundary) to the next boundary that ICU finds.
+  [[nodiscard]] bool icuStep() {
+    std::size_t length = kFirstWindow;
+    for (;;) {
+      if (icuPosition_ != position_ && !openWindow(length)) return false;
+      const std::int32_t found = iterator_->next();
+      if (found == icu::BreakIterator::DONE) return false;
+      const std::size_t end = windowStart_ + static_cast<std::size_t>(found);
+      if (end <= position_) return false;
+      if (end < windowEnd_ || windowEndIsBoundary_) {
+        position_ = end;
+        icuPosition_ = end == windowEnd_ ? kNowhere : end;
+        return true;
+      }
+      // ICU stopped where its window ends, which need not be a boundary: look again from position_
+      // with a window twice as long as what this character has been seen to span. A character that
+      // outgrows the longest window ICU can read is beyond it.
+      if (windowStart_ == position_ && length == kLongestWindow) return false;
+      length = std::max(kFirstWindow, std::min(kLongestWindow, 2 * (windowEnd_ - position_)));
+      icuPosition_ = kNowhere;
+    }
+  }
+
+  // Points ICU at text from position_, `length` bytes or fewer: up to the first ASCII character that
+  // surely begins a character, else up to the last code point that fits.
+  [[nodiscard]] bool openWindow(std::size_t length) {
+    if (!iterator_ && !makeIterator()) return false;
+    const std::size_t size = text_.size();
+    std::size_t end = size - position_ <= length ? size : position_ + length;
+    while (end < size && isContinuation(byte(end))) --end;
+    windowEndIsBoundary_ = end == size;
+    const std::size_t searchEnd = std::min(end, position_ + kFirstWindow);
+    for (std::size_t at = position_ + 1; at < searchEnd; ++at) {
+      if (byte(at) < 0x80 && surelyBeginsCharacter(at)) {
+        end = at;
+        windowEndIsBoundary_ = true;
+        break;
+      }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    utext_openUTF8(&utext_, text_.data() + position_, static_cast<std::int64_t>(end - position_), &status);
+    if (U_FAILURE(status)) return false;
+    utextOpen_ = true;
+    iterator_->setText(&utext_, status);
+    if (U_FAILURE(status)) return false;
+    windowStart_ = icuPosition_ = position_;
+    windowEnd_ = end;
+    return true;
+  }
+
+  // For the ASCII character at `at`: true unless the code point before it is CR or prepends.
+  [[nodiscard]] bool surelyBeginsCharacter(std::size_t at) const noexcept {
+    std::size_t previous = at - 1;
+    while (previous > position_ && isContinuation(byte(previous))) --previous;
+    const std::uint8_t* code = bytes(previous);
+    const GraphemeClass before = classAt(code);
+    return before != kCR && before != kPrepend && code == bytes(at);
+  }
+
+  [[nodiscard]] bool makeIterator() {
+    const icu::BreakIterator* prototype = characterIteratorPrototype();
+    if (prototype == nullptr) return false;
+    iterator_.reset(prototype->clone());
+    return iterator_ != nullptr;
+  }
+
+  std::string_view text_;
+  const UCPTrie* classes_;
+  std::size_t position_ = 0;
+  std::size_t icuPosition_ = kNowhere;  // where ICU's iterator stands, when it is inside its window
+  std::size_t windowStart_ = 0;
+  std::size_t windowEnd_ = 0;
+  bool windowEndIsBoundary_ = false;
+  UText utext_ = UTEXT_INITIALIZER;
+  bool utextOpen_ = false;
+  std::unique_ptr<icu::BreakIterator> iterator_;
+};
+
+}  // namespace
+
+std::optional<CharacterOffsets> characterOffsets(std::string_view text, std::uint64_t first, std::uint64_t count) {
+  // No text has more characters than bytes, so a range beyond the bytes needs no walk.
+  if (first > text.size() || count > text.size() - first) return std::nullopt;
+  const UCPTrie* classes = graphemeClasses();
+  if (classes == nullptr) return std::nullopt;
+  CharacterWalk walk(text, classes);
+  if (!walk.skip(first)) return std::nullopt;
+  const std::size_t start = walk.position();
+  if (!walk.skip(count)) return std::nullopt;
+  return CharacterOffsets{start, walk.position()};
+}
+
+}  // namespace platform::unicode
