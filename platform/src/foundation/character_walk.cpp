@@ -67,14 +67,12 @@ class CharacterWalk {
     while (count > 0) {
       if (position_ == size) return false;
       if (icuPosition_ != position_) {
-        if (count >= 8 && size - position_ >= 9 && byte(position_) < 0x80) {
-          std::uint64_t word;
-          std::memcpy(&word, text_.data() + position_, 8);
-          if ((word & kHighBits) == 0 && byte(position_ + 8) < 0x80 && hasNoCR(word)) {
-            position_ += 8;
-            count -= 8;
-            continue;
-          }
+        if (count >= 8 && byte(position_) < 0x80) {
+          const std::size_t run = asciiCharacters(count);
+          position_ += run;
+          count -= run;
+          if (count == 0) break;
+          if (position_ == size) return false;
         }
         const std::size_t end = simpleCharacterEnd();
         if (end != kNowhere) {
@@ -96,6 +94,22 @@ class CharacterWalk {
 
   [[nodiscard]] const std::uint8_t* bytes(std::size_t index) const noexcept {
     return reinterpret_cast<const std::uint8_t*>(text_.data()) + index;
+  }
+
+  // How many characters the ASCII from position_ makes on its own, in steps of eight and at most
+  // `limit`: bytes without CR, followed by ASCII (a mark after an ASCII letter belongs to it).
+  [[nodiscard]] std::size_t asciiCharacters(std::uint64_t limit) const noexcept {
+    const std::size_t size = text_.size();
+    std::size_t at = position_;
+    while (limit >= 8 && size - at >= 9) {
+      std::uint64_t word;
+      std::memcpy(&word, text_.data() + at, 8);
+      if ((word & kHighBits) != 0 || !hasNoCR(word)) break;
+      at += 8;
+      limit -= 8;
+    }
+    if (at != position_ && byte(at) >= 0x80) at -= 8;
+    return at - position_;
   }
 
   // The class of the code point at `at`, which moves past it.
