@@ -128,8 +128,9 @@ TEST(CharacterOffsets, AgreesWithICUOnRandomLongTexts) {
   // all, stretches without ASCII, and single characters longer than a window.
   std::mt19937 random(31);
   const auto& codes = kinds();
-  for (int n = 0; n < 300; ++n) {
-    const unsigned asciiPercent = std::vector<unsigned>{0, 50, 90, 99}[n % 4];
+  constexpr unsigned kAsciiPercents[] = {0, 50, 90, 99};
+  for (unsigned n = 0; n < 300; ++n) {
+    const unsigned asciiPercent = kAsciiPercents[n % 4];
     std::string text;
     while (text.size() < 3000) {
       const auto roll = random() % 100;
@@ -138,7 +139,8 @@ TEST(CharacterOffsets, AgreesWithICUOnRandomLongTexts) {
       } else if (roll == 99 && n % 3 == 0) {
         // One character of hundreds of bytes: a base, a joiner and a long run of marks, or a long run of
         // prepended marks, or of Hangul jamo.
-        const char32_t run = std::vector<char32_t>{0x301, 0x600, 0x1100}[random() % 3];
+        constexpr char32_t kRuns[] = {0x301, 0x600, 0x1100};
+        const char32_t run = kRuns[random() % 3];
         if (run == 0x301) text += "x\u200D";
         for (unsigned i = 0; i < 100 + random() % 400; ++i) text += utf8(run);
       } else {
