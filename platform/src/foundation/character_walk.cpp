@@ -3,6 +3,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -31,10 +32,20 @@ const icu::BreakIterator* characterIteratorPrototype() {
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
 
-// True when none of the eight bytes is CR; meaningful for ASCII bytes only.
-constexpr bool hasNoCR(std::uint64_t asciiWord) {
-  const std::uint64_t x = asciiWord ^ (kLowBits * '\r');
-  return ((x - kLowBits) & ~x & kHighBits) == 0;
+// The high bit of each CR byte among the eight, exact up to the first one (which is all that
+// firstFlaggedByte reads).
+constexpr std::uint64_t crBytes(std::uint64_t word) {
+  const std::uint64_t x = word ^ (kLowBits * '\r');
+  return (x - kLowBits) & ~x & kHighBits;
+}
+
+// The index in memory order of the first byte whose high bit is set in `flags` (not 0).
+constexpr std::size_t firstFlaggedByte(std::uint64_t flags) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(flags)) / 8;
+  }
 }
 
 constexpr bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -67,7 +78,7 @@ class CharacterWalk {
     while (count > 0) {
       if (position_ == size) return false;
       if (icuPosition_ != position_) {
-        if (count >= 8 && byte(position_) < 0x80) {
+        if (count >= 2 && byte(position_) < 0x80) {
           const std::size_t run = asciiCharacters(count);
           position_ += run;
           count -= run;
@@ -96,20 +107,24 @@ class CharacterWalk {
     return reinterpret_cast<const std::uint8_t*>(text_.data()) + index;
   }
 
-  // How many characters the ASCII from position_ makes on its own, in steps of eight and at most
-  // `limit`: bytes without CR, followed by ASCII (a mark after an ASCII letter belongs to it).
+  // How many characters the ASCII from position_ makes on its own, at most `limit`: the bytes before
+  // the first CR or non-ASCII byte, less the last when a non-ASCII byte follows it (it may be a mark
+  // on it). Read eight bytes at a time, so a short tail is left to the caller.
   [[nodiscard]] std::size_t asciiCharacters(std::uint64_t limit) const noexcept {
     const std::size_t size = text_.size();
     std::size_t at = position_;
-    while (limit >= 8 && size - at >= 9) {
+    while (size - at >= 8 && at - position_ < limit) {
       std::uint64_t word;
       std::memcpy(&word, text_.data() + at, 8);
-      if ((word & kHighBits) != 0 || !hasNoCR(word)) break;
+      const std::uint64_t stops = (word & kHighBits) | crBytes(word);
+      if (stops != 0) {
+        at += firstFlaggedByte(stops);
+        break;
+      }
       at += 8;
-      limit -= 8;
     }
-    if (at != position_ && byte(at) >= 0x80) at -= 8;
-    return at - position_;
+    if (at != position_ && at < size && byte(at) >= 0x80) --at;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(at - position_, limit));
   }
 
   // The class of the code point at `at`, which moves past it.
