@@ -32,8 +32,9 @@ const icu::BreakIterator* characterIteratorPrototype() {
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
 
-// The high bit of each CR byte among the eight, exact up to the first one (which is all that
-// firstFlaggedByte reads).
+// The high bit of each CR byte among the eight. A borrow can flag a byte beside a CR as well: on a
+// little-endian machine only after the first CR, on a big-endian one also before it, where it only
+// ends a run of ASCII early.
 constexpr std::uint64_t crBytes(std::uint64_t word) {
   const std::uint64_t x = word ^ (kLowBits * '\r');
   return (x - kLowBits) & ~x & kHighBits;
@@ -62,7 +63,7 @@ constexpr std::size_t kNowhere = SIZE_MAX;
 // Hangul are ICU's, read in windows that start at a boundary already found.
 class CharacterWalk {
  public:
-  CharacterWalk(std::string_view text, const UCPTrie* classes) noexcept : text_(text), classes_(classes) {}
+  explicit CharacterWalk(std::string_view text) noexcept : text_(text) {}
   CharacterWalk(const CharacterWalk&) = delete;
   CharacterWalk& operator=(const CharacterWalk&) = delete;
   ~CharacterWalk() {
@@ -134,6 +135,8 @@ class CharacterWalk {
       ++at;
       return lead == '\r' ? kCR : lead < 0x20 || lead == 0x7F ? kControl : kBase;
     }
+    // Fetched on first need, so that ASCII text never builds them; without them ICU fails as well.
+    if (classes_ == nullptr && (classes_ = graphemeClasses()) == nullptr) return kPaired;
     std::uint32_t value;
     UCPTRIE_FAST_U8_NEXT(classes_, UCPTRIE_8, at, bytes(text_.size()), value);
     return static_cast<GraphemeClass>(value);
@@ -233,7 +236,7 @@ class CharacterWalk {
   }
 
   std::string_view text_;
-  const UCPTrie* classes_;
+  mutable const UCPTrie* classes_ = nullptr;
   std::size_t position_ = 0;
   std::size_t icuPosition_ = kNowhere;  // where ICU's iterator stands, when it is inside its window
   std::size_t windowStart_ = 0;
@@ -249,9 +252,7 @@ class CharacterWalk {
 std::optional<CharacterOffsets> characterOffsets(std::string_view text, std::uint64_t first, std::uint64_t count) {
   // No text has more characters than bytes, so a range beyond the bytes needs no walk.
   if (first > text.size() || count > text.size() - first) return std::nullopt;
-  const UCPTrie* classes = graphemeClasses();
-  if (classes == nullptr) return std::nullopt;
-  CharacterWalk walk(text, classes);
+  CharacterWalk walk(text);
   if (!walk.skip(first)) return std::nullopt;
   const std::size_t start = walk.position();
   if (!walk.skip(count)) return std::nullopt;

@@ -42,7 +42,8 @@ struct CharacterOffsets {
 // conjunct, CR LF). Absent when the text has fewer than first + count characters, or when one
 // character takes 2^31 bytes or more and ICU has to decide where it ends (a letter with any number
 // of plain combining marks is decided without ICU). Text of any size: ICU reads it in windows.
-// Ill-formed text must be repaired first (utf8::repaired); on it the offsets are unspecified.
+// Ill-formed text must be repaired first (utf8::repaired): on it the offsets are unspecified,
+// though within the text.
 // Example: characterOffsets("he\u0301llo", 1, 2) gives {1, 5}.
 [[nodiscard]] PLATFORM_EXPORT std::optional<CharacterOffsets> characterOffsets(std::string_view text,
                                                                               std::uint64_t first,
