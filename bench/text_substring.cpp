@@ -105,6 +105,22 @@ const std::string& accentedText(int percent) {
   return made;
 }
 
+// 100 KiB of Korean: words of one to four Hangul syllables between blanks.
+const std::string& koreanText() {
+  static const std::string* const text = [] {
+    static constexpr const char* kSyllables[] = {"\uD55C", "\uAD6D", "\uC5B4", "\uD14D", "\uC2A4",
+                                                 "\uD2B8", "\uC785", "\uB2C8", "\uB2E4", "\uAC01"};
+    auto* made = new std::string();
+    std::mt19937 random(8);
+    while (made->size() < kSize) {
+      for (auto n = 1 + random() % 4; n > 0; --n) *made += kSyllables[random() % std::size(kSyllables)];
+      made->push_back(' ');
+    }
+    return made;
+  }();
+  return *text;
+}
+
 std::unique_ptr<icu::BreakIterator> characterIterator() {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::BreakIterator> iterator(
@@ -181,6 +197,12 @@ BENCHMARK(BM_SubstringNonASCII);
 
 void BM_IcuWalkNonASCII(benchmark::State& state) { icuWalkBenchmark(state, nonASCIIText()); }
 BENCHMARK(BM_IcuWalkNonASCII);
+
+void BM_SubstringKorean(benchmark::State& state) { substringBenchmark(state, koreanText()); }
+BENCHMARK(BM_SubstringKorean);
+
+void BM_IcuWalkKorean(benchmark::State& state) { icuWalkBenchmark(state, koreanText()); }
+BENCHMARK(BM_IcuWalkKorean);
 
 // The sweep over accent density, in percent of the letters.
 void accentDensities(benchmark::internal::Benchmark* benchmark) {

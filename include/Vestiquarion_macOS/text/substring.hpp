@@ -5,8 +5,8 @@
 // letter with its combining marks, an emoji ZWJ sequence, a flag, a Hangul syllable, an Indic
 // conjunct, CR LF). Positions are 0-based. Ill-formed UTF-8 is read with U+FFFD in place of each bad
 // sequence, and results are cut from that repaired text. Texts of any size are cut; the one limit is
-// a single character of 2^31 bytes or more held together by joiners, prepended marks or Hangul
-// jamo (a range that reaches into it or past it gives absent). Each call walks from the start of the
+// a single character of 2^31 bytes or more held together by joiners (ZWJ, viramas) or prepended
+// marks (a range that reaches into it or past it gives absent). Each call walks from the start of the
 // text, so its time grows with the end of the range.
 
 #include <cstdint>

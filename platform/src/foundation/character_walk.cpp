@@ -57,10 +57,26 @@ constexpr std::size_t kFirstWindow = 256;
 constexpr std::size_t kLongestWindow = INT32_MAX;
 constexpr std::size_t kNowhere = SIZE_MAX;
 
+// True when Hangul of class `next` continues the syllable that `last` ends.
+constexpr bool continuesSyllable(GraphemeClass last, GraphemeClass next) {
+  switch (last) {
+    case kL:
+      return next == kL || next == kV || next == kLV || next == kLVT;
+    case kV:
+    case kLV:
+      return next == kV || next == kT;
+    case kLVT:
+    case kT:
+      return next == kT;
+    default:
+      return false;
+  }
+}
+
 // Walks well-formed text from its start, one character at a time. Most characters are decided here:
-// ASCII (no ASCII character extends, joins, prepends or pairs; CR LF is the one pair), and a base
-// with marks that only extend it. Characters with joiners, prepended marks, regional indicators or
-// Hangul are ICU's, read in windows that start at a boundary already found.
+// ASCII (no ASCII character extends, joins, prepends or pairs; CR LF is the one pair), and a letter,
+// a Hangul syllable or a flag with marks that only extend it. Characters with joiners or prepended
+// marks are ICU's, read in windows that start at a boundary already found.
 class CharacterWalk {
  public:
   explicit CharacterWalk(std::string_view text) noexcept : text_(text) {}
@@ -136,18 +152,19 @@ class CharacterWalk {
       return lead == '\r' ? kCR : lead < 0x20 || lead == 0x7F ? kControl : kBase;
     }
     // Fetched on first need, so that ASCII text never builds them; without them ICU fails as well.
-    if (classes_ == nullptr && (classes_ = graphemeClasses()) == nullptr) return kPaired;
+    if (classes_ == nullptr && (classes_ = graphemeClasses()) == nullptr) return kUndecided;
     std::uint32_t value;
     UCPTRIE_FAST_U8_NEXT(classes_, UCPTRIE_8, at, bytes(text_.size()), value);
     return static_cast<GraphemeClass>(value);
   }
 
-  // The end of the character at position_ when it is ASCII or a base with marks alone; kNowhere when
-  // ICU has to decide.
+  // The end of the character at position_ when it is ASCII, or a letter, Hangul syllable or flag with
+  // marks alone; kNowhere when ICU has to decide.
   [[nodiscard]] std::size_t simpleCharacterEnd() const noexcept {
     const std::uint8_t* const limit = bytes(text_.size());
     const std::uint8_t* at = bytes(position_);
-    switch (classAt(at)) {
+    const GraphemeClass first = classAt(at);
+    switch (first) {
       case kCR:
         if (at != limit && *at == '\n') ++at;
         [[fallthrough]];
@@ -155,6 +172,25 @@ class CharacterWalk {
         return static_cast<std::size_t>(at - bytes(0));
       case kBase:
       case kMark:
+        break;
+      case kRegional: {
+        // position_ is a boundary, so this indicator starts a pair.
+        const std::uint8_t* next = at;
+        if (at != limit && classAt(next) == kRegional) at = next;
+        break;
+      }
+      case kL:
+      case kV:
+      case kT:
+      case kLV:
+      case kLVT:
+        for (GraphemeClass last = first; at != limit;) {
+          const std::uint8_t* next = at;
+          const GraphemeClass following = classAt(next);
+          if (!continuesSyllable(last, following)) break;
+          last = following;
+          at = next;
+        }
         break;
       default:
         return kNowhere;

@@ -24,8 +24,20 @@ GraphemeClass classOfBreak(std::uint32_t graphemeClusterBreak) {
       return kControl;
     case U_GCB_CR:
       return kCR;
-    default:  // regional indicators, Hangul, and the emoji classes that no code point has any more
-      return kPaired;
+    case U_GCB_REGIONAL_INDICATOR:
+      return kRegional;
+    case U_GCB_L:
+      return kL;
+    case U_GCB_V:
+      return kV;
+    case U_GCB_T:
+      return kT;
+    case U_GCB_LV:
+      return kLV;
+    case U_GCB_LVT:
+      return kLVT;
+    default:
+      return kUndecided;
   }
 }
 
@@ -46,7 +58,7 @@ bool forEachRange(UProperty property, Set set) {
 
 const UCPTrie* build() {
   UErrorCode status = U_ZERO_ERROR;
-  UMutableCPTrie* classes = umutablecptrie_open(kBase, kPaired, &status);
+  UMutableCPTrie* classes = umutablecptrie_open(kBase, kUndecided, &status);
   if (U_FAILURE(status)) return nullptr;
   auto setClass = [&](UChar32 start, UChar32 end, std::uint32_t value) {
     umutablecptrie_setRange(classes, start, end, value, &status);

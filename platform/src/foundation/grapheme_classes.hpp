@@ -11,17 +11,23 @@
 namespace platform::unicode::internal {
 
 enum GraphemeClass : std::uint8_t {
-  kBase,     // starts a character that marks may extend (Grapheme_Cluster_Break Other)
-  kMark,     // extends the character before it and does nothing more (Extend, SpacingMark)
-  kJoiner,   // extends the character before it and may join it to the next one (ZWJ, viramas)
-  kPrepend,  // joins the character after it
-  kPaired,   // joins its neighbours by rules of its own (regional indicators, Hangul jamo and syllables)
-  kControl,  // a character on its own (Control, LF)
-  kCR,       // on its own, or with the LF after it
+  kBase,       // starts a character that marks may extend (Grapheme_Cluster_Break Other)
+  kMark,       // extends the character before it and does nothing more (Extend, SpacingMark)
+  kJoiner,     // extends the character before it and may join it to the next one (ZWJ, viramas)
+  kPrepend,    // joins the character after it
+  kControl,    // a character on its own (Control, LF)
+  kCR,         // on its own, or with the LF after it
+  kRegional,   // a regional indicator: two make a flag
+  kL,          // Hangul jamo and syllables, which join as Unicode Standard Annex #29 says
+  kV,
+  kT,
+  kLV,
+  kLVT,
+  kUndecided,  // ill-formed UTF-8, and classes that no code point has any more: ICU decides
 };
 
 // The class of every code point, a trie read with UCPTRIE_FAST_U8_NEXT; ill-formed UTF-8 reads as
-// kPaired, which leaves it to ICU. Null when ICU cannot give its property data.
+// kUndecided. Null when ICU cannot give its property data.
 [[nodiscard]] const UCPTrie* graphemeClasses();
 
 }  // namespace platform::unicode::internal

@@ -40,8 +40,9 @@ struct CharacterOffsets {
 // is what a reader sees as one: an extended grapheme cluster as ICU's root character rules find it
 // (a letter with its combining marks, an emoji ZWJ sequence, a flag, a Hangul syllable, an Indic
 // conjunct, CR LF). Absent when the text has fewer than first + count characters, or when one
-// character takes 2^31 bytes or more and ICU has to decide where it ends (a letter with any number
-// of plain combining marks is decided without ICU). Text of any size: ICU reads it in windows.
+// character takes 2^31 bytes or more and ICU has to decide where it ends: one held together by
+// joiners (ZWJ, viramas) or prepended marks. (Letters, Hangul syllables and flags with any number of
+// marks are decided without ICU.) Text of any size: ICU reads it in windows.
 // Ill-formed text must be repaired first (utf8::repaired): on it the offsets are unspecified,
 // though within the text.
 // Example: characterOffsets("he\u0301llo", 1, 2) gives {1, 5}.
