@@ -250,9 +250,9 @@ const LargeText& largeText() {
     made->other("\u00E9");
     made->other("e\u0301\u0323");
     made->ascii(1);
-    // Hangul without ASCII between, across offset 2^31 - 1.
+    // Hangul without ASCII between, up to offset 2^31 - 92.
     for (int i = 0; i < 300; ++i) made->other("\uAC01");
-    // One character of 600 bytes that ICU has to end.
+    // One character of 600 bytes that ICU has to end, across offset 2^31 - 1.
     std::string longCharacter = "x\u200D";
     for (int i = 0; i < 300; ++i) longCharacter += "\u0301";
     made->other(longCharacter);
