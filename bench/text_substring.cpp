@@ -4,6 +4,7 @@
 #include <unicode/utext.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -77,6 +78,43 @@ const std::string& mixedText() {
       } else {
         made->push_back(roll < 25 ? ' ' : static_cast<char>('a' + random() % 26));
       }
+    }
+    return made;
+  }();
+  return *text;
+}
+
+// 100 KiB of words in which `percent` of the letters carry an accent, half of them precomposed
+// (one code point) and half as a letter with a combining mark: the sweep from English to Vietnamese.
+const std::string& accentedText(int percent) {
+  static std::map<int, std::string> texts;
+  std::string& made = texts[percent];
+  if (!made.empty()) return made;
+  static constexpr const char* kAccented[] = {"\u00E9", "\u00FC", "\u00E0", "\u00F1", "\u00E7", "\u1EC7",
+                                              "e\u0301", "o\u0308", "a\u0300", "u\u0323\u0302", "c\u030C"};
+  std::mt19937 random(static_cast<std::mt19937::result_type>(7 + percent));
+  while (made.size() < kSize) {
+    if (random() % 6 == 0) {
+      made.push_back(' ');
+    } else if (static_cast<int>(random() % 100) < percent) {
+      made += kAccented[random() % std::size(kAccented)];
+    } else {
+      made.push_back(static_cast<char>('a' + random() % 26));
+    }
+  }
+  return made;
+}
+
+// 100 KiB of Korean: words of one to four Hangul syllables between blanks.
+const std::string& koreanText() {
+  static const std::string* const text = [] {
+    static constexpr const char* kSyllables[] = {"\uD55C", "\uAD6D", "\uC5B4", "\uD14D", "\uC2A4",
+                                                 "\uD2B8", "\uC785", "\uB2C8", "\uB2E4", "\uAC01"};
+    auto* made = new std::string();
+    std::mt19937 random(8);
+    while (made->size() < kSize) {
+      for (auto n = 1 + random() % 4; n > 0; --n) *made += kSyllables[random() % std::size(kSyllables)];
+      made->push_back(' ');
     }
     return made;
   }();
@@ -159,5 +197,26 @@ BENCHMARK(BM_SubstringNonASCII);
 
 void BM_IcuWalkNonASCII(benchmark::State& state) { icuWalkBenchmark(state, nonASCIIText()); }
 BENCHMARK(BM_IcuWalkNonASCII);
+
+void BM_SubstringKorean(benchmark::State& state) { substringBenchmark(state, koreanText()); }
+BENCHMARK(BM_SubstringKorean);
+
+void BM_IcuWalkKorean(benchmark::State& state) { icuWalkBenchmark(state, koreanText()); }
+BENCHMARK(BM_IcuWalkKorean);
+
+// The sweep over accent density, in percent of the letters.
+void accentDensities(benchmark::internal::Benchmark* benchmark) {
+  for (int percent : {0, 1, 3, 10, 30, 60, 100}) benchmark->Arg(percent);
+}
+
+void BM_SubstringAccents(benchmark::State& state) {
+  substringBenchmark(state, accentedText(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SubstringAccents)->Apply(accentDensities);
+
+void BM_IcuWalkAccents(benchmark::State& state) {
+  icuWalkBenchmark(state, accentedText(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_IcuWalkAccents)->Apply(accentDensities);
 
 }  // namespace

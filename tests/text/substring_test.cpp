@@ -222,6 +222,75 @@ TEST(Subscript, AgreesWithTheUnicodeConformanceData) {
   EXPECT_GT(cases, 500);
 }
 
+// A text of more than 2^31 bytes: ASCII, with characters of every kind beyond the 32-bit offsets
+// that ICU reads, some of them across offset 2^31 - 1. Built once; it takes 2 GiB.
+struct LargeText {
+  std::string text;
+  std::vector<std::string> others;     // the characters that are not ASCII, in order
+  std::vector<std::int64_t> positions;  // their character positions
+  std::int64_t count = 0;
+
+  void ascii(std::size_t bytes) {
+    text.append(bytes, 'a');
+    count += static_cast<std::int64_t>(bytes);
+  }
+  void other(const std::string& character) {
+    others.push_back(character);
+    positions.push_back(count++);
+    text += character;
+  }
+};
+
+const LargeText& largeText() {
+  static const LargeText* const large = [] {
+    auto* made = new LargeText();
+    constexpr std::size_t kEnd = (std::size_t{1} << 31) + (std::size_t{1} << 20);
+    made->text.reserve(kEnd + 4096);
+    made->ascii((std::size_t{1} << 31) - 1000);
+    made->other("\u00E9");
+    made->other("e\u0301\u0323");
+    made->ascii(1);
+    // Hangul without ASCII between, up to offset 2^31 - 92.
+    for (int i = 0; i < 300; ++i) made->other("\uAC01");
+    // One character of 600 bytes that ICU has to end, across offset 2^31 - 1.
+    std::string longCharacter = "x\u200D";
+    for (int i = 0; i < 300; ++i) longCharacter += "\u0301";
+    made->other(longCharacter);
+    made->ascii(10);
+    for (const char* character : {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F1EB\U0001F1F7",
+                                  "\u0915\u094D\u0937", "\u0600a", "\u1100\u1161\u11A8", "o\u0308"}) {
+      made->ascii(3);
+      made->other(character);
+    }
+    made->ascii(kEnd - made->text.size());
+    made->other("\U0001F1E9\U0001F1EA");
+    return made;
+  }();
+  return *large;
+}
+
+TEST(Substring, TextsOfMoreThanTwoGiB) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "2 GiB of text is too much for a sanitizer build";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "2 GiB of text is too much for a sanitizer build";
+#endif
+#endif
+  const LargeText& large = largeText();
+  ASSERT_GT(large.text.size(), std::size_t{1} << 31);
+  const std::int64_t first = large.positions.front();
+  const std::size_t firstByte = (std::size_t{1} << 31) - 1000;
+  // One walk across all of them: each must count as one character for the cut to end where it does.
+  EXPECT_EQ(substring(large.text, NSMakeRange(first, large.count - first)), large.text.substr(firstByte));
+  for (std::size_t i : {std::size_t{302}, large.others.size() - 5, large.others.size() - 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(subscript(large.text, large.positions[i], large.positions[i]), large.others[i]);
+  }
+  EXPECT_EQ(substring(large.text, NSMakeRange(large.count, 0)), "");
+  EXPECT_EQ(substring(large.text, NSMakeRange(large.count - 1, 2)), std::nullopt);
+}
+
 TEST(SubstringConcurrency, ThreadsWalkAtOnce) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += "e\u0301\U0001F1E8\U0001F1ED\uAC00";

@@ -1,11 +1,13 @@
 #pragma once
 
 // Cutting text by character positions, and ranges as text. A character is what a reader sees as one:
-// an extended grapheme cluster of Unicode Standard Annex #29 (a letter with its combining marks, an
-// emoji ZWJ sequence, a flag, a Hangul syllable, CR LF). Positions are 0-based. Ill-formed UTF-8 is
-// read with U+FFFD in place of each bad sequence, and results are cut from that repaired text.
-// Text of 2^31 bytes or more is cut only where it is ASCII: a range that reaches into its other
-// characters gives absent.
+// an extended grapheme cluster of Unicode Standard Annex #29 as ICU's character rules find it (a
+// letter with its combining marks, an emoji ZWJ sequence, a flag, a Hangul syllable, an Indic
+// conjunct, CR LF). Positions are 0-based. Ill-formed UTF-8 is read with U+FFFD in place of each bad
+// sequence, and results are cut from that repaired text. Texts of any size are cut; the one limit is
+// a single character of 2^31 bytes or more held together by joiners (ZWJ, viramas) or prepended
+// marks (a range that reaches into it or past it gives absent). Each call walks from the start of the
+// text, so its time grows with the end of the range.
 
 #include <cstdint>
 #include <optional>

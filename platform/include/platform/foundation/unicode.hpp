@@ -1,12 +1,14 @@
 #pragma once
 
-// Canonical equivalence of text (Unicode Standard Annex #15), the way the platform compares and
-// orders text keys. Text that is ASCII throughout is its own canonical form, so it is compared as
-// bytes at no further cost; only text with other characters is normalised (NFC, with ICU).
+// Unicode text as the platform reads it: where its characters lie (Unicode Standard Annex #29), and
+// canonical equivalence (Unicode Standard Annex #15), the way the platform compares and orders text
+// keys. Text that is ASCII throughout is its own canonical form, so it is compared as bytes at no
+// further cost; only text with other characters is normalised (NFC, with ICU).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,26 @@ namespace platform::unicode {
   for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
   return (bits & 0x8080808080808080ULL) == 0;
 }
+
+// Where a run of characters lies in UTF-8 text: bytes [start, end).
+struct CharacterOffsets {
+  std::size_t start;
+  std::size_t end;
+};
+
+// Where characters [first, first + count) of well-formed UTF-8 text lie, counted from 0. A character
+// is what a reader sees as one: an extended grapheme cluster as ICU's root character rules find it
+// (a letter with its combining marks, an emoji ZWJ sequence, a flag, a Hangul syllable, an Indic
+// conjunct, CR LF). Absent when the text has fewer than first + count characters, or when one
+// character takes 2^31 bytes or more and ICU has to decide where it ends: one held together by
+// joiners (ZWJ, viramas) or prepended marks. (Letters, Hangul syllables and flags with any number of
+// marks are decided without ICU.) Text of any size: ICU reads it in windows.
+// Ill-formed text must be repaired first (utf8::repaired): on it the offsets are unspecified,
+// though within the text.
+// Example: characterOffsets("he\u0301llo", 1, 2) gives {1, 5}.
+[[nodiscard]] PLATFORM_EXPORT std::optional<CharacterOffsets> characterOffsets(std::string_view text,
+                                                                              std::uint64_t first,
+                                                                              std::uint64_t count);
 
 // The NFC form of the text; ill-formed UTF-8 is repaired with U+FFFD first. ASCII comes back as is.
 // Example: assert(canonicalForm("e\u0301") == "\u00e9");

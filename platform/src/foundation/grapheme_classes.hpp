@@ -1,0 +1,33 @@
+#pragma once
+
+// What each code point does to the character boundaries beside it, as far as the character walk
+// decides them without ICU's break iterator. The classes come from ICU's own property data, so they
+// follow the Unicode version of the ICU the platform is built with.
+
+#include <unicode/ucptrie.h>
+
+#include <cstdint>
+
+namespace platform::unicode::internal {
+
+enum GraphemeClass : std::uint8_t {
+  kBase,       // starts a character that marks may extend (Grapheme_Cluster_Break Other)
+  kMark,       // extends the character before it and does nothing more (Extend, SpacingMark)
+  kJoiner,     // extends the character before it and may join it to the next one (ZWJ, viramas)
+  kPrepend,    // joins the character after it
+  kControl,    // a character on its own (Control, LF)
+  kCR,         // on its own, or with the LF after it
+  kRegional,   // a regional indicator: two make a flag
+  kL,          // Hangul jamo and syllables, which join as Unicode Standard Annex #29 says
+  kV,
+  kT,
+  kLV,
+  kLVT,
+  kUndecided,  // ill-formed UTF-8, and classes that no code point has any more: ICU decides
+};
+
+// The class of every code point, a trie read with UCPTRIE_FAST_U8_NEXT; ill-formed UTF-8 reads as
+// kUndecided. Null when ICU cannot give its property data.
+[[nodiscard]] const UCPTrie* graphemeClasses();
+
+}  // namespace platform::unicode::internal
