@@ -379,6 +379,24 @@ TEST(NSDateFormatterMachineFormat, ReadsOnlyTheTextItWrites) {
   EXPECT_TRUE(formatterWith("yyyy-M-d")->dateFromString("2017-05-09"));
 }
 
+// A date read from text holds the double nearest to its millisecond, which may lie just below it;
+// it still writes the text it was read from.
+TEST(NSDateFormatterStringFromDate, EveryMillisecondReadWritesBackTheSame) {
+  ScopedDateSettings settings("en_US", "UTC");
+  for (const char* pattern : {"HH:mm:ss.SSS", "yyyy-MM-dd HH:mm:ss.SSS"}) {
+    auto formatter = formatterWith(pattern);
+    for (int ms = 0; ms < 1000; ++ms) {
+      char text[40];
+      std::snprintf(text, sizeof text, std::string_view(pattern).size() > 12 ? "9999-12-31 18:14:38.%03d" : "18:14:38.%03d",
+                    ms);
+      SCOPED_TRACE(text);
+      auto date = formatter->dateFromString(text);
+      ASSERT_TRUE(date);
+      ASSERT_EQ(formatter->stringFromDate(date)->view(), text);
+    }
+  }
+}
+
 TEST(NSDateFormatterSettings, FormatterKeepsWhatWasCurrentWhenMade) {
   ScopedDateSettings settings("en_US", "UTC");
   auto madeInUtc = formatterWith("HH:mm");

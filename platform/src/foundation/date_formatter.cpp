@@ -45,6 +45,14 @@ constexpr runtime::ClassDescription kNSDateFormatter{
 };
 PLATFORM_PUBLISH_CLASS(kNSDateFormatter);
 
+// The milliseconds that ICU writes (it drops what is below one). A date read from text holds the
+// double nearest to its whole millisecond, which times 1000 may fall just below it: that
+// millisecond is taken whole, so that the date writes the text it was read from.
+double millisecondsOf(double seconds) {
+  const double whole = std::round(seconds * 1000.0);
+  return whole / 1000.0 == seconds ? whole : seconds * 1000.0;
+}
+
 constexpr std::size_t kLargestIcuString = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 }  // namespace
@@ -62,8 +70,8 @@ internal::DateStyle NSDateFormatter::style() const noexcept {
 
 Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
   if (!date) return nullptr;
+  const double milliseconds = millisecondsOf(date->timeIntervalSince1970());
   // ICU would take a non-finite instant for a valid one and compute fields from it.
-  const double milliseconds = date->timeIntervalSince1970() * 1000.0;
   if (!std::isfinite(milliseconds)) return nullptr;
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
   if (compiled == nullptr) return nullptr;
