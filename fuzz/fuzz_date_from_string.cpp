@@ -1,9 +1,9 @@
 // Date parsing: the shared formatters and the platform formatter with any pattern take any text
 // without crashing; a date they give back is finite and formats again to well-formed text. The
-// shared formatters read only what they write, in any locale, and a fraction of any length reads
+// shared formatters read only what they write, the same in any locale, and a fraction of any length reads
 // as its first three digits.
 //
-// The first byte chooses: even, a shared instance (and a locale) reading the rest; 1 modulo 4, a
+// The first byte chooses: even, a shared instance reading the rest; 1 modulo 4, a
 // pattern of its own up to the first line break, then the text; 3 modulo 8, the same in the machine
 // format; 7 modulo 8, the rest as the digits of a fraction of a second.
 #include <cmath>
@@ -43,14 +43,15 @@ void useLocale(const char* locale) {
   current = locale;
 }
 
+// Dates are rare among random texts, so only those are read again in the other locales (changing
+// the locale costs a compilation of every pattern).
 void readWithASharedInstance(std::uint8_t choice, std::string_view text) {
   using Vestiquarion_macOS::DateFormatter;
-  static const char* const kLocales[] = {"en_US", "th_TH", "ar_EG", "ja_JP@calendar=japanese"};
-  useLocale(kLocales[choice / 10 % 4]);
   const DateFormatter instances[] = {DateFormatter::f1(), DateFormatter::f2(), DateFormatter::f4(),
                                      DateFormatter::f5(), DateFormatter::f6()};
   const std::size_t which = choice / 2 % 5;
   const DateFormatter& chosen = instances[which];
+  useLocale("en_US");
   auto date = chosen.dateFromString(text);
   if (!date) return;
   check(std::isfinite(date->timeIntervalSince1970()));
@@ -61,6 +62,13 @@ void readWithASharedInstance(std::uint8_t choice, std::string_view text) {
   check(which == 1 || *written == text);
   auto again = chosen.dateFromString(*written);
   check(again && again->timeIntervalSince1970() == date->timeIntervalSince1970());
+  // The same in locales of other calendars and digits.
+  for (const char* locale : {"th_TH", "ar_EG", "ja_JP@calendar=japanese"}) {
+    useLocale(locale);
+    auto there = chosen.dateFromString(text);
+    check(there && there->timeIntervalSince1970() == date->timeIntervalSince1970());
+    check(chosen.formatted(date) == written);
+  }
 }
 
 void readWithAPatternOfItsOwn(std::string_view input, bool machine) {

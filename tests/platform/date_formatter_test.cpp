@@ -369,6 +369,8 @@ TEST(NSDateFormatterMachineFormat, ReadsOnlyTheTextItWrites) {
       {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250+00:00", false},
       {"yyyy年MM月dd日", "2017年05月09日", true},
       {"yyyy年MM月dd日", "2017年 05月09日", false},
+      {"yyyy-MM-dd'\xEF\xBF\xBD'", "2017-05-09\xEF\xBF\xBD", true},
+      {"yyyy-MM-dd'\xEF\xBF\xBD'", "2017-05-09\xFF", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " <- " + c.text);

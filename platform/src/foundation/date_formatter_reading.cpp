@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/foundation/utf8.hpp"
+
 namespace platform::internal {
 
 namespace {
@@ -92,6 +94,9 @@ std::optional<std::string> writtenDate(const DateFormatterSettings& settings, co
 
 std::optional<double> readDate(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
                                std::string_view pattern, DateStyle style, std::string_view text) {
+  // Ill-formed UTF-8 would be read with U+FFFD in place of each bad sequence: text that the machine
+  // style never writes.
+  if (style == DateStyle::machine && !utf8::isWellFormed(text)) return std::nullopt;
   const auto original =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
   // ICU takes time quadratic in the length of a run of digits; no date needs a long one.
