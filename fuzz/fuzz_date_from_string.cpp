@@ -47,8 +47,8 @@ void useLocale(const char* locale) {
 // the locale costs a compilation of every pattern).
 void readWithASharedInstance(std::uint8_t choice, std::string_view text) {
   using Vestiquarion_macOS::DateFormatter;
-  const DateFormatter instances[] = {DateFormatter::f1(), DateFormatter::f2(), DateFormatter::f4(),
-                                     DateFormatter::f5(), DateFormatter::f6()};
+  const DateFormatter instances[] = {DateFormatter::f1(), DateFormatter::f2(), DateFormatter::f4(), DateFormatter::f5(),
+                                     DateFormatter::f6()};
   const std::size_t which = choice / 2 % 5;
   const DateFormatter& chosen = instances[which];
   useLocale("en_US");

@@ -112,7 +112,8 @@ TEST(NSDateFormatterSetDateFormat, AQuoteLeftOpenMakesThePatternInvalid) {
   const struct {
     const char* pattern;
     const char* text;  // what the pattern would read if the quote were closed at the end
-  } cases[] = {{"'", ""}, {"yyyy'abc", "2017abc"}, {"yyyy-MM-dd'", "2017-05-09"}, {"'''", "'"}, {"''''yyyy'", "''2017"}};
+  } cases[] = {
+      {"'", ""}, {"yyyy'abc", "2017abc"}, {"yyyy-MM-dd'", "2017-05-09"}, {"'''", "'"}, {"''''yyyy'", "''2017"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(formatted(c.pattern, kMay9), "(nil)");
@@ -210,7 +211,8 @@ TEST(NSDateFormatterDateFromString, FractionsOfAnyLengthCountToTheMillisecond) {
       for (std::size_t d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
       const std::string filled = (digits + "00").substr(0, 3);
       std::string text = shape.before + digits + shape.after;
-      if (std::string_view(shape.after).starts_with(" and")) text = shape.before + std::string("999") + shape.after + digits;
+      if (std::string_view(shape.after).starts_with(" and"))
+        text = shape.before + std::string("999") + shape.after + digits;
       SCOPED_TRACE(text);
       auto date = formatter->dateFromString(text);
       ASSERT_TRUE(date);
@@ -301,7 +303,7 @@ TEST(NSDateFormatterMachineFormat, ProlepticGregorianCalendar) {
 // Years 1 to 9999 in the formatter's zone, both ways; the instant a millisecond beyond has no text
 // and no text reads as it.
 TEST(NSDateFormatterMachineFormat, YearsOneToNineThousandNineHundredNinetyNine) {
-  constexpr double kFirst = -62135596800;    // 0001-01-01 00:00:00 UTC
+  constexpr double kFirst = -62135596800;     // 0001-01-01 00:00:00 UTC
   constexpr double kPastLast = 253402300800;  // 10000-01-01 00:00:00 UTC
   const char* pattern = "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ";
   const struct {
@@ -330,8 +332,8 @@ TEST(NSDateFormatterMachineFormat, YearsOneToNineThousandNineHundredNinetyNine) 
   }
   ScopedDateSettings settings("en_US", "UTC");
   auto machine = machineFormatterWith(pattern);
-  for (const char* beyond : {"10000-01-01T00:00:00.000Z", "0000-12-31T23:59:59.999Z",
-                             "0001-01-01T00:00:00.000+00:01", "9999-12-31T23:59:59.999-00:01"}) {
+  for (const char* beyond : {"10000-01-01T00:00:00.000Z", "0000-12-31T23:59:59.999Z", "0001-01-01T00:00:00.000+00:01",
+                             "9999-12-31T23:59:59.999-00:01"}) {
     SCOPED_TRACE(beyond);
     EXPECT_FALSE(machine->dateFromString(beyond));
   }
@@ -389,8 +391,8 @@ TEST(NSDateFormatterStringFromDate, EveryMillisecondReadWritesBackTheSame) {
     auto formatter = formatterWith(pattern);
     for (int ms = 0; ms < 1000; ++ms) {
       char text[40];
-      std::snprintf(text, sizeof text, std::string_view(pattern).size() > 12 ? "9999-12-31 18:14:38.%03d" : "18:14:38.%03d",
-                    ms);
+      std::snprintf(text, sizeof text,
+                    std::string_view(pattern).size() > 12 ? "9999-12-31 18:14:38.%03d" : "18:14:38.%03d", ms);
       SCOPED_TRACE(text);
       auto date = formatter->dateFromString(text);
       ASSERT_TRUE(date);

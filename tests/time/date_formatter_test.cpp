@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
@@ -188,12 +189,15 @@ TEST(DateFormatterDateFromString, AbsentUnlessTheWholeTextIsAValidDate) {
 // f2 to the millisecond, the day formats to the first moment of that day, f5 to the time of day.
 TEST(DateFormatterDateFromString, SweepOfLocalesAndZonesReadsBackExactly) {
   // In milliseconds, so that each instant is a whole millisecond that f2 writes and reads exactly.
+  // May 2017, two New Years, the epoch and just before it, the Julian switch, the DST edges of New
+  // York and of Lord Howe (half an hour), near both ends, 2000-02-29, 2100-03-01.
+  // clang-format off
   std::vector<std::int64_t> milliseconds = {
-      1494340215250, 1546257600000, 1483272000000, 0, -1, -12219292801000, -12219292800000,  // the Julian switch
-      1489301999999, 1489302000000, 1509861599999, 1509861600000,  // New York's DST edges
-      1491058799999, 1491058800000, 1506785399999, 1506785400000,  // Lord Howe's DST edges
-      -62135510400000, 253402214399999, 951782400000, 4107542400000,  // near the ends; 2000-02-29, 2100-03-01
-  };
+      1494340215250, 1546257600000, 1483272000000, 0, -1, -12219292801000, -12219292800000,
+      1489301999999, 1489302000000, 1509861599999, 1509861600000,
+      1491058799999, 1491058800000, 1506785399999, 1506785400000,
+      -62135510400000, 253402214399999, 951782400000, 4107542400000};
+  // clang-format on
   std::mt19937_64 random(2017);
   for (int i = 0; i < 300; ++i) {
     constexpr std::int64_t kFirst = -62135510400000;  // 0001-01-02
@@ -274,7 +278,8 @@ TEST(DateFormatterDateFromString, ReadsOnlyTheTextItWrites) {
     EXPECT_FALSE(c.formatter.dateFromString(c.text));
   }
   // Any offset in the form f2 writes, not only the current zone's.
-  for (const char* text : {"2017-05-09T14:30:15.250Z", "2017-05-09T22:30:15.250+08:00", "2017-05-09T09:00:15.250-05:30"}) {
+  for (const char* text :
+       {"2017-05-09T14:30:15.250Z", "2017-05-09T22:30:15.250+08:00", "2017-05-09T09:00:15.250-05:30"}) {
     SCOPED_TRACE(text);
     auto date = DateFormatter::f2().dateFromString(text);
     ASSERT_TRUE(date);
@@ -286,7 +291,7 @@ TEST(DateFormatterDateFromString, ReadsOnlyTheTextItWrites) {
 // digits on, misreads 10 to 34, and takes quadratic time on a long run of digits.
 TEST(DateFormatterDateFromString, LongFractionsAndDigitRunsGiveNothing) {
   ScopedDateSettings settings("en_US", "UTC");
-  for (std::size_t digits : {4, 10, 34, 35, 36, 200}) {
+  for (const std::size_t digits : std::initializer_list<std::size_t>{4, 10, 34, 35, 36, 200}) {
     SCOPED_TRACE(digits);
     EXPECT_FALSE(DateFormatter::f5().dateFromString("14:30:15." + std::string(digits, '4')));
     EXPECT_FALSE(DateFormatter::f2().dateFromString("2017-05-09T14:30:15." + std::string(digits, '4') + "Z"));

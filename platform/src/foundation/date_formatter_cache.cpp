@@ -32,8 +32,8 @@ std::unique_ptr<icu::SimpleDateFormat> compileDateFormat(const DateFormatterSett
   const icu::Locale locale = style == DateStyle::machine ? machineLocale(settings.locale, status) : settings.locale;
   if (U_FAILURE(status)) return nullptr;
   auto format = std::make_unique<icu::SimpleDateFormat>(
-      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))),
-      locale, status);
+      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))), locale,
+      status);
   if (U_FAILURE(status)) return nullptr;
   if (style == DateStyle::machine) {
     // Proleptic, as ISO 8601 and the programs that read these texts count: no Julian dates before

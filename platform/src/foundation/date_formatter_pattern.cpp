@@ -13,7 +13,8 @@ bool isPatternLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= '
 bool isNumericField(char letter, std::size_t count) noexcept {
   constexpr std::string_view kAlways = "ydkHmsSDFwWhKYugAr";
   constexpr std::string_view kUpToTwo = "MecLQq";
-  return kAlways.find(letter) != std::string_view::npos || (count < 3 && kUpToTwo.find(letter) != std::string_view::npos);
+  return kAlways.find(letter) != std::string_view::npos ||
+         (count < 3 && kUpToTwo.find(letter) != std::string_view::npos);
 }
 
 // No field needs more digits than this (a year of ICU's calendars has at most seven, a fraction

@@ -14,7 +14,7 @@ namespace platform {
 namespace internal {
 struct DateFormatterSettings;
 enum class DateStyle : bool;
-}
+}  // namespace internal
 
 // Turns dates into text and back with a date pattern in the syntax of Unicode Technical Standard
 // #35 ("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"), using ICU. A formatter takes the current locale (and that
