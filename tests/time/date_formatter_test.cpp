@@ -241,6 +241,28 @@ TEST(DateFormatterDateFromString, SweepOfLocalesAndZonesReadsBackExactly) {
   }
 }
 
+// Where a clock change skips midnight, the day reads back as its first moment.
+TEST(DateFormatterDateFromString, DaysWithoutAMidnight) {
+  const struct {
+    const char* zone;
+    const char* day;
+    double firstMoment;  // 01:00 local
+  } cases[] = {
+      {"America/Sao_Paulo", "2010-10-17", 1287284400},
+      {"America/Havana", "2010-03-14", 1268542800},
+      {"Asia/Beirut", "2010-03-28", 1269727200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ScopedDateSettings settings("en_US", c.zone);
+    auto day = DateFormatter::f1().dateFromString(c.day);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->timeIntervalSince1970(), c.firstMoment);
+    EXPECT_EQ(formatted(DateFormatter::f1(), c.firstMoment + 12 * 3600), c.day);
+    EXPECT_EQ(formatted(DateFormatter::f2(), c.firstMoment).value().substr(10, 9), "T01:00:00");
+  }
+}
+
 TEST(DateFormatterDateFromString, ReadsOnlyTheTextItWrites) {
   ScopedDateSettings settings("en_US", "UTC");
   const struct {

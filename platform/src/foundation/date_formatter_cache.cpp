@@ -46,6 +46,10 @@ std::unique_ptr<icu::SimpleDateFormat> compileDateFormat(const DateFormatterSett
   format->setTimeZone(*settings.timeZone);
   // Strict: the calendar refuses invalid fields, and text must match the pattern as written.
   format->setLenient(false);
+  // The machine style checks what it reads by writing it again, which refuses invalid fields too;
+  // its calendar may then resolve a day whose midnight a clock change skips (São Paulo, 17 October
+  // 2010) to the day's first moment, which a strict calendar refuses.
+  if (style == DateStyle::machine) format->setCalendarLenient(true);
   format->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
   format->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
   if (U_FAILURE(status)) return nullptr;
