@@ -1,5 +1,7 @@
 // DateFormatter::f2().formatted beside ICU used directly: one SimpleDateFormat made once and reused
-// (the limit) and one made for every call (what a formatter per call costs without a cache).
+// (the limit) and one made for every call (what a formatter per call costs without a cache). Reading
+// likewise, and the platform formatter in its plain format, to show what the machine format's exact
+// reading (one more formatting per text) costs.
 #include <benchmark/benchmark.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -8,12 +10,14 @@
 #include <string>
 
 #include "Vestiquarion_macOS/time/date_formatter.hpp"
+#include "platform/foundation/date_formatter.hpp"
 #include "platform/foundation/locale.hpp"
 
 namespace {
 
 constexpr const char* kPattern = "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ";
 constexpr double kMay9 = 1494340215.25;
+constexpr const char* kMay9Text = "2017-05-09T14:30:15.250Z";
 
 void useUtcAndEnglish() {
   platform::setCurrentLocale("en_US");
@@ -59,9 +63,29 @@ BENCHMARK(BM_IcuSimpleDateFormatPerCall);
 void BM_DateFormatterF2DateFromString(benchmark::State& state) {
   useUtcAndEnglish();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Vestiquarion_macOS::DateFormatter::f2().dateFromString("2017-05-09T14:30:15.250Z"));
+    benchmark::DoNotOptimize(Vestiquarion_macOS::DateFormatter::f2().dateFromString(kMay9Text));
   }
 }
 BENCHMARK(BM_DateFormatterF2DateFromString);
+
+void BM_NSDateFormatterPlainDateFromString(benchmark::State& state) {
+  useUtcAndEnglish();
+  for (auto _ : state) {
+    auto formatter = platform::make<platform::NSDateFormatter>();
+    formatter->setDateFormat(kPattern);
+    benchmark::DoNotOptimize(formatter->dateFromString(kMay9Text));
+  }
+}
+BENCHMARK(BM_NSDateFormatterPlainDateFromString);
+
+void BM_IcuSimpleDateFormatParseReused(benchmark::State& state) {
+  const auto format = icuFormat();
+  const auto text = icu::UnicodeString::fromUTF8(kMay9Text);
+  for (auto _ : state) {
+    icu::ParsePosition position(0);
+    benchmark::DoNotOptimize(format->parse(text, position));
+  }
+}
+BENCHMARK(BM_IcuSimpleDateFormatParseReused);
 
 }  // namespace

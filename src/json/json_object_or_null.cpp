@@ -40,11 +40,13 @@ id textOfData(const NSData& data) {
   return data.base64EncodedStringWithOptions(0);
 }
 
-// A formatter of its own for every date, as the platform's defaults demand; a date it cannot render
-// (not finite, beyond the calendar, or an invalid pattern) has no text and so no JSON form.
+// A formatter of its own for every date, as the platform's defaults demand, in the machine format
+// since the text is for other programs; a date it cannot render (not finite, outside years 1 to
+// 9999, or an invalid pattern) has no text and so no JSON form.
 id textOfDate(NSDate& date, std::string_view pattern) {
   const auto formatter = platform::make<platform::NSDateFormatter>();
   formatter->setDateFormat(pattern);
+  formatter->setUsesMachineFormat(true);
   platform::Ref<NSString> text = formatter->stringFromDate(platform::Ref<NSDate>(&date));
   return text ? id(std::move(text)) : id(NSNull::null());
 }

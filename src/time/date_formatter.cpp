@@ -9,6 +9,7 @@ namespace {
 platform::Ref<platform::NSDateFormatter> platformFormatter(std::string_view format) {
   auto formatter = platform::make<platform::NSDateFormatter>();
   formatter->setDateFormat(format);
+  formatter->setUsesMachineFormat(true);
   return formatter;
 }
 

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,9 +30,28 @@ Ref<NSDateFormatter> formatterWith(std::string_view pattern) {
   return formatter;
 }
 
-std::string formatted(std::string_view pattern, double seconds) {
-  auto text = formatterWith(pattern)->stringFromDate(NSDate::dateWithTimeIntervalSince1970(seconds));
+Ref<NSDateFormatter> machineFormatterWith(std::string_view pattern) {
+  auto formatter = formatterWith(pattern);
+  formatter->setUsesMachineFormat(true);
+  return formatter;
+}
+
+std::string textOrNil(const Ref<NSDateFormatter>& formatter, double seconds) {
+  auto text = formatter->stringFromDate(NSDate::dateWithTimeIntervalSince1970(seconds));
   return text ? text->str() : "(nil)";
+}
+
+std::string formatted(std::string_view pattern, double seconds) { return textOrNil(formatterWith(pattern), seconds); }
+
+// Seconds since 1970 of a proleptic Gregorian date at midnight UTC, worked out by counting days, as
+// a reference independent of ICU.
+std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
 TEST(NSDateFormatterStringFromDate, PatternsInUtc) {
@@ -83,6 +105,25 @@ TEST(NSDateFormatterStringFromDate, NilWhereNoTextCanBeMade) {
   // A letter that names no field makes the pattern invalid.
   EXPECT_EQ(formatted("yyyy-MM-dd t", kMay9), "(nil)");
   EXPECT_FALSE(formatterWith("yyyy-MM-dd t")->dateFromString("2017-05-09 t"));
+}
+
+TEST(NSDateFormatterSetDateFormat, AQuoteLeftOpenMakesThePatternInvalid) {
+  ScopedDateSettings settings("en_US", "UTC");
+  const struct {
+    const char* pattern;
+    const char* text;  // what the pattern would read if the quote were closed at the end
+  } cases[] = {
+      {"'", ""}, {"yyyy'abc", "2017abc"}, {"yyyy-MM-dd'", "2017-05-09"}, {"'''", "'"}, {"''''yyyy'", "''2017"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(formatted(c.pattern, kMay9), "(nil)");
+    EXPECT_FALSE(formatterWith(c.pattern)->dateFromString(c.text));
+    EXPECT_FALSE(machineFormatterWith(c.pattern)->dateFromString(c.text));
+  }
+  // Closed quotes, and doubled quotes inside and outside them, are literal text.
+  EXPECT_EQ(formatted("''yyyy''", kMay9), "'2017'");
+  EXPECT_EQ(formatted("'it''s' yyyy", kMay9), "it's 2017");
+  EXPECT_TRUE(formatterWith("'it''s' yyyy")->dateFromString("it's 2017"));
 }
 
 TEST(NSDateFormatterStringFromDate, IllFormedPatternIsRepaired) {
@@ -145,6 +186,221 @@ TEST(NSDateFormatterDateFromString, ReadsInTheCurrentZoneAndRoundTrips) {
   }
 }
 
+// A fraction of any length counts its first three digits as milliseconds (ICU alone misreads ten
+// digits or more and divides by zero from 35 on), on random fractions against that rule.
+TEST(NSDateFormatterDateFromString, FractionsOfAnyLengthCountToTheMillisecond) {
+  ScopedDateSettings settings("en_US", "UTC");
+  const struct {
+    const char* pattern;
+    const char* before;
+    const char* after;
+    double seconds;  // of the text without its fraction
+  } shapes[] = {
+      {"HH:mm:ss.SSS", "14:30:15.", "", 52215},
+      {"HH:mm:ss.S", "14:30:15.", "", 52215},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T22:30:15.", "+08:00", 1494340215},
+      {"ss.SSS 'and' ss.SSS", "15.", " and 15.", 15},  // the second fraction decides
+  };
+  std::mt19937 random(15);
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.pattern);
+    auto formatter = formatterWith(shape.pattern);
+    for (int i = 0; i < 1500; ++i) {
+      const std::size_t length = 1 + random() % 60;
+      std::string digits;
+      for (std::size_t d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
+      const std::string filled = (digits + "00").substr(0, 3);
+      std::string text = shape.before + digits + shape.after;
+      if (std::string_view(shape.after).starts_with(" and"))
+        text = shape.before + std::string("999") + shape.after + digits;
+      SCOPED_TRACE(text);
+      auto date = formatter->dateFromString(text);
+      ASSERT_TRUE(date);
+      EXPECT_EQ(date->timeIntervalSince1970(), (shape.seconds * 1000 + std::stoi(filled)) / 1000.0);
+    }
+  }
+  // Abutting the next field, a fraction is read for its letters only: a long one is no date.
+  EXPECT_FALSE(formatterWith("ss.SSSmm")->dateFromString("15." + std::string(40, '4') + "30"));
+  EXPECT_EQ(formatterWith("ss.SSSmm")->dateFromString("15.44430")->timeIntervalSince1970(), 1815444 / 1000.0);
+  // Digits of the locale's numbering count alike.
+  ScopedDateSettings arabic("ar_EG", "UTC");
+  auto date = formatterWith("HH:mm:ss.SSS")->dateFromString("١٤:٣٠:١٥.٤٤٤٤٤٤٤٤٤٤٤٤");
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->timeIntervalSince1970(), 52215444 / 1000.0);
+}
+
+TEST(NSDateFormatterDateFromString, LongDigitRunsAreRefusedUnread) {
+  ScopedDateSettings settings("en_US", "UTC");
+  // Read by ICU, a mebibyte of digits would take minutes.
+  EXPECT_FALSE(formatterWith("yyyy-MM-dd")->dateFromString(std::string(1 << 20, '9') + "-01-01"));
+  EXPECT_FALSE(formatterWith("HH:mm:ss.SSS")->dateFromString("14:30:15." + std::string(1 << 20, '4')));
+  // Leading zeros within the bound still read as the plain formatter always did.
+  EXPECT_EQ(formatterWith("yyyy-MM-dd")->dateFromString(std::string(60, '0') + "2017-05-09")->timeIntervalSince1970(),
+            1494288000);
+  // What a long pattern writes it reads back.
+  const std::string pattern = "ss." + std::string(100, 'S') + " " + std::string(70, 'y');
+  const std::string text = formatted(pattern, 15.25);
+  EXPECT_EQ(formatterWith(pattern)->dateFromString(text)->timeIntervalSince1970(), 15.25);
+}
+
+TEST(NSDateFormatterMachineFormat, GregorianAndAsciiDigitsInEveryLocale) {
+  const struct {
+    const char* locale;
+    const char* withTheLocale;  // what the plain formatter writes
+  } cases[] = {
+      {"en_US", "2017-05-09T22:30:15.250+08:00"},
+      {"th_TH", "2560-05-09T22:30:15.250+08:00"},
+      {"ar_EG", "٢٠١٧-٠٥-٠٩T٢٢:٣٠:١٥.٢٥٠+08:00"},
+      {"fa_IR", "۱۳۹۶-۰۲-۱۹T۲۲:۳۰:۱۵.۲۵۰+08:00"},
+      {"ja_JP@calendar=japanese", "0029-05-09T22:30:15.250+08:00"},
+      {"zh_CN@numbers=hanidec", "二〇一七-〇五-〇九T二二:三〇:一五.二五〇+08:00"},
+      {"th-TH-u-ca-buddhist-nu-thai", "๒๕๖๐-๐๕-๐๙T๒๒:๓๐:๑๕.๒๕๐+08:00"},
+  };
+  const char* pattern = "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ScopedDateSettings settings(c.locale, "GMT+08:00");
+    EXPECT_EQ(formatted(pattern, kMay9), c.withTheLocale);
+    auto machine = machineFormatterWith(pattern);
+    EXPECT_EQ(textOrNil(machine, kMay9), "2017-05-09T22:30:15.250+08:00");
+    auto back = machine->dateFromString("2017-05-09T14:30:15.250Z");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->timeIntervalSince1970(), kMay9);
+  }
+  // Names stay the locale's; only the calendar and the digits change.
+  ScopedDateSettings thai("th_TH", "UTC");
+  EXPECT_EQ(textOrNil(machineFormatterWith("d MMMM yyyy"), kMay9), "9 พฤษภาคม 2017");
+  ScopedDateSettings german("de_DE", "UTC");
+  EXPECT_EQ(textOrNil(machineFormatterWith("EEEE, d. MMMM yyyy"), kMay9), "Dienstag, 9. Mai 2017");
+}
+
+// Every instant from year 1 to 9999, in UTC, against days counted by hand: no Julian dates.
+TEST(NSDateFormatterMachineFormat, ProlepticGregorianCalendar) {
+  ScopedDateSettings settings("en_US", "UTC");
+  auto machine = machineFormatterWith("yyyy-MM-dd HH:mm:ss");
+  // Before 15 October 1582 the plain calendar counts Julian dates.
+  EXPECT_EQ(textOrNil(machine, -12219292801), "1582-10-14 23:59:59");
+  EXPECT_EQ(formatted("yyyy-MM-dd HH:mm:ss", -12219292801), "1582-10-04 23:59:59");
+  EXPECT_EQ(textOrNil(machine, -62135596800), "0001-01-01 00:00:00");
+  std::mt19937_64 random(1582);
+  for (int i = 0; i < 4000; ++i) {
+    const auto year = static_cast<std::int64_t>(1 + random() % 9999);
+    const auto month = static_cast<unsigned>(1 + random() % 12);
+    const auto day = static_cast<unsigned>(1 + random() % 28);
+    const auto secondOfDay = static_cast<std::int64_t>(random() % 86400);
+    const double seconds = static_cast<double>(daysFromCivil(year, month, day) * 86400 + secondOfDay);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(year), month, day,
+                  static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
+                  static_cast<int>(secondOfDay % 60));
+    ASSERT_EQ(textOrNil(machine, seconds), expected) << seconds;
+    auto back = machine->dateFromString(expected);
+    ASSERT_TRUE(back) << expected;
+    ASSERT_EQ(back->timeIntervalSince1970(), seconds);
+  }
+}
+
+// Years 1 to 9999 in the formatter's zone, both ways; the instant a millisecond beyond has no text
+// and no text reads as it.
+TEST(NSDateFormatterMachineFormat, YearsOneToNineThousandNineHundredNinetyNine) {
+  constexpr double kFirst = -62135596800;     // 0001-01-01 00:00:00 UTC
+  constexpr double kPastLast = 253402300800;  // 10000-01-01 00:00:00 UTC
+  const char* pattern = "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ";
+  const struct {
+    const char* zone;
+    double offset;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"UTC", 0, "0001-01-01T00:00:00.000Z", "9999-12-31T23:59:59.999Z"},
+      {"GMT+08:00", 8 * 3600, "0001-01-01T00:00:00.000+08:00", "9999-12-31T23:59:59.999+08:00"},
+      {"GMT-05:00", -5 * 3600, "0001-01-01T00:00:00.000-05:00", "9999-12-31T23:59:59.999-05:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ScopedDateSettings settings("en_US", c.zone);
+    auto machine = machineFormatterWith(pattern);
+    const double first = kFirst - c.offset;
+    const double last = kPastLast - c.offset - 0.001;
+    EXPECT_EQ(textOrNil(machine, first), c.first);
+    EXPECT_EQ(textOrNil(machine, last), c.last);
+    EXPECT_EQ(machine->dateFromString(c.first)->timeIntervalSince1970(), first);
+    EXPECT_EQ(machine->dateFromString(c.last)->timeIntervalSince1970(), last);
+    EXPECT_EQ(textOrNil(machine, first - 0.001), "(nil)");
+    EXPECT_EQ(textOrNil(machine, last + 0.001), "(nil)");
+    EXPECT_EQ(textOrNil(machineFormatterWith("HH:mm"), last + 0.001), "(nil)");
+  }
+  ScopedDateSettings settings("en_US", "UTC");
+  auto machine = machineFormatterWith(pattern);
+  for (const char* beyond : {"10000-01-01T00:00:00.000Z", "0000-12-31T23:59:59.999Z", "0001-01-01T00:00:00.000+00:01",
+                             "9999-12-31T23:59:59.999-00:01"}) {
+    SCOPED_TRACE(beyond);
+    EXPECT_FALSE(machine->dateFromString(beyond));
+  }
+  // The plain formatter goes on to the ends of its calendar.
+  EXPECT_EQ(formatted("yyyy-MM-dd", 4503618835200), "144684-01-01");
+}
+
+TEST(NSDateFormatterMachineFormat, ReadsOnlyTheTextItWrites) {
+  ScopedDateSettings settings("en_US", "UTC");
+  const struct {
+    const char* pattern;
+    const char* text;
+    bool read;
+  } cases[] = {
+      {"yyyy-MM-dd", "2017-05-09", true},
+      {"yyyy-MM-dd", " 2017-05-09", false},
+      {"yyyy-MM-dd", "2017 -05-09", false},
+      {"yyyy-MM-dd", "17-05-09", false},
+      {"yyyy-MM-dd", "02017-05-09", false},
+      {"yyyy-MM-dd", "+2017-05-09", false},
+      {"yyyy-MM-dd", "2017-5-9", false},
+      {"yyyy-MM-dd", "２０１７-05-09", false},
+      {"yyyy-M-d", "2017-5-9", true},
+      {"yyyy-M-d", "2017-12-31", true},
+      {"yyyy-M-d", "2017-05-09", false},
+      {"HH:mm:ss.SSS", "14:30:15.250", true},
+      {"HH:mm:ss.SSS", "14:30:15.25", false},
+      {"HH:mm:ss.SSS", "14:30:15.2500", false},
+      {"HH:mm:ss.SSS", "14:30:15.4444444444", false},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250Z", true},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T22:30:15.250+08:00", true},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T09:00:15.250-05:30", true},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T22:30:15.250+0800", false},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250-00:00", false},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250+00:00", false},
+      {"yyyy年MM月dd日", "2017年05月09日", true},
+      {"yyyy年MM月dd日", "2017年 05月09日", false},
+      {"yyyy-MM-dd'\xEF\xBF\xBD'", "2017-05-09\xEF\xBF\xBD", true},
+      {"yyyy-MM-dd'\xEF\xBF\xBD'", "2017-05-09\xFF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " <- " + c.text);
+    EXPECT_EQ(bool(machineFormatterWith(c.pattern)->dateFromString(c.text)), c.read);
+  }
+  // The plain formatter keeps ICU's reading.
+  EXPECT_TRUE(formatterWith("yyyy-MM-dd")->dateFromString(" 2017-05-09"));
+  EXPECT_TRUE(formatterWith("yyyy-M-d")->dateFromString("2017-05-09"));
+}
+
+// A date read from text holds the double nearest to its millisecond, which may lie just below it;
+// it still writes the text it was read from.
+TEST(NSDateFormatterStringFromDate, EveryMillisecondReadWritesBackTheSame) {
+  ScopedDateSettings settings("en_US", "UTC");
+  for (const char* pattern : {"HH:mm:ss.SSS", "yyyy-MM-dd HH:mm:ss.SSS"}) {
+    auto formatter = formatterWith(pattern);
+    for (int ms = 0; ms < 1000; ++ms) {
+      char text[40];
+      std::snprintf(text, sizeof text,
+                    std::string_view(pattern).size() > 12 ? "9999-12-31 18:14:38.%03d" : "18:14:38.%03d", ms);
+      SCOPED_TRACE(text);
+      auto date = formatter->dateFromString(text);
+      ASSERT_TRUE(date);
+      ASSERT_EQ(formatter->stringFromDate(date)->view(), text);
+    }
+  }
+}
+
 TEST(NSDateFormatterSettings, FormatterKeepsWhatWasCurrentWhenMade) {
   ScopedDateSettings settings("en_US", "UTC");
   auto madeInUtc = formatterWith("HH:mm");
@@ -169,9 +425,18 @@ TEST(NSDateFormatterSettings, IdentifiersAndWhatTheyAccept) {
   EXPECT_EQ(platform::currentLocaleIdentifier(), "fr_FR");
   platform::setCurrentLocale("C.UTF-8");
   EXPECT_EQ(platform::currentLocaleIdentifier(), "en_US_POSIX");
-  platform::setCurrentLocale(std::string_view("de\0DE", 5));
-  platform::setCurrentLocale("\xFF");
-  EXPECT_EQ(platform::currentLocaleIdentifier(), "en_US_POSIX");
+  const std::string tooLong(300, 'a');
+  for (std::string_view nameless :
+       {std::string_view("de\0DE", 5), std::string_view("\xFF"), std::string_view("@"), std::string_view("_"),
+        std::string_view("-"), std::string_view("!!"), std::string_view("en_US!!"), std::string_view("e"),
+        std::string_view("languagename"), std::string_view(tooLong)}) {
+    platform::setCurrentLocale(nameless);
+    EXPECT_EQ(platform::currentLocaleIdentifier(), "en_US_POSIX") << nameless;
+  }
+  for (const char* name : {"sr_Latn_RS", "es_419", "de_DE@euro", "ja_JP@calendar=japanese", "th-TH-u-ca-buddhist"}) {
+    platform::setCurrentLocale(name);
+    EXPECT_NE(platform::currentLocaleIdentifier(), "en_US_POSIX") << name;
+  }
 
   platform::setCurrentTimeZone("GMT+8");
   EXPECT_EQ(platform::currentTimeZoneIdentifier(), "GMT+08:00");

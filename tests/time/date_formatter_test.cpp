@@ -4,11 +4,17 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Vestiquarion_macOS/json/json_object_or_null.hpp"
+#include "platform/foundation/array.hpp"
+#include "platform/foundation/string.hpp"
 #include "support/date_settings.hpp"
 
 namespace {
@@ -22,6 +28,13 @@ constexpr double kMay9 = 1494340215.25;
 constexpr double kNewYearsEve2018 = 1546257600;
 // 2017-01-01 12:00 UTC: a Sunday, in the last ISO week of 2016.
 constexpr double kNewYearsDay2017 = 1483272000;
+// 0001-01-01 00:00 UTC and 10000-01-01 00:00 UTC, the ends of the readable range in UTC.
+constexpr double kYearOne = -62135596800;
+constexpr double kYearTenThousand = 253402300800;
+
+// Locales whose own calendar or digits differ from the Gregorian calendar and ASCII digits, and
+// some whose do not.
+constexpr const char* kLocales[] = {"en_US", "de_DE", "ja_JP", "th_TH", "ar_EG", "fa_IR", "ja_JP@calendar=japanese"};
 
 const struct {
   const char* name;
@@ -54,11 +67,14 @@ TEST(DateFormatterFormatted, EveryInstanceInUtcAndAtPlusEight) {
        kNewYearsEve2018,
        {"2018-12-31", "2018-12-31T12:00:00.000Z", "2018-12-31", "12:00:00.000", "2018年12月31日"}},
   };
-  for (const auto& c : cases) {
-    ScopedDateSettings settings("en_US", c.zone);
-    for (int i = 0; i < 5; ++i) {
-      SCOPED_TRACE(std::string(c.zone) + " " + kInstances[i].name);
-      EXPECT_EQ(formatted(kInstances[i].instance(), c.seconds), c.expected[i]);
+  // The same texts in every locale: the Gregorian year (not 2560 nor Heisei 29), ASCII digits.
+  for (const char* locale : kLocales) {
+    for (const auto& c : cases) {
+      ScopedDateSettings settings(locale, c.zone);
+      for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(std::string(locale) + " " + c.zone + " " + kInstances[i].name);
+        EXPECT_EQ(formatted(kInstances[i].instance(), c.seconds), c.expected[i]);
+      }
     }
   }
 }
@@ -74,16 +90,28 @@ TEST(DateFormatterFormatted, CalendarYearUnderUsAndIsoWeeks) {
   }
 }
 
-TEST(DateFormatterFormatted, AbsentOnlyWithoutADate) {
+TEST(DateFormatterFormatted, AbsentWithoutADateOrOutsideTheReadableRange) {
   ScopedDateSettings settings("en_US", "UTC");
   for (const auto& instance : kInstances) {
     SCOPED_TRACE(instance.name);
     EXPECT_EQ(instance.instance().formatted(nullptr), std::nullopt);
-    EXPECT_TRUE(formatted(instance.instance(), -62135596800.0)) << "0001-01-01";
+    EXPECT_TRUE(formatted(instance.instance(), kYearOne));
+    EXPECT_TRUE(formatted(instance.instance(), kYearTenThousand - 0.001));
+    EXPECT_EQ(formatted(instance.instance(), kYearOne - 0.001), std::nullopt);
+    EXPECT_EQ(formatted(instance.instance(), kYearTenThousand), std::nullopt);
+    // 144684-01-01 would not read back, and 0003-10-26 BC would read back as AD 3.
+    EXPECT_EQ(formatted(instance.instance(), 4503618835200), std::nullopt);
+    EXPECT_EQ(formatted(instance.instance(), -62204716800), std::nullopt);
   }
-  // No calendar holds these.
+  EXPECT_EQ(formatted(DateFormatter::f1(), kYearOne), "0001-01-01");
+  EXPECT_EQ(formatted(DateFormatter::f2(), kYearTenThousand - 0.001), "9999-12-31T23:59:59.999Z");
   EXPECT_EQ(formatted(DateFormatter::f1(), NAN), std::nullopt);
   EXPECT_EQ(formatted(DateFormatter::f2(), INFINITY), std::nullopt);
+  // The range is in local time: eight hours east, the first instant of UTC year 1 is already in.
+  ScopedDateSettings east("en_US", "GMT+08:00");
+  EXPECT_EQ(formatted(DateFormatter::f2(), kYearOne - 0.001), "0001-01-01T07:59:59.999+08:00");
+  EXPECT_EQ(formatted(DateFormatter::f2(), kYearOne - 8 * 3600 - 0.001), std::nullopt);
+  EXPECT_EQ(formatted(DateFormatter::f2(), kYearTenThousand - 8 * 3600), std::nullopt);
 }
 
 TEST(DateFormatterDateFromString, ReadsBackWhatItWrites) {
@@ -154,6 +182,167 @@ TEST(DateFormatterDateFromString, AbsentUnlessTheWholeTextIsAValidDate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_FALSE(c.formatter.dateFromString(c.text));
+  }
+}
+
+// Every formatted instant, in every locale and zone, is the same text as under en_US and reads back:
+// f2 to the millisecond, the day formats to the first moment of that day, f5 to the time of day.
+TEST(DateFormatterDateFromString, SweepOfLocalesAndZonesReadsBackExactly) {
+  // In milliseconds, so that each instant is a whole millisecond that f2 writes and reads exactly.
+  // May 2017, two New Years, the epoch and just before it, the Julian switch, the DST edges of New
+  // York and of Lord Howe (half an hour), near both ends, 2000-02-29, 2100-03-01.
+  // clang-format off
+  std::vector<std::int64_t> milliseconds = {
+      1494340215250, 1546257600000, 1483272000000, 0, -1, -12219292801000, -12219292800000,
+      1489301999999, 1489302000000, 1509861599999, 1509861600000,
+      1491058799999, 1491058800000, 1506785399999, 1506785400000,
+      -62135510400000, 253402214399999, 951782400000, 4107542400000};
+  // clang-format on
+  std::mt19937_64 random(2017);
+  for (int i = 0; i < 300; ++i) {
+    constexpr std::int64_t kFirst = -62135510400000;  // 0001-01-02
+    constexpr std::int64_t kLast = 253402214399999;   // 9999-12-30 23:59:59.999
+    milliseconds.push_back(kFirst + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(kLast - kFirst)));
+  }
+  std::vector<double> instants;
+  for (std::int64_t ms : milliseconds) instants.push_back(static_cast<double>(ms) / 1000);
+  const char* zones[] = {"UTC", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"};
+  for (const char* zone : zones) {
+    std::vector<std::optional<std::string>> english;
+    {
+      ScopedDateSettings settings("en_US", zone);
+      for (double seconds : instants) {
+        for (const auto& instance : kInstances) english.push_back(formatted(instance.instance(), seconds));
+      }
+    }
+    for (const char* locale : kLocales) {
+      ScopedDateSettings settings(locale, zone);
+      std::size_t next = 0;
+      for (double seconds : instants) {
+        SCOPED_TRACE(std::string(locale) + " " + zone + " " + std::to_string(seconds));
+        for (const auto& instance : kInstances) {
+          SCOPED_TRACE(instance.name);
+          const DateFormatter formatter = instance.instance();
+          const auto text = formatted(formatter, seconds);
+          ASSERT_TRUE(text);
+          ASSERT_EQ(text, english[next++]);
+          auto back = formatter.dateFromString(*text);
+          ASSERT_TRUE(back) << *text;
+          ASSERT_EQ(formatter.formatted(back), text);
+          if (std::string_view(instance.name) == "f2") {
+            ASSERT_EQ(back->timeIntervalSince1970(), seconds);
+          } else if (std::string_view(instance.name) != "f5") {
+            ASSERT_LE(back->timeIntervalSince1970(), seconds);
+            ASSERT_GT(back->timeIntervalSince1970(), seconds - 86400);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Where a clock change skips midnight, the day reads back as its first moment.
+TEST(DateFormatterDateFromString, DaysWithoutAMidnight) {
+  const struct {
+    const char* zone;
+    const char* day;
+    double firstMoment;  // 01:00 local
+  } cases[] = {
+      {"America/Sao_Paulo", "2010-10-17", 1287284400},
+      {"America/Havana", "2010-03-14", 1268542800},
+      {"Asia/Beirut", "2010-03-28", 1269727200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ScopedDateSettings settings("en_US", c.zone);
+    auto day = DateFormatter::f1().dateFromString(c.day);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->timeIntervalSince1970(), c.firstMoment);
+    EXPECT_EQ(formatted(DateFormatter::f1(), c.firstMoment + 12 * 3600), c.day);
+    EXPECT_EQ(formatted(DateFormatter::f2(), c.firstMoment).value().substr(10, 9), "T01:00:00");
+  }
+}
+
+TEST(DateFormatterDateFromString, ReadsOnlyTheTextItWrites) {
+  ScopedDateSettings settings("en_US", "UTC");
+  const struct {
+    DateFormatter formatter;
+    const char* text;
+  } cases[] = {
+      {DateFormatter::f1(), " 2017-05-09"},
+      {DateFormatter::f1(), "2017-05-09\t"},
+      {DateFormatter::f1(), "2017- 05-09"},
+      {DateFormatter::f1(), "17-05-09"},
+      {DateFormatter::f1(), "017-05-09"},
+      {DateFormatter::f1(), "02017-05-09"},
+      {DateFormatter::f1(), "-2017-05-09"},
+      {DateFormatter::f1(), "2017-5-9"},
+      {DateFormatter::f1(), "٢٠١٧-٠٥-٠٩"},
+      {DateFormatter::f1(), "0000-01-01"},
+      {DateFormatter::f1(), "10000-01-01"},
+      {DateFormatter::f1(), "144684-01-01"},
+      {DateFormatter::f4(), "2017-05-09"},
+      {DateFormatter::f4(), "2017-5-09"},
+      {DateFormatter::f5(), "14:30:15.25"},
+      {DateFormatter::f5(), "14:30:15.2500"},
+      {DateFormatter::f5(), " 14:30:15.250"},
+      {DateFormatter::f5(), "4:30:15.250"},
+      {DateFormatter::f2(), "2017-05-09T14:30:15.250+00:00"},
+      {DateFormatter::f2(), "2017-05-09T22:30:15.250+0800"},
+      {DateFormatter::f2(), "2017-05-09T14:30:15.250z"},
+      {DateFormatter::f2(), "2017-05-09T14:30:15Z"},
+      {DateFormatter::f2(), "9999-12-31T23:59:59.999-00:01"},
+      {DateFormatter::f6(), "17年05月09日"},
+      {DateFormatter::f6(), "2017年5月9日"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(c.formatter.dateFromString(c.text));
+  }
+  // Any offset in the form f2 writes, not only the current zone's.
+  for (const char* text :
+       {"2017-05-09T14:30:15.250Z", "2017-05-09T22:30:15.250+08:00", "2017-05-09T09:00:15.250-05:30"}) {
+    SCOPED_TRACE(text);
+    auto date = DateFormatter::f2().dateFromString(text);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->timeIntervalSince1970(), kMay9);
+  }
+}
+
+// Long fractions and digit runs give nothing, at once: ICU alone divides by zero from 35 fraction
+// digits on, misreads 10 to 34, and takes quadratic time on a long run of digits.
+TEST(DateFormatterDateFromString, LongFractionsAndDigitRunsGiveNothing) {
+  ScopedDateSettings settings("en_US", "UTC");
+  for (const std::size_t digits : std::initializer_list<std::size_t>{4, 10, 34, 35, 36, 200}) {
+    SCOPED_TRACE(digits);
+    EXPECT_FALSE(DateFormatter::f5().dateFromString("14:30:15." + std::string(digits, '4')));
+    EXPECT_FALSE(DateFormatter::f2().dateFromString("2017-05-09T14:30:15." + std::string(digits, '4') + "Z"));
+  }
+  EXPECT_FALSE(DateFormatter::f1().dateFromString(std::string(160000, '9') + "-01-01"));
+  EXPECT_FALSE(DateFormatter::f1().dateFromString(std::string(std::size_t{1} << 24, '9') + "-01-01"));
+  EXPECT_FALSE(DateFormatter::f6().dateFromString("2017年05月" + std::string(std::size_t{1} << 20, '0') + "9日"));
+}
+
+// Dates written into JSON for other programs take the Gregorian calendar and ASCII digits too,
+// with the caller's pattern.
+TEST(JSONObjectOrNullDates, GregorianAndAsciiDigitsInEveryLocale) {
+  for (const char* locale : kLocales) {
+    SCOPED_TRACE(locale);
+    ScopedDateSettings settings(locale, "GMT+08:00");
+    const auto dates = platform::NSArray::arrayWithObjects(
+        {NSDate::dateWithTimeIntervalSince1970(kMay9), NSDate::dateWithTimeIntervalSince1970(kYearTenThousand)});
+    const auto converted = platform::ref_cast<platform::NSArray>(
+        Vestiquarion_macOS::JSONObjectOrNull(dates, "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"));
+    ASSERT_TRUE(converted);
+    const auto text = platform::ref_cast<platform::NSString>(converted->objectAtIndex(0));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->view(), "2017-05-09T22:30:15.250+08:00");
+    // Year 10000 has no text, so no JSON form.
+    EXPECT_FALSE(platform::ref_cast<platform::NSString>(converted->objectAtIndex(1)));
+    const auto plain = platform::ref_cast<platform::NSString>(
+        platform::ref_cast<platform::NSArray>(Vestiquarion_macOS::JSONObjectOrNull(dates))->objectAtIndex(0));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->view(), "2017-05-09");
   }
 }
 

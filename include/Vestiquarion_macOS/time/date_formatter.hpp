@@ -16,11 +16,19 @@
 
 namespace Vestiquarion_macOS {
 
-// One fixed date pattern in the syntax of Unicode Technical Standard #35. Each call hands the
-// pattern to a platform date formatter made for that call alone, so the locale (with its calendar)
-// and the time zone current at that moment apply (see platform::setCurrentLocale and
-// platform::setCurrentTimeZone). Values come only from the shared instances below and are cheap to
-// copy. Every pattern writes the calendar year ("yyyy"), so dates around New Year keep their year.
+// One fixed date pattern in the syntax of Unicode Technical Standard #35, for timestamps that
+// programs write and read. Each call hands the pattern to a platform date formatter made for that
+// call alone, so the time zone current at that moment applies (see platform::setCurrentTimeZone),
+// and so does the current locale, except in two things: the calendar is always the Gregorian one,
+// proleptic as in ISO 8601 (no Julian dates before 15 October 1582), and the digits are always
+// ASCII. A th_TH locale does not write the Buddhist year 2560, ja_JP@calendar=japanese not the era
+// year 29, ar_EG not Arabic-Indic digits: all write "2017-05-09", which any program reads as that
+// day. Every pattern writes the calendar year ("yyyy"), so dates around New Year keep their year.
+//
+// Readable range: dates whose year in the current time zone is 1 to 9999 (0001-01-01 00:00:00.000
+// to 9999-12-31 23:59:59.999 local time). Within it every text formatted reads back to the same
+// instant, to the pattern's precision; outside it both directions give nothing.
+// Values come only from the shared instances below and are cheap to copy.
 class VESTIQUARION_EXPORT DateFormatter {
  public:
   // "yyyy-MM-dd", as in "2017-05-09".
@@ -35,9 +43,9 @@ class VESTIQUARION_EXPORT DateFormatter {
   // "yyyy年MM月dd日", as in "2017年05月09日".
   [[nodiscard]] static DateFormatter f6() noexcept;
 
-  // The date as text under the pattern. Absent for a nil date, and for a date that no calendar
-  // holds (not finite, or beyond about 5.8 million years from 1970).
-  // Example (UTC, en_US):
+  // The date as text under the pattern. Absent for a nil date and for one outside the readable
+  // range (which holds every finite date of years 1 to 9999).
+  // Example (UTC, any locale):
   //   assert(DateFormatter::f1().formatted(NSDate::dateWithTimeIntervalSince1970(1494340215.25)) == "2017-05-09");
   [[nodiscard]] std::optional<std::string> formatted(const platform::Ref<platform::NSDate>& date) const;
 
@@ -60,10 +68,13 @@ class VESTIQUARION_EXPORT DateFormatter {
     }
   }
 
-  // The date the text denotes under the pattern, or nil. Parsing is strict: the whole text must be
-  // read and every field must be valid, so "2023-02-30" and "2017-05-09xyz" give nil from f1. What
-  // the pattern leaves out comes from 1970-01-01 00:00:00.000 in the current zone: f5 gives that
-  // day's time. Ill-formed UTF-8 is read with U+FFFD in place of each bad sequence.
+  // The date the text denotes under the pattern, or nil. Only the text that formatted writes is
+  // read: four-digit years, two-digit fields where the pattern has two letters (f4 writes "5" and
+  // reads no "05"), three fraction digits, ASCII digits, no blanks or signs the pattern has not, and
+  // every field valid; so " 2017-05-09", "17-05-09", "2023-02-30" and "2017-05-09xyz" give nil from
+  // f1. f2 reads any zone offset in its form ("Z", "+08:00", "-05:30"), not only the current one.
+  // What the pattern leaves out comes from 1970-01-01 00:00:00.000 in the current zone: f5 gives
+  // that day's time. A date outside the readable range gives nil.
   // Example (UTC): assert(DateFormatter::f1().dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] platform::Ref<platform::NSDate> dateFromString(std::string_view text) const;
 

@@ -6,6 +6,7 @@
 
 #include "foundation/class_object.hpp"
 #include "foundation/date_formatter_cache.hpp"
+#include "foundation/date_formatter_reading.hpp"
 #include "foundation/date_formatter_settings.hpp"
 #include "platform/foundation/utf8.hpp"
 #include "platform/runtime/records.hpp"
@@ -44,6 +45,14 @@ constexpr runtime::ClassDescription kNSDateFormatter{
 };
 PLATFORM_PUBLISH_CLASS(kNSDateFormatter);
 
+// The milliseconds that ICU writes (it drops what is below one). A date read from text holds the
+// double nearest to its whole millisecond, which times 1000 may fall just below it: that
+// millisecond is taken whole, so that the date writes the text it was read from.
+double millisecondsOf(double seconds) {
+  const double whole = std::round(seconds * 1000.0);
+  return whole / 1000.0 == seconds ? whole : seconds * 1000.0;
+}
+
 constexpr std::size_t kLargestIcuString = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 }  // namespace
@@ -53,32 +62,29 @@ NSDateFormatter::~NSDateFormatter() = default;
 
 void NSDateFormatter::setDateFormat(std::string_view pattern) { pattern_ = utf8::repaired(pattern); }
 
+void NSDateFormatter::setUsesMachineFormat(bool machineFormat) noexcept { usesMachineFormat_ = machineFormat; }
+
+internal::DateStyle NSDateFormatter::style() const noexcept {
+  return usesMachineFormat_ ? internal::DateStyle::machine : internal::DateStyle::locale;
+}
+
 Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
   if (!date) return nullptr;
+  const double milliseconds = millisecondsOf(date->timeIntervalSince1970());
   // ICU would take a non-finite instant for a valid one and compute fields from it.
-  const double milliseconds = date->timeIntervalSince1970() * 1000.0;
   if (!std::isfinite(milliseconds)) return nullptr;
-  icu::SimpleDateFormat* format = internal::compiledDateFormat(*settings_, pattern_);
-  if (format == nullptr) return nullptr;
-  icu::UnicodeString text;
-  UErrorCode status = U_ZERO_ERROR;
-  format->format(milliseconds, text, nullptr, status);
-  if (U_FAILURE(status)) return nullptr;
-  std::string utf8;
-  text.toUTF8String(utf8);
-  return make<NSString>(utf8);
+  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
+  if (compiled == nullptr) return nullptr;
+  auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
+  return text ? make<NSString>(std::move(*text)) : nullptr;
 }
 
 Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
   if (text.empty() || text.size() > kLargestIcuString) return nullptr;
-  icu::SimpleDateFormat* format = internal::compiledDateFormat(*settings_, pattern_);
-  if (format == nullptr) return nullptr;
-  const auto unicode =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-  icu::ParsePosition position(0);
-  const UDate milliseconds = format->parse(unicode, position);
-  if (position.getErrorIndex() >= 0 || position.getIndex() != unicode.length()) return nullptr;
-  return NSDate::dateWithTimeIntervalSince1970(milliseconds / 1000.0);
+  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
+  if (compiled == nullptr) return nullptr;
+  const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), text);
+  return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSDateFormatter)

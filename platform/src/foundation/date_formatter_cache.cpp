@@ -1,9 +1,10 @@
 #include "foundation/date_formatter_cache.hpp"
 
+#include <unicode/gregocal.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,39 +12,70 @@ namespace platform::internal {
 
 namespace {
 
-std::unique_ptr<icu::SimpleDateFormat> compile(const DateFormatterSettings& settings, std::string_view pattern) {
+// ICU clamps the change to its earliest date, which makes the calendar Gregorian throughout.
+constexpr double kNoJulianDates = -std::numeric_limits<double>::max();
+
+// The locale with the Gregorian calendar and ASCII digits; its other data stays.
+icu::Locale machineLocale(const icu::Locale& locale, UErrorCode& status) {
+  icu::Locale machine(locale);
+  machine.setKeywordValue("calendar", "gregorian", status);
+  machine.setKeywordValue("numbers", "latn", status);
+  return machine;
+}
+
+}  // namespace
+
+std::unique_ptr<icu::SimpleDateFormat> compileDateFormat(const DateFormatterSettings& settings,
+                                                         std::string_view pattern, DateStyle style) {
   if (pattern.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
-  auto format = std::make_unique<icu::SimpleDateFormat>(
-      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))),
-      settings.locale, status);
+  const icu::Locale locale = style == DateStyle::machine ? machineLocale(settings.locale, status) : settings.locale;
   if (U_FAILURE(status)) return nullptr;
+  auto format = std::make_unique<icu::SimpleDateFormat>(
+      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))), locale,
+      status);
+  if (U_FAILURE(status)) return nullptr;
+  if (style == DateStyle::machine) {
+    // Proleptic, as ISO 8601 and the programs that read these texts count: no Julian dates before
+    // October 1582.
+    auto calendar = std::make_unique<icu::GregorianCalendar>(*settings.timeZone, locale, status);
+    calendar->setGregorianChange(kNoJulianDates, status);
+    if (U_FAILURE(status)) return nullptr;
+    format->adoptCalendar(calendar.release());
+  }
   format->setTimeZone(*settings.timeZone);
   // Strict: the calendar refuses invalid fields, and text must match the pattern as written.
   format->setLenient(false);
+  // The machine style checks what it reads by writing it again, which refuses invalid fields too;
+  // its calendar may then resolve a day whose midnight a clock change skips (São Paulo, 17 October
+  // 2010) to the day's first moment, which a strict calendar refuses.
+  if (style == DateStyle::machine) format->setCalendarLenient(true);
   format->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
   format->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
   if (U_FAILURE(status)) return nullptr;
   return format;
 }
 
+namespace {
+
 // A few formatters in the order of their last use. A change of the current settings drops all the
 // formatters made under earlier ones; a formatter that still holds earlier settings gets an entry of
 // its own.
 class ThreadFormats {
  public:
-  icu::SimpleDateFormat* find(const DateFormatterSettings& settings, std::string_view pattern) {
+  const CompiledDateFormat* find(const DateFormatterSettings& settings, std::string_view pattern, DateStyle style) {
     dropStale();
     auto hit = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-      return entry.generation == settings.generation && entry.pattern == pattern;
+      return entry.generation == settings.generation && entry.style == style && entry.pattern == pattern;
     });
     if (hit == entries_.end()) {
       if (entries_.size() == kCapacity) entries_.pop_back();
-      entries_.push_back({settings.generation, std::string(pattern), compile(settings, pattern)});
+      entries_.push_back({settings.generation, style, std::string(pattern), compile(settings, pattern, style)});
       hit = entries_.end() - 1;
     }
     std::rotate(entries_.begin(), hit, hit + 1);
-    return entries_.front().format.get();
+    const Entry& front = entries_.front();
+    return front.compiled.format ? &front.compiled : nullptr;
   }
 
  private:
@@ -51,9 +83,16 @@ class ThreadFormats {
 
   struct Entry {
     std::uint64_t generation;
+    DateStyle style;
     std::string pattern;
-    std::unique_ptr<icu::SimpleDateFormat> format;  // null when the pattern does not compile
+    CompiledDateFormat compiled;  // without a format when the pattern is invalid
   };
+
+  static CompiledDateFormat compile(const DateFormatterSettings& settings, std::string_view pattern, DateStyle style) {
+    auto shape = patternShape(pattern);
+    if (!shape) return {};
+    return {compileDateFormat(settings, pattern, style), std::move(*shape)};
+  }
 
   void dropStale() {
     const std::uint64_t current = currentDateFormatterGeneration();
@@ -68,9 +107,10 @@ class ThreadFormats {
 
 }  // namespace
 
-icu::SimpleDateFormat* compiledDateFormat(const DateFormatterSettings& settings, std::string_view pattern) {
+const CompiledDateFormat* compiledDateFormat(const DateFormatterSettings& settings, std::string_view pattern,
+                                             DateStyle style) {
   thread_local ThreadFormats formats;
-  return formats.find(settings, pattern);
+  return formats.find(settings, pattern, style);
 }
 
 }  // namespace platform::internal

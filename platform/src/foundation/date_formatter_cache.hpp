@@ -5,16 +5,32 @@
 
 #include <unicode/smpdtfmt.h>
 
+#include <memory>
 #include <string_view>
 
+#include "foundation/date_formatter_pattern.hpp"
 #include "foundation/date_formatter_settings.hpp"
 
 namespace platform::internal {
 
-// The calling thread's ICU formatter for the pattern under the settings, set up as a fresh platform
-// formatter is (strict parsing), or null when the pattern does not compile. The formatter belongs
-// to the thread and stays valid until the thread's next call.
-[[nodiscard]] icu::SimpleDateFormat* compiledDateFormat(const DateFormatterSettings& settings,
-                                                        std::string_view pattern);
+// How a formatter writes numbers and dates: as the current locale does, or in the machine form
+// (Gregorian calendar, ASCII digits) whatever the locale's calendar and numbering are.
+enum class DateStyle : bool { locale, machine };
+
+struct CompiledDateFormat {
+  std::unique_ptr<icu::SimpleDateFormat> format;
+  PatternShape shape;
+};
+
+// An ICU formatter for the pattern under the settings, set up as a fresh platform formatter is
+// (strict parsing, the style's calendar and digits), or null when the pattern does not compile.
+[[nodiscard]] std::unique_ptr<icu::SimpleDateFormat> compileDateFormat(const DateFormatterSettings& settings,
+                                                                       std::string_view pattern, DateStyle style);
+
+// The calling thread's compiled formatter for the pattern under the settings and style, or null
+// when the pattern is invalid (it does not compile, or leaves a quote open). It belongs to the
+// thread and stays valid until the thread's next call.
+[[nodiscard]] const CompiledDateFormat* compiledDateFormat(const DateFormatterSettings& settings,
+                                                           std::string_view pattern, DateStyle style);
 
 }  // namespace platform::internal

@@ -1,5 +1,6 @@
 #include "platform/foundation/locale.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -21,12 +22,36 @@ bool isPosixDefault(std::string_view name) {
   return base == "C" || base == "POSIX";
 }
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetters(std::string_view text) { return std::all_of(text.begin(), text.end(), isAsciiLetter); }
+bool isAsciiDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), isAsciiDigit); }
+bool isVariant(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == '_' || isAsciiLetter(c) || isAsciiDigit(c); });
+}
+
+// ICU makes some locale of almost any name ("@" and "-" become "__", "!!" stays "!!"); only names
+// whose parts have the shapes of language, script, region and variant codes name a locale.
+bool isWellFormed(const icu::Locale& locale, std::string_view identifier) {
+  const std::string_view language = locale.getLanguage();
+  const std::string_view script = locale.getScript();
+  const std::string_view region = locale.getCountry();
+  const std::string_view variant = locale.getVariant();
+  // "und" and "root" canonicalise to the root locale, whose language is empty.
+  const bool root = language.empty() && (identifier.starts_with("und") || identifier.starts_with("root"));
+  return (root || (language.size() >= 2 && language.size() <= 8 && isAsciiLetters(language))) &&
+         (script.empty() || (script.size() == 4 && isAsciiLetters(script))) &&
+         (region.empty() || (region.size() == 2 && isAsciiLetters(region)) ||
+          (region.size() == 3 && isAsciiDigits(region))) &&
+         isVariant(variant);
+}
+
 std::optional<icu::Locale> localeNamed(std::string_view identifier) {
   if (identifier.find('\0') != std::string_view::npos || !utf8::isWellFormed(identifier)) return std::nullopt;
   if (isPosixDefault(identifier)) return icu::Locale("en_US_POSIX");
   const std::string name(identifier);
   icu::Locale locale = icu::Locale::createCanonical(name.c_str());
-  if (locale.isBogus()) return std::nullopt;
+  if (locale.isBogus() || !isWellFormed(locale, identifier)) return std::nullopt;
   return locale;
 }
 

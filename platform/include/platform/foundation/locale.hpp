@@ -14,7 +14,9 @@ namespace platform {
 
 // Makes `identifier` the current locale, in ICU's or POSIX form ("en_US", "de-DE", "fr_FR.UTF-8",
 // "th_TH@calendar=gregorian"); the locale's calendar comes with it. An empty identifier goes back to
-// the environment's locale; one that ICU cannot read (a NUL, ill-formed UTF-8, too long) changes nothing.
+// the environment's locale. One that names no locale changes nothing: a NUL, ill-formed UTF-8, too
+// long, or parts that have not the shape of language, script, region and variant codes ("@", "-",
+// "!!", "en_US!!").
 // Example: setCurrentLocale("en_US"); assert(currentLocaleIdentifier() == "en_US");
 PLATFORM_EXPORT void setCurrentLocale(std::string_view identifier);
 

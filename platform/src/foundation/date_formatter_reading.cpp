@@ -1,0 +1,132 @@
+#include "foundation/date_formatter_reading.hpp"
+
+#include <unicode/calendar.h>
+#include <unicode/uchar.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/foundation/utf8.hpp"
+
+namespace platform::internal {
+
+namespace {
+
+// From this many digits on, ICU reads a fraction of a second wrongly: it takes the digits as a
+// 32-bit number and divides by a 32-bit power of ten, which overflows (and from 35 digits on is 0).
+constexpr std::int32_t kFirstMisreadFraction = 10;
+constexpr std::int32_t kFractionDigitsThatCount = 3;
+
+bool isInMachineRange(double milliseconds, const icu::TimeZone& zone) {
+  std::int32_t raw = 0;
+  std::int32_t daylight = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  zone.getOffset(milliseconds, false, raw, daylight, status);
+  if (U_FAILURE(status)) return false;
+  const double local = milliseconds + raw + daylight;
+  return local >= kFirstMachineMillisecond && local < kPastLastMachineMillisecond;
+}
+
+// The digits (of any script, as ICU reads them) from `start` on: their count and where they end.
+struct DigitRun {
+  std::int32_t digits = 0;
+  std::int32_t end = 0;
+  std::int32_t endOfCountingDigits = 0;  // after the first kFractionDigitsThatCount digits
+};
+
+DigitRun digitRunAt(const icu::UnicodeString& text, std::int32_t start) {
+  DigitRun run{0, start, start};
+  while (run.end < text.length() && u_isdigit(text.char32At(run.end))) {
+    run.end = text.moveIndex32(run.end, 1);
+    if (++run.digits == kFractionDigitsThatCount) run.endOfCountingDigits = run.end;
+  }
+  if (run.digits < kFractionDigitsThatCount) run.endOfCountingDigits = run.end;
+  return run;
+}
+
+std::int32_t longestDigitRun(const icu::UnicodeString& text) {
+  std::int32_t longest = 0;
+  std::int32_t i = 0;
+  while (i < text.length()) {
+    const DigitRun run = digitRunAt(text, i);
+    if (run.digits > longest) longest = run.digits;
+    i = run.digits > 0 ? run.end : text.moveIndex32(i, 1);
+  }
+  return longest;
+}
+
+// Cuts every fraction of a second that ICU would misread to the digits that count for
+// milliseconds. Each fraction is found where ICU would look for it: after what the pattern before
+// it reads. False when that part of the text is no date, which makes the whole text unreadable.
+bool cutLongFractions(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
+                      std::string_view pattern, DateStyle style, icu::UnicodeString& text) {
+  for (const FractionField& fraction : compiled.shape.fractions) {
+    if (fraction.abutsNumericField) continue;
+    std::int32_t start = 0;
+    if (fraction.offset > 0) {
+      const auto before = compileDateFormat(settings, pattern.substr(0, fraction.offset), style);
+      if (!before) return false;
+      icu::ParsePosition position(0);
+      (void)before->parse(text, position);
+      if (position.getErrorIndex() >= 0) return false;
+      start = position.getIndex();
+    }
+    const DigitRun run = digitRunAt(text, start);
+    if (run.digits < kFirstMisreadFraction) continue;
+    text.remove(run.endOfCountingDigits, run.end - run.endOfCountingDigits);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> writtenDate(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
+                                       DateStyle style, double milliseconds) {
+  if (style == DateStyle::machine && !isInMachineRange(milliseconds, *settings.timeZone)) return std::nullopt;
+  icu::UnicodeString text;
+  UErrorCode status = U_ZERO_ERROR;
+  compiled.format->format(milliseconds, text, nullptr, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::string utf8;
+  text.toUTF8String(utf8);
+  return utf8;
+}
+
+std::optional<double> readDate(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
+                               std::string_view pattern, DateStyle style, std::string_view text) {
+  // Ill-formed UTF-8 would be read with U+FFFD in place of each bad sequence: text that the machine
+  // style never writes.
+  if (style == DateStyle::machine && !utf8::isWellFormed(text)) return std::nullopt;
+  const auto original =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+  // ICU takes time quadratic in the length of a run of digits; no date needs a long one.
+  const std::int32_t longestRun = longestDigitRun(original);
+  if (static_cast<std::size_t>(longestRun) > compiled.shape.longestDigitRun) return std::nullopt;
+  icu::UnicodeString readable(original);
+  if (longestRun >= kFirstMisreadFraction && !cutLongFractions(settings, compiled, pattern, style, readable)) {
+    return std::nullopt;
+  }
+
+  const icu::SimpleDateFormat& format = *compiled.format;
+  std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
+  if (!calendar) return std::nullopt;
+  calendar->clear();
+  icu::ParsePosition position(0);
+  format.parse(readable, *calendar, position);
+  if (position.getErrorIndex() >= 0 || position.getIndex() != readable.length()) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  const UDate milliseconds = calendar->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  if (style == DateStyle::machine) {
+    if (!isInMachineRange(milliseconds, *settings.timeZone)) return std::nullopt;
+    // Strict: only the very text this pattern writes for the instant, in the zone the text names
+    // if it names one. A blank, a missing zero, a two-digit year or a longer fraction is refused.
+    icu::UnicodeString written;
+    icu::FieldPosition ignored;
+    format.format(*calendar, written, ignored);
+    if (written != original) return std::nullopt;
+  }
+  return milliseconds;
+}
+
+}  // namespace platform::internal
