@@ -1,5 +1,6 @@
 #include "Vestiquarion_macOS/text/sql.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -11,9 +12,10 @@ namespace Vestiquarion_macOS {
 
 namespace {
 
-std::string quotedWellFormed(std::string_view text) {
+// Text with few apostrophes: copy the runs between them whole.
+std::string quotedSparse(std::string_view text, std::size_t apostrophes) {
   std::string literal;
-  literal.reserve(text.size() + 2 + text.size() / 32);
+  literal.reserve(text.size() + apostrophes + 2);
   literal += '\'';
   const char* position = text.data();
   const char* const end = position + text.size();
@@ -29,6 +31,37 @@ std::string quotedWellFormed(std::string_view text) {
   }
   literal += '\'';
   return literal;
+}
+
+// How far the dense pass moves on after each byte value: past the apostrophe it wrote, for an
+// apostrophe. A table rather than a comparison, so that the compiler makes no branch of it: in dense
+// text a branch per byte is mispredicted all the time.
+constexpr std::array<unsigned char, 256> kAdvance = [] {
+  std::array<unsigned char, 256> advance{};
+  advance.fill(1);
+  advance['\''] = 2;
+  return advance;
+}();
+
+// Text dense with apostrophes: one pass over the bytes into a literal of the counted size. Each byte
+// is written followed by an apostrophe, which stays only after an apostrophe; the one written after
+// the last byte is the closing apostrophe.
+std::string quotedDense(std::string_view text, std::size_t apostrophes) {
+  std::string literal(text.size() + apostrophes + 2, '\'');
+  char* out = literal.data() + 1;
+  for (const char c : text) {
+    out[0] = c;
+    out[1] = '\'';
+    out += kAdvance[static_cast<unsigned char>(c)];
+  }
+  return literal;
+}
+
+std::string quotedWellFormed(std::string_view text) {
+  const auto apostrophes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\''));
+  // Copying a run between two apostrophes costs about as much as 32 bytes of the byte-by-byte pass.
+  if (apostrophes * 32 < text.size()) return quotedSparse(text, apostrophes);
+  return quotedDense(text, apostrophes);
 }
 
 // The two characters that "%02x" writes for each byte value.

@@ -123,6 +123,27 @@ TEST_F(SqliteLiterals, TextRoundTripsExactly) {
   }
 }
 
+// Both ways of doubling apostrophes (run copies for sparse text, a byte pass for dense text) agree
+// with SQLite's own %Q on random texts of every density, including the lengths where one gives way
+// to the other.
+TEST(Quoted, TextAgreesWithSqlitePercentQAtEveryApostropheDensity) {
+  std::mt19937 random(20261223);
+  const std::vector<std::string> others = {"a", " ", "\\", "\"", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  for (const int percent : {0, 1, 3, 10, 30, 50, 100}) {
+    for (int n = 0; n < 1000; ++n) {
+      std::string text;
+      const auto length = random() % (n % 10 == 0 ? 4000 : 200);
+      while (text.size() < length) {
+        text += static_cast<int>(random() % 100) < percent ? std::string("'") : others[random() % others.size()];
+      }
+      char* expected = sqlite3_mprintf("%Q", text.c_str());
+      ASSERT_NE(expected, nullptr);
+      EXPECT_EQ(quoted(text), expected) << percent << "% apostrophes: " << text.substr(0, 60);
+      sqlite3_free(expected);
+    }
+  }
+}
+
 TEST(Quoted, TextForms) {
   const struct {
     std::string text;
