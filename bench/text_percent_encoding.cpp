@@ -1,10 +1,13 @@
-// urlEscaped and encodedForOAuth beside libcurl's curl_easy_escape, which keeps the same unreserved
-// characters as the OAuth form.
+// encodedForOAuth beside libcurl's curl_easy_escape, which keeps the same unreserved characters, and
+// urlEscaped beside a 256-entry table loop that escapes the same 19 characters. Each peer's output is
+// checked byte for byte against the library's before it is timed.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <array>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "bench_support.hpp"
 #include "Vestiquarion_macOS/text/percent_encoding.hpp"
@@ -38,23 +41,46 @@ const std::string& mixedText() {
   return *text;
 }
 
-void BM_EncodedForOAuth(benchmark::State& state) {
+// Escapes exactly the characters of "!*'();:@&=+$,/?%#[]" as %XX, byte by byte from a table.
+std::string tableEscaped(const std::string& text) {
+  static constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (const char c : std::string_view("!*'();:@&=+$,/?%#[]")) escaped[static_cast<unsigned char>(c)] = true;
+    return escaped;
+  }();
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kEscaped[byte]) {
+      const char escape[3] = {'%', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+      out.append(escape, 3);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string curlEscaped(CURL* curl, const std::string& text) {
+  char* escaped = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
+  std::string out(escaped);
+  curl_free(escaped);
+  return out;
+}
+
+void BM_encodedForOAuth_Library(benchmark::State& state) {
   const std::string& text = mixedText();
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::encodedForOAuth(text));
   countBytes(state, text.size());
 }
-BENCHMARK(BM_EncodedForOAuth);
+BENCHMARK(BM_encodedForOAuth_Library);
 
-void BM_UrlEscaped(benchmark::State& state) {
-  const std::string& text = mixedText();
-  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::urlEscaped(text));
-  countBytes(state, text.size());
-}
-BENCHMARK(BM_UrlEscaped);
-
-void BM_CurlEasyEscape(benchmark::State& state) {
+void BM_encodedForOAuth_CurlEasyEscape(benchmark::State& state) {
   const std::string& text = mixedText();
   CURL* curl = curl_easy_init();
+  if (curlEscaped(curl, text) != Vestiquarion_macOS::encodedForOAuth(text)) state.SkipWithError("the outputs differ");
   for (auto _ : state) {
     char* escaped = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
     benchmark::DoNotOptimize(escaped);
@@ -63,6 +89,21 @@ void BM_CurlEasyEscape(benchmark::State& state) {
   curl_easy_cleanup(curl);
   countBytes(state, text.size());
 }
-BENCHMARK(BM_CurlEasyEscape);
+BENCHMARK(BM_encodedForOAuth_CurlEasyEscape);
+
+void BM_urlEscaped_Library(benchmark::State& state) {
+  const std::string& text = mixedText();
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::urlEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_Library);
+
+void BM_urlEscaped_TableLoop(benchmark::State& state) {
+  const std::string& text = mixedText();
+  if (tableEscaped(text) != Vestiquarion_macOS::urlEscaped(text)) state.SkipWithError("the outputs differ");
+  for (auto _ : state) benchmark::DoNotOptimize(tableEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_TableLoop);
 
 }  // namespace
