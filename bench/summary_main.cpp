@@ -5,7 +5,7 @@
 // this library's own code and names the peer otherwise; a peer whose name starts with "Naive" is
 // the naive way of doing the same work, shown as such and never the headline. The older names of
 // the JSON, substring and date benchmarks are read by the rules in `classified` below. Each time is
-// the median of the repetitions (--benchmark_repetitions) with their coefficient of variation.
+// the median CPU time of the repetitions (--benchmark_repetitions) with their coefficient of variation.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -148,8 +148,10 @@ struct Measured {
   }
 };
 
+// CPU time: on a shared machine the wall-clock time also counts the time the benchmark waited for a
+// core, which has nothing to do with the code.
 double nanoseconds(const benchmark::BenchmarkReporter::Run& run) {
-  return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+  return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
 std::string formattedTime(const Measured& measured) {
@@ -190,7 +192,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       } else if (run.aggregate_name == "median") {
         measured.median = nanoseconds(run);
       } else if (run.aggregate_name == "cv") {
-        measured.cv = run.real_accumulated_time;
+        measured.cv = run.cpu_accumulated_time;
       }
     }
   }
@@ -253,8 +255,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
 
     std::FILE* out = stdout;
-    std::fprintf(out, "\nStanding (median of repetitions ± coefficient of variation; ratio = peer time / ours, "
-                      "above 1 means the library is faster)\n");
+    std::fprintf(out, "\nStanding (CPU time, median of the repetitions ± their coefficient of variation; ratio = peer "
+                      "time / ours, above 1 means the library is faster)\n");
     std::fprintf(out, "%-20s %-28s %-18s %-42s %-18s %s\n", "operation", "input", "ours", "peer", "peer time",
                  "ratio");
     std::fprintf(out, "%s\n", std::string(136, '-').c_str());
