@@ -239,7 +239,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (role.who == "?") {
         unpaired.push_back(name);
       } else if (role.who == "Library") {
-        rowFor(role).ours = name;
+        Row& row = rowFor(role);
+        if (row.ours.empty()) {
+          row.ours = name;
+        } else {
+          // A second benchmark of ours on the same input and no name to tell them apart: its own row.
+          rows.push_back(Row{role.operation, joined(role.variant.empty() ? name : role.variant, role.shape), name, {}});
+        }
       } else {
         rowFor(role).peers.emplace_back(role, name);
       }
