@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -39,6 +40,22 @@ const std::string& mixedText() {
     return made;
   }();
   return *text;
+}
+
+// 1 MiB of letters in which the given percentage of the characters are among the 19 that urlEscaped
+// escapes.
+const std::string& reservedText(int percent) {
+  static std::map<int, std::string> texts;
+  std::string& text = texts[percent];
+  if (text.empty()) {
+    static constexpr char kReserved[] = "!*'();:@&=+$,/?%#[]";
+    std::mt19937 random(static_cast<unsigned>(percent) + 11);
+    while (text.size() < kMiB) {
+      text += static_cast<int>(random() % 100) < percent ? kReserved[random() % (sizeof kReserved - 1)]
+                                                         : static_cast<char>('a' + random() % 26);
+    }
+  }
+  return text;
 }
 
 // Escapes exactly the characters of "!*'();:@&=+$,/?%#[]" as %XX, byte by byte from a table.
@@ -105,5 +122,21 @@ void BM_urlEscaped_TableLoop(benchmark::State& state) {
   countBytes(state, text.size());
 }
 BENCHMARK(BM_urlEscaped_TableLoop);
+
+// The argument is the percentage of characters to escape.
+void BM_urlEscaped_Library_Reserved(benchmark::State& state) {
+  const std::string& text = reservedText(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::urlEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_Library_Reserved)->ArgName("percent")->Arg(0)->Arg(10)->Arg(50)->Arg(100);
+
+void BM_urlEscaped_TableLoop_Reserved(benchmark::State& state) {
+  const std::string& text = reservedText(static_cast<int>(state.range(0)));
+  if (tableEscaped(text) != Vestiquarion_macOS::urlEscaped(text)) state.SkipWithError("the outputs differ");
+  for (auto _ : state) benchmark::DoNotOptimize(tableEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_TableLoop_Reserved)->ArgName("percent")->Arg(0)->Arg(10)->Arg(50)->Arg(100);
 
 }  // namespace
