@@ -58,7 +58,8 @@ bench:
 	scripts/ensure-deps build bench
 	$(call configure,$(BUILD)-bench,Release,-DVESTIQUARION_BUILD_TESTS=OFF -DVESTIQUARION_BUILD_BENCHMARKS=ON)
 	cmake --build $(BUILD)-bench -j $(JOBS) --target vestiquarion_bench
-	$(BUILD)-bench/bench/vestiquarion_bench $(BENCH_ARGS)
+	$(BUILD)-bench/bench/vestiquarion_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+	  --benchmark_display_aggregates_only=true $(BENCH_ARGS)
 
 fuzz:
 	scripts/ensure-deps build fuzz

@@ -1,4 +1,5 @@
-// qsSorted against the way a C++ user would write a sorted query string by hand.
+// qs, headerS and qsSorted against the way a C++ user would write the same text by hand, on standard
+// maps and on NSDictionary.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/keyvalue.hpp"
+#include "platform/foundation/dictionary.hpp"
+#include "platform/foundation/string.hpp"
 #include "platform/foundation/unicode.hpp"
 
 namespace {
@@ -156,5 +159,58 @@ void BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys(benchmark::State& s
   }
 }
 BENCHMARK(BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys);
+
+// The same pairs as NSStrings in an NSDictionary.
+const platform::Ref<platform::NSDictionary>& dictionary() {
+  static const auto* made = [] {
+    std::vector<platform::NSDictionary::Entry> entries;
+    for (const auto& [key, value] : pairs()) {
+      entries.emplace_back(platform::NSString::stringWithUTF8String(key), platform::NSString::stringWithUTF8String(value));
+    }
+    return new platform::Ref<platform::NSDictionary>(platform::make<platform::NSDictionary>(std::move(entries)));
+  }();
+  return *made;
+}
+
+// The hand-written form for a dictionary of texts: append each key's and value's text.
+template <std::size_t M, std::size_t E, std::size_t J>
+std::string plainPairs(const platform::NSDictionary& pairs, const char (&middle)[M], const char (&end)[E],
+                       const char (&joiner)[J]) {
+  std::string text;
+  for (const auto& [key, value] : pairs) {
+    if (!text.empty()) text.append(joiner, J - 1);
+    text += platform::objectAs<const platform::NSString>(key.get())->view();
+    text.append(middle, M - 1);
+    text += platform::objectAs<const platform::NSString>(value.get())->view();
+    text.append(end, E - 1);
+  }
+  return text;
+}
+
+void BM_qs_Library_NSDictionary(benchmark::State& state) {
+  const auto& pairs = dictionary();
+  if (vq::qs(pairs) != plainPairs(*pairs, "=", "", "&")) state.SkipWithError("the texts differ");
+  for (auto _ : state) benchmark::DoNotOptimize(vq::qs(pairs));
+}
+BENCHMARK(BM_qs_Library_NSDictionary);
+
+void BM_qs_PlainAppends_NSDictionary(benchmark::State& state) {
+  const auto& pairs = dictionary();
+  for (auto _ : state) benchmark::DoNotOptimize(plainPairs(*pairs, "=", "", "&"));
+}
+BENCHMARK(BM_qs_PlainAppends_NSDictionary);
+
+void BM_headerS_Library_NSDictionary(benchmark::State& state) {
+  const auto& pairs = dictionary();
+  if (vq::headerS(pairs) != plainPairs(*pairs, "=\"", "\"", ", ")) state.SkipWithError("the texts differ");
+  for (auto _ : state) benchmark::DoNotOptimize(vq::headerS(pairs));
+}
+BENCHMARK(BM_headerS_Library_NSDictionary);
+
+void BM_headerS_PlainAppends_NSDictionary(benchmark::State& state) {
+  const auto& pairs = dictionary();
+  for (auto _ : state) benchmark::DoNotOptimize(plainPairs(*pairs, "=\"", "\"", ", "));
+}
+BENCHMARK(BM_headerS_PlainAppends_NSDictionary);
 
 }  // namespace

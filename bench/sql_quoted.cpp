@@ -1,10 +1,12 @@
-// quoted on text and on binary data, beside the ways a C or C++ programmer would otherwise write them.
+// quoted on text (a sweep of apostrophe densities) and on binary data, beside the ways a C or C++
+// programmer would otherwise write them. The snprintf hex loop is the naive form, Boost the strong peer.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <boost/algorithm/hex.hpp>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,18 +19,20 @@ namespace {
 
 constexpr std::size_t kMiB = 1 << 20;
 
-// 1 MiB of words and blanks in which 1% of the characters are apostrophes.
-const std::string& textWithApostrophes() {
-  static const std::string* const text = [] {
-    auto* made = new std::string();
-    std::mt19937 random(1);
-    while (made->size() < kMiB) {
-      const auto roll = random() % 100;
-      made->push_back(roll == 0 ? '\'' : roll < 15 ? ' ' : static_cast<char>('a' + random() % 26));
+// 1 MiB of words and blanks in which the given percentage of the characters are apostrophes.
+const std::string& textWithApostrophes(int percent) {
+  static std::map<int, std::string> texts;
+  std::string& text = texts[percent];
+  if (text.empty()) {
+    std::mt19937 random(static_cast<unsigned>(percent) + 1);
+    while (text.size() < kMiB) {
+      const auto roll = static_cast<int>(random() % 100);
+      text.push_back(roll < percent ? '\''
+                     : roll < 15    ? ' '
+                                    : static_cast<char>('a' + random() % 26));
     }
-    return made;
-  }();
-  return *text;
+  }
+  return text;
 }
 
 const std::vector<unsigned char>& randomBytes() {
@@ -41,15 +45,16 @@ const std::vector<unsigned char>& randomBytes() {
   return *bytes;
 }
 
-void BM_QuotedText(benchmark::State& state) {
-  const std::string& text = textWithApostrophes();
+// The argument is the percentage of apostrophes in the text.
+void BM_quoted_Library_Text(benchmark::State& state) {
+  const std::string& text = textWithApostrophes(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::quoted(text));
   countBytes(state, text.size());
 }
-BENCHMARK(BM_QuotedText);
+BENCHMARK(BM_quoted_Library_Text)->ArgName("apostrophe%")->Arg(0)->Arg(1)->Arg(3)->Arg(10)->Arg(30)->Arg(50)->Arg(100);
 
-void BM_SqliteMprintfQ(benchmark::State& state) {
-  const std::string& text = textWithApostrophes();
+void BM_quoted_SqliteMprintfQ_Text(benchmark::State& state) {
+  const std::string& text = textWithApostrophes(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     char* literal = sqlite3_mprintf("%Q", text.c_str());
     benchmark::DoNotOptimize(literal);
@@ -57,17 +62,17 @@ void BM_SqliteMprintfQ(benchmark::State& state) {
   }
   countBytes(state, text.size());
 }
-BENCHMARK(BM_SqliteMprintfQ);
+BENCHMARK(BM_quoted_SqliteMprintfQ_Text)->ArgName("apostrophe%")->Arg(0)->Arg(1)->Arg(3)->Arg(10)->Arg(30)->Arg(50)->Arg(100);
 
-void BM_QuotedData(benchmark::State& state) {
+void BM_quoted_Library_Data(benchmark::State& state) {
   const auto& bytes = randomBytes();
   auto data = platform::NSData::dataWithBytes(bytes.data(), bytes.size());
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::quoted(data));
   countBytes(state, bytes.size());
 }
-BENCHMARK(BM_QuotedData);
+BENCHMARK(BM_quoted_Library_Data);
 
-void BM_SnprintfHexLoop(benchmark::State& state) {
+void BM_quoted_NaiveSnprintfHexLoop_Data(benchmark::State& state) {
   const auto& bytes = randomBytes();
   for (auto _ : state) {
     std::string literal;
@@ -83,9 +88,9 @@ void BM_SnprintfHexLoop(benchmark::State& state) {
   }
   countBytes(state, bytes.size());
 }
-BENCHMARK(BM_SnprintfHexLoop);
+BENCHMARK(BM_quoted_NaiveSnprintfHexLoop_Data);
 
-void BM_BoostHexLower(benchmark::State& state) {
+void BM_quoted_BoostHexLower_Data(benchmark::State& state) {
   const auto& bytes = randomBytes();
   for (auto _ : state) {
     std::string literal;
@@ -97,6 +102,6 @@ void BM_BoostHexLower(benchmark::State& state) {
   }
   countBytes(state, bytes.size());
 }
-BENCHMARK(BM_BoostHexLower);
+BENCHMARK(BM_quoted_BoostHexLower_Data);
 
 }  // namespace

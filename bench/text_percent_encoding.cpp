@@ -1,10 +1,14 @@
-// urlEscaped and encodedForOAuth beside libcurl's curl_easy_escape, which keeps the same unreserved
-// characters as the OAuth form.
+// encodedForOAuth beside libcurl's curl_easy_escape, which keeps the same unreserved characters, and
+// urlEscaped beside a 256-entry table loop that escapes the same 19 characters. Each peer's output is
+// checked byte for byte against the library's before it is timed.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <array>
+#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "bench_support.hpp"
 #include "Vestiquarion_macOS/text/percent_encoding.hpp"
@@ -38,23 +42,62 @@ const std::string& mixedText() {
   return *text;
 }
 
-void BM_EncodedForOAuth(benchmark::State& state) {
+// 1 MiB of letters in which the given percentage of the characters are among the 19 that urlEscaped
+// escapes.
+const std::string& reservedText(int percent) {
+  static std::map<int, std::string> texts;
+  std::string& text = texts[percent];
+  if (text.empty()) {
+    static constexpr char kReserved[] = "!*'();:@&=+$,/?%#[]";
+    std::mt19937 random(static_cast<unsigned>(percent) + 11);
+    while (text.size() < kMiB) {
+      text += static_cast<int>(random() % 100) < percent ? kReserved[random() % (sizeof kReserved - 1)]
+                                                         : static_cast<char>('a' + random() % 26);
+    }
+  }
+  return text;
+}
+
+// Escapes exactly the characters of "!*'();:@&=+$,/?%#[]" as %XX, byte by byte from a table.
+std::string tableEscaped(const std::string& text) {
+  static constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (const char c : std::string_view("!*'();:@&=+$,/?%#[]")) escaped[static_cast<unsigned char>(c)] = true;
+    return escaped;
+  }();
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kEscaped[byte]) {
+      const char escape[3] = {'%', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+      out.append(escape, 3);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string curlEscaped(CURL* curl, const std::string& text) {
+  char* escaped = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
+  std::string out(escaped);
+  curl_free(escaped);
+  return out;
+}
+
+void BM_encodedForOAuth_Library(benchmark::State& state) {
   const std::string& text = mixedText();
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::encodedForOAuth(text));
   countBytes(state, text.size());
 }
-BENCHMARK(BM_EncodedForOAuth);
+BENCHMARK(BM_encodedForOAuth_Library);
 
-void BM_UrlEscaped(benchmark::State& state) {
-  const std::string& text = mixedText();
-  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::urlEscaped(text));
-  countBytes(state, text.size());
-}
-BENCHMARK(BM_UrlEscaped);
-
-void BM_CurlEasyEscape(benchmark::State& state) {
+void BM_encodedForOAuth_CurlEasyEscape(benchmark::State& state) {
   const std::string& text = mixedText();
   CURL* curl = curl_easy_init();
+  if (curlEscaped(curl, text) != Vestiquarion_macOS::encodedForOAuth(text)) state.SkipWithError("the outputs differ");
   for (auto _ : state) {
     char* escaped = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
     benchmark::DoNotOptimize(escaped);
@@ -63,6 +106,37 @@ void BM_CurlEasyEscape(benchmark::State& state) {
   curl_easy_cleanup(curl);
   countBytes(state, text.size());
 }
-BENCHMARK(BM_CurlEasyEscape);
+BENCHMARK(BM_encodedForOAuth_CurlEasyEscape);
+
+void BM_urlEscaped_Library(benchmark::State& state) {
+  const std::string& text = mixedText();
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::urlEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_Library);
+
+void BM_urlEscaped_TableLoop(benchmark::State& state) {
+  const std::string& text = mixedText();
+  if (tableEscaped(text) != Vestiquarion_macOS::urlEscaped(text)) state.SkipWithError("the outputs differ");
+  for (auto _ : state) benchmark::DoNotOptimize(tableEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_TableLoop);
+
+// The argument is the percentage of characters to escape.
+void BM_urlEscaped_Library_Reserved(benchmark::State& state) {
+  const std::string& text = reservedText(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::urlEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_Library_Reserved)->ArgName("percent")->Arg(0)->Arg(10)->Arg(50)->Arg(100);
+
+void BM_urlEscaped_TableLoop_Reserved(benchmark::State& state) {
+  const std::string& text = reservedText(static_cast<int>(state.range(0)));
+  if (tableEscaped(text) != Vestiquarion_macOS::urlEscaped(text)) state.SkipWithError("the outputs differ");
+  for (auto _ : state) benchmark::DoNotOptimize(tableEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_TableLoop_Reserved)->ArgName("percent")->Arg(0)->Arg(10)->Arg(50)->Arg(100);
 
 }  // namespace

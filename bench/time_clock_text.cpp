@@ -11,19 +11,19 @@ namespace {
 
 constexpr double kDurations[] = {0, 59.5, 90.4, 3599, 86400, 90061.7, 5.25, 612};
 
-void BM_FormatTime1(benchmark::State& state) {
+void BM_FormatTime1_Library(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::FormatTime1(kDurations[i++ % 8]));
 }
-BENCHMARK(BM_FormatTime1);
+BENCHMARK(BM_FormatTime1_Library);
 
-void BM_SecondsToString(benchmark::State& state) {
+void BM_secondsToString_Library(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::secondsToString(kDurations[i++ % 8]));
 }
-BENCHMARK(BM_SecondsToString);
+BENCHMARK(BM_secondsToString_Library);
 
-void BM_SnprintfClockText(benchmark::State& state) {
+void BM_FormatTime1_Snprintf(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const auto whole = static_cast<long long>(std::round(kDurations[i++ % 8]));
@@ -32,6 +32,6 @@ void BM_SnprintfClockText(benchmark::State& state) {
     benchmark::DoNotOptimize(std::string(buffer, static_cast<std::size_t>(length)));
   }
 }
-BENCHMARK(BM_SnprintfClockText);
+BENCHMARK(BM_FormatTime1_Snprintf);
 
 }  // namespace

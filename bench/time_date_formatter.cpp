@@ -58,7 +58,7 @@ BENCHMARK(BM_IcuSimpleDateFormatReused);
 void BM_IcuSimpleDateFormatPerCall(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(formatWith(*icuFormat(), kMay9 * 1000));
 }
-BENCHMARK(BM_IcuSimpleDateFormatPerCall);
+BENCHMARK(BM_IcuSimpleDateFormatPerCall)->Name("BM_f2Formatted_NaiveIcuFormatterPerCall");
 
 void BM_DateFormatterF2DateFromString(benchmark::State& state) {
   useUtcAndEnglish();

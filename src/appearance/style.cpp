@@ -41,7 +41,7 @@ Ref<NSDictionary> textKeyed(const Ref<NSMutableDictionary>& style) {
   if (style) {
     entries.reserve(style->count());
     for (const auto& entry : *style) {
-      if (platform::ref_cast<NSString>(entry.first)) entries.push_back(entry);
+      if (platform::objectAs<const NSString>(entry.first.get()) != nullptr) entries.push_back(entry);
     }
   }
   return platform::make<NSDictionary>(std::move(entries));

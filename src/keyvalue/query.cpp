@@ -27,6 +27,36 @@ platform::Ref<NSDictionary> heldCopy(const platform::Ref<NSDictionary>& dictiona
   return dictionary;
 }
 
+// Appends the description of an object that is not an NSString.
+[[gnu::noinline]] void appendOtherDescription(std::string& out, const platform::id& object) { out += describe(object); }
+
+// Appends the object's description; text without a copy of its own. NSString holds well-formed UTF-8,
+// so nothing needs repairing.
+inline void appendDescription(std::string& out, const platform::id& object) {
+  if (const auto* text = platform::objectAs<const platform::NSString>(object.get())) {
+    out.append(text->view());
+  } else {
+    appendOtherDescription(out, object);
+  }
+}
+
+// The pair texts of the entries (or of pointers to them), joined.
+template <class Form, class Entries>
+std::string joinedPairs(const Entries& entries) {
+  std::string text;
+  bool first = true;
+  for (const auto& element : entries) {
+    const Entry& entry = internal::entryOf(element);
+    if (!first) internal::appendLiteral(text, Form::kJoiner);
+    first = false;
+    appendDescription(text, entry.first);
+    internal::appendLiteral(text, Form::kMiddle);
+    appendDescription(text, entry.second);
+    internal::appendLiteral(text, Form::kEnd);
+  }
+  return text;
+}
+
 template <class Form>
 std::function<std::string(const platform::id&)> pairFunction(const platform::Ref<NSDictionary>& dictionary) {
   return [held = heldCopy(dictionary)](const platform::id& key) {
@@ -44,7 +74,7 @@ std::vector<const Entry*> entriesInKeyOrder(const platform::Ref<NSDictionary>& d
   // Reserved up front, so that the views into the descriptions stay valid.
   descriptions.reserve(entries.size());
   for (const Entry& entry : entries) {
-    if (const auto* text = dynamic_cast<const platform::NSString*>(entry.first.get())) {
+    if (const auto* text = platform::objectAs<const platform::NSString>(entry.first.get())) {
       ordered.push_back({text->view(), &entry});
     } else {
       ordered.push_back({descriptions.emplace_back(describe(entry.first)), &entry});
@@ -64,11 +94,11 @@ std::function<std::string(const platform::id&)> mapB(const platform::Ref<NSDicti
 }
 
 std::string qs(const platform::Ref<NSDictionary>& dictionary) {
-  return internal::joinPairs<internal::QueryForm>(entriesOf(dictionary)).text;
+  return joinedPairs<internal::QueryForm>(entriesOf(dictionary));
 }
 
 std::string headerS(const platform::Ref<NSDictionary>& dictionary) {
-  return internal::joinPairs<internal::HeaderForm>(entriesOf(dictionary)).text;
+  return joinedPairs<internal::HeaderForm>(entriesOf(dictionary));
 }
 
 std::vector<platform::id> sortedKeys(const platform::Ref<NSDictionary>& dictionary) {
@@ -78,7 +108,7 @@ std::vector<platform::id> sortedKeys(const platform::Ref<NSDictionary>& dictiona
 }
 
 std::string qsSorted(const platform::Ref<NSDictionary>& dictionary) {
-  return internal::joinPairs<internal::QueryForm>(entriesInKeyOrder(dictionary)).text;
+  return joinedPairs<internal::QueryForm>(entriesInKeyOrder(dictionary));
 }
 
 }  // namespace Vestiquarion_macOS

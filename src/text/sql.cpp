@@ -1,5 +1,6 @@
 #include "Vestiquarion_macOS/text/sql.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -11,12 +12,46 @@ namespace Vestiquarion_macOS {
 
 namespace {
 
+// How far the dense pass moves on after each byte value: past the apostrophe it wrote, for an
+// apostrophe. A table rather than a comparison, so that the compiler makes no branch of it: in dense
+// text a branch per byte is mispredicted all the time.
+constexpr std::array<unsigned char, 256> kAdvance = [] {
+  std::array<unsigned char, 256> advance{};
+  advance.fill(1);
+  advance['\''] = 2;
+  return advance;
+}();
+
+// Appends the text with its apostrophes doubled, then the closing apostrophe, in one pass over the
+// bytes into room of the counted size. Each byte is written followed by an apostrophe, which stays
+// only after an apostrophe; the one written after the last byte is the closing apostrophe.
+void appendDense(std::string& literal, std::string_view text) {
+  const auto apostrophes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\''));
+  const std::size_t start = literal.size();
+  literal.resize(start + text.size() + apostrophes + 1, '\'');
+  char* out = literal.data() + start;
+  for (const char c : text) {
+    // The byte and an apostrophe in one store.
+    const char pair[2] = {c, '\''};
+    std::memcpy(out, pair, 2);
+    out += kAdvance[static_cast<unsigned char>(c)];
+  }
+}
+
+// Runs between apostrophes are copied whole, which is quickest while they are long. Every 64
+// apostrophes the distance they took is checked: when the runs average under 32 bytes, copying them
+// costs more than the byte pass, which takes over for the rest of the text.
+constexpr std::size_t kCheckEvery = 64;
+constexpr std::ptrdiff_t kDenseDistance = kCheckEvery * 32;
+
 std::string quotedWellFormed(std::string_view text) {
   std::string literal;
   literal.reserve(text.size() + 2 + text.size() / 32);
   literal += '\'';
   const char* position = text.data();
   const char* const end = position + text.size();
+  const char* checkedAt = position;
+  std::size_t sinceCheck = 0;
   while (position != end) {
     const auto* apostrophe = static_cast<const char*>(std::memchr(position, '\'', static_cast<std::size_t>(end - position)));
     if (apostrophe == nullptr) {
@@ -26,6 +61,14 @@ std::string quotedWellFormed(std::string_view text) {
     literal.append(position, apostrophe + 1);
     literal += '\'';
     position = apostrophe + 1;
+    if (++sinceCheck == kCheckEvery) {
+      if (position - checkedAt < kDenseDistance) {
+        appendDense(literal, std::string_view(position, static_cast<std::size_t>(end - position)));
+        return literal;
+      }
+      checkedAt = position;
+      sinceCheck = 0;
+    }
   }
   literal += '\'';
   return literal;

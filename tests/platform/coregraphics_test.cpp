@@ -1,5 +1,6 @@
 #include "platform/coregraphics.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +139,25 @@ TEST(CGRectIntegral, WholeCoveringAndMinimalOverAGrid) {
       EXPECT_EQ(result.size.height, result.size.width);
     }
   }
+}
+
+// The functions are inline in the header; programs built against an earlier header call them out of
+// line, so the shared library must go on exporting every one of them.
+TEST(CGRectFunctions, StayExportedFromTheSharedLibrary) {
+  void* library = dlopen("libVestiquarion_macOS.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << "the test runs against the shared library";
+  for (const char* name : {"_ZN8platform12CGRectIsNullENS_6CGRectE", "_ZN8platform16CGRectIsInfiniteENS_6CGRectE",
+                           "_ZN8platform17CGRectStandardizeENS_6CGRectE", "_ZN8platform14CGRectGetWidthENS_6CGRectE",
+                           "_ZN8platform15CGRectGetHeightENS_6CGRectE", "_ZN8platform13CGRectGetMidXENS_6CGRectE",
+                           "_ZN8platform13CGRectGetMidYENS_6CGRectE", "_ZN8platform11CGRectInsetENS_6CGRectEdd",
+                           "_ZN8platform14CGRectIntegralENS_6CGRectE"}) {
+    EXPECT_NE(dlsym(library, name), nullptr) << name;
+  }
+  using Getter = CGFloat (*)(CGRect);
+  const auto width = reinterpret_cast<Getter>(dlsym(library, "_ZN8platform14CGRectGetWidthENS_6CGRectE"));
+  ASSERT_NE(width, nullptr);
+  EXPECT_EQ(width(CGRectMake(0, 0, -3, 4)), 3);
+  dlclose(library);
 }
 
 }  // namespace

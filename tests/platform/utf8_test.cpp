@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -59,6 +62,55 @@ TEST(Utf8Repair, EveryTwoByteSequenceComesOutWellFormed) {
 TEST(Utf8Length, CountsUtf16CodeUnits) {
   EXPECT_EQ(platform::utf8::utf16Length(""), 0u);
   EXPECT_EQ(platform::utf8::utf16Length("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 5u);  // a é € 😀
+}
+
+// Appends the code point's UTF-8 form and gives the number of UTF-16 code units it takes.
+std::size_t appendCodePoint(std::string& text, char32_t c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  return 1;
+}
+
+// Random texts mixing the four sequence lengths in varying shares, from a few bytes to past the
+// point where the block counters are summed up, against the count of the code points they were
+// made from.
+TEST(Utf8Length, AgreesWithTheCodePointsOnRandomText) {
+  std::mt19937 random(16);
+  const char32_t lows[] = {0, 0x80, 0x800, 0xE000, 0x10000};
+  const char32_t highs[] = {0x7F, 0x7FF, 0xD7FF, 0xFFFF, 0x10FFFF};
+  for (int n = 0; n < 3000; ++n) {
+    std::uint32_t weights[5];
+    for (auto& weight : weights) weight = random() % 4;
+    weights[static_cast<std::size_t>(n) % 5] += 1;
+    std::discrete_distribution<std::size_t> kinds(std::begin(weights), std::end(weights));
+    const std::size_t characters = n % 50 == 0 ? 1000 + random() % 9000 : random() % 80;
+    std::string text;
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < characters; ++i) {
+      const std::size_t kind = kinds(random);
+      expected += appendCodePoint(text, lows[kind] + static_cast<char32_t>(random() % (highs[kind] - lows[kind] + 1)));
+    }
+    ASSERT_TRUE(isWellFormed(text));
+    ASSERT_EQ(platform::utf8::utf16Length(text), expected) << text.size() << " bytes";
+  }
+  // Only four-byte sequences: the counters that see their lead bytes grow fastest.
+  std::string emoji;
+  for (int i = 0; i < 5000; ++i) appendCodePoint(emoji, 0x1F600);
+  EXPECT_EQ(platform::utf8::utf16Length(emoji), 10000u);
 }
 
 }  // namespace

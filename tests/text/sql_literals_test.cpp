@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -120,6 +121,30 @@ TEST_F(SqliteLiterals, TextRoundTripsExactly) {
       EXPECT_EQ(value.type, SQLITE_TEXT);
       EXPECT_EQ(value.text, text);
     }
+  }
+}
+
+// Both ways of doubling apostrophes (run copies for sparse text, a byte pass once the text turns out
+// dense) agree with SQLite's own %Q on random texts made of stretches of different densities, short
+// ones and ones long enough for the byte pass to take over, at any point.
+TEST(Quoted, TextAgreesWithSqlitePercentQAtEveryApostropheDensity) {
+  std::mt19937 random(20261223);
+  const std::vector<std::string> others = {"a", " ", "\\", "\"", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  const int densities[] = {0, 1, 3, 10, 30, 50, 100};
+  for (int n = 0; n < 7000; ++n) {
+    std::string text;
+    const int stretches = 1 + static_cast<int>(random() % 3);
+    for (int stretch = 0; stretch < stretches; ++stretch) {
+      const int percent = densities[(static_cast<std::size_t>(n) + random() % 2 * random()) % std::size(densities)];
+      const std::size_t length = text.size() + random() % (n % 10 == 0 ? 5000 : 150);
+      while (text.size() < length) {
+        text += static_cast<int>(random() % 100) < percent ? std::string("'") : others[random() % others.size()];
+      }
+    }
+    char* expected = sqlite3_mprintf("%Q", text.c_str());
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(quoted(text), expected) << text.substr(0, 60);
+    sqlite3_free(expected);
   }
 }
 

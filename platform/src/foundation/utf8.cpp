@@ -2,6 +2,11 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::utf8 {
 
 namespace {
@@ -69,11 +74,36 @@ std::string repaired(std::string_view bytes) {
   return text;
 }
 
+// Every byte that starts a character counts one code unit, and the lead byte of a four-byte sequence
+// one more (its character takes a surrogate pair): a sum over the bytes with no branch, which the
+// SSE2 loop takes 16 bytes at a time. Its per-byte counters add at most 2 per step, so they are
+// summed up every 127 steps, before they can overflow.
 std::size_t utf16Length(std::string_view wellFormed) noexcept {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(wellFormed.data());
+  const std::size_t size = wellFormed.size();
   std::size_t units = 0;
-  for (char c : wellFormed) {
-    auto byte = static_cast<unsigned char>(c);
-    if (!isContinuation(byte)) units += byte >= 0xF0 ? 2 : 1;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lastContinuation = _mm_set1_epi8(static_cast<char>(0xBF));
+  const __m128i firstFourByteLead = _mm_set1_epi8(static_cast<char>(0xF0));
+  while (size - i >= 16) {
+    __m128i counts = _mm_setzero_si128();
+    const std::size_t steps = std::min<std::size_t>((size - i) / 16, 127);
+    for (std::size_t step = 0; step < steps; ++step, i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      // As signed bytes, ASCII and lead bytes are greater than 0xBF (-65) and continuations are not.
+      const __m128i starts = _mm_cmpgt_epi8(block, lastContinuation);
+      const __m128i fourByteLeads = _mm_cmpeq_epi8(_mm_max_epu8(block, firstFourByteLead), block);
+      // The comparisons give -1 where they hold.
+      counts = _mm_sub_epi8(_mm_sub_epi8(counts, starts), fourByteLeads);
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    units += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; i < size; ++i) {
+    units += static_cast<std::size_t>(!isContinuation(bytes[i])) + static_cast<std::size_t>(bytes[i] >= 0xF0);
   }
   return units;
 }

@@ -15,6 +15,7 @@
 // Non-finite numbers in other rectangles (NaN, -inf) carry through the arithmetic as IEEE 754
 // defines it; no input is undefined.
 
+#include <cmath>
 #include <iosfwd>
 #include <limits>
 
@@ -60,40 +61,86 @@ inline constexpr CGRect CGRectInfinite = {
     {-std::numeric_limits<CGFloat>::max() / 2, -std::numeric_limits<CGFloat>::max() / 2},
     {std::numeric_limits<CGFloat>::max(), std::numeric_limits<CGFloat>::max()}};
 
+namespace internal {
+
+// The interval that one axis of a rectangle covers, near edge first.
+struct Extent {
+  CGFloat low;
+  CGFloat high;
+};
+
+[[nodiscard]] inline Extent extentOf(CGFloat origin, CGFloat size) noexcept {
+  const CGFloat far = origin + size;
+  return size < 0 ? Extent{far, origin} : Extent{origin, far};
+}
+
+}  // namespace internal
+
+// The rectangle functions are defined here, inline, because they are a handful of instructions each
+// and callers use them in tight loops; the shared library still exports each of them.
+
 // Whether the rectangle is the null rectangle: its origin has an x or y of +inf.
 // Example: assert(CGRectIsNull(CGRectNull) && !CGRectIsNull(CGRectMake(0, 0, 0, 0)));
-[[nodiscard]] PLATFORM_EXPORT bool CGRectIsNull(CGRect rect) noexcept;
+[[nodiscard]] PLATFORM_EXPORT inline bool CGRectIsNull(CGRect rect) noexcept {
+  return rect.origin.x == std::numeric_limits<CGFloat>::infinity() ||
+         rect.origin.y == std::numeric_limits<CGFloat>::infinity();
+}
 
 // Whether the rectangle is CGRectInfinite, member by member.
-[[nodiscard]] PLATFORM_EXPORT bool CGRectIsInfinite(CGRect rect) noexcept;
+[[nodiscard]] PLATFORM_EXPORT inline bool CGRectIsInfinite(CGRect rect) noexcept { return rect == CGRectInfinite; }
 
 // The same rectangle with a non-negative size: a negative width moves the origin's x to the far
 // edge and flips the width's sign, and likewise for the height. The null and infinite rectangles
 // come back unchanged.
 // Example: assert(CGRectStandardize(CGRectMake(10, 20, -4, -5)) == CGRectMake(6, 15, 4, 5));
-[[nodiscard]] PLATFORM_EXPORT CGRect CGRectStandardize(CGRect rect) noexcept;
+[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectStandardize(CGRect rect) noexcept {
+  if (CGRectIsNull(rect)) return rect;
+  const internal::Extent x = internal::extentOf(rect.origin.x, rect.size.width);
+  const internal::Extent y = internal::extentOf(rect.origin.y, rect.size.height);
+  // The magnitude is kept as stored rather than recomputed from the edges, which could round.
+  return CGRectMake(x.low, y.low, std::fabs(rect.size.width), std::fabs(rect.size.height));
+}
 
 // The width and the height as magnitudes, whatever the sign they are stored with.
 // Example: assert(CGRectGetWidth(CGRectMake(0, 0, -3, 4)) == 3);
-[[nodiscard]] PLATFORM_EXPORT CGFloat CGRectGetWidth(CGRect rect) noexcept;
-[[nodiscard]] PLATFORM_EXPORT CGFloat CGRectGetHeight(CGRect rect) noexcept;
+[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetWidth(CGRect rect) noexcept { return std::fabs(rect.size.width); }
+[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetHeight(CGRect rect) noexcept {
+  return std::fabs(rect.size.height);
+}
 
 // The coordinates of the centre, origin + size / 2, right for either sign of the size.
 // Example: assert(CGRectGetMidX(CGRectMake(0, 0, -100, 10)) == -50);
-[[nodiscard]] PLATFORM_EXPORT CGFloat CGRectGetMidX(CGRect rect) noexcept;
-[[nodiscard]] PLATFORM_EXPORT CGFloat CGRectGetMidY(CGRect rect) noexcept;
+[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetMidX(CGRect rect) noexcept {
+  return rect.origin.x + rect.size.width * 0.5;
+}
+[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetMidY(CGRect rect) noexcept {
+  return rect.origin.y + rect.size.height * 0.5;
+}
 
 // The standardised rectangle moved in by dx on the left and right and by dy at the top and bottom:
 // (x + dx, y + dy, width - 2 dx, height - 2 dy). Negative insets grow it. When the width or the
 // height would become negative the result is CGRectNull.
 // Example: assert(CGRectInset(CGRectMake(0, 0, 10, 10), 2, -1) == CGRectMake(2, -1, 6, 12));
-[[nodiscard]] PLATFORM_EXPORT CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy) noexcept;
+[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy) noexcept {
+  if (CGRectIsNull(rect) || CGRectIsInfinite(rect)) return rect;
+  const CGRect standard = CGRectStandardize(rect);
+  const CGRect inset = CGRectMake(standard.origin.x + dx, standard.origin.y + dy, standard.size.width - 2 * dx,
+                                  standard.size.height - 2 * dy);
+  return inset.size.width < 0 || inset.size.height < 0 ? CGRectNull : inset;
+}
 
 // The smallest rectangle with whole-number origin and size that contains the rectangle: the near
 // edges of its standardised form rounded down, the far edges rounded up. A rectangle of zero width
 // or height keeps it only when its origin is already whole.
 // Example: assert(CGRectIntegral(CGRectMake(0.5, 0.5, 10, 10)) == CGRectMake(0, 0, 11, 11));
-[[nodiscard]] PLATFORM_EXPORT CGRect CGRectIntegral(CGRect rect) noexcept;
+[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectIntegral(CGRect rect) noexcept {
+  if (CGRectIsNull(rect) || CGRectIsInfinite(rect)) return rect;
+  const internal::Extent x = internal::extentOf(rect.origin.x, rect.size.width);
+  const internal::Extent y = internal::extentOf(rect.origin.y, rect.size.height);
+  const CGFloat left = std::floor(x.low);
+  const CGFloat bottom = std::floor(y.low);
+  return CGRectMake(left, bottom, std::ceil(x.high) - left, std::ceil(y.high) - bottom);
+}
 
 // Write the platform's texts of the values (see NSStringFromRect in platform/foundation/geometry.hpp):
 // `out << CGRectMake(1, 2, 3, 4)` writes "{{1, 2}, {3, 4}}".
