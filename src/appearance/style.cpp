@@ -49,14 +49,6 @@ Ref<NSDictionary> textKeyed(const Ref<NSMutableDictionary>& style) {
 
 }  // namespace
 
-KXStyle::KXStyle(Ref<NSFont> font, Ref<NSColor> color) : KXStyle(std::move(font), std::move(color), nullptr) {}
-
-KXStyle::KXStyle(Ref<NSFont> font, Ref<NSColor> color, Ref<NSColor> backgroundColor)
-    : KXStyle(std::move(font), std::move(color), std::move(backgroundColor), nullptr) {}
-
-KXStyle::KXStyle(Ref<NSFont> font, Ref<NSColor> color, Ref<NSColor> backgroundColor, Ref<NSColor> highlightColor)
-    : KXStyle(std::move(font), std::move(color), std::move(backgroundColor), std::move(highlightColor), nullptr) {}
-
 KXStyle::KXStyle(Ref<NSFont> font, Ref<NSColor> color, Ref<NSColor> backgroundColor, Ref<NSColor> highlightColor,
                  Ref<NSColor> disabledColor)
     : style_(NSMutableDictionary::dictionary()),

@@ -9,7 +9,8 @@ namespace {
 
 class ErrCategory final : public std::error_category {
  public:
-  [[nodiscard]] const char* name() const noexcept override { return "Vestiquarion_macOS.Err"; }
+  // kErrDomain views a string literal, so its data ends in a NUL.
+  [[nodiscard]] const char* name() const noexcept override { return kErrDomain.data(); }
   [[nodiscard]] std::string message(int code) const override {
     const auto error = toErr(std::error_code(code, *this));
     if (!error) return "unknown Vestiquarion_macOS.Err code " + std::to_string(code);

@@ -59,8 +59,8 @@ std::string percentEncoded(std::string_view wellFormed, const ReplacementTable& 
 }
 
 std::string percentEncodedText(std::string_view text, const ReplacementTable& table) {
-  if (platform::utf8::isWellFormed(text)) return percentEncoded(text, table);
-  return percentEncoded(platform::utf8::repaired(text), table);
+  return platform::utf8::withWellFormed(text,
+                                        [&](std::string_view wellFormed) { return percentEncoded(wellFormed, table); });
 }
 
 }  // namespace

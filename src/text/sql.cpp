@@ -89,10 +89,7 @@ void appendDecimal(std::string& out, auto value) {
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
-  if (platform::utf8::isWellFormed(text)) return quotedWellFormed(text);
-  return quotedWellFormed(platform::utf8::repaired(text));
-}
+std::string quoted(std::string_view text) { return platform::utf8::withWellFormed(text, quotedWellFormed); }
 
 std::string quoted(const char* text) { return text ? quoted(std::string_view(text)) : "NULL"; }
 

@@ -17,8 +17,8 @@ std::optional<std::string> characters(std::string_view text, std::uint64_t first
 }
 
 std::optional<std::string> charactersOfText(std::string_view text, std::uint64_t first, std::uint64_t count) {
-  if (platform::utf8::isWellFormed(text)) return characters(text, first, count);
-  return characters(platform::utf8::repaired(text), first, count);
+  return platform::utf8::withWellFormed(
+      text, [&](std::string_view wellFormed) { return characters(wellFormed, first, count); });
 }
 
 }  // namespace

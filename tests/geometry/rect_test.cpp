@@ -4,15 +4,6 @@
 
 #include <ostream>
 
-namespace platform {
-
-void PrintTo(const CGRect& rect, std::ostream* out) {
-  *out << "{{" << rect.origin.x << ", " << rect.origin.y << "}, {" << rect.size.width << ", " << rect.size.height
-       << "}}";
-}
-
-}  // namespace platform
-
 namespace {
 
 using platform::CGRect;

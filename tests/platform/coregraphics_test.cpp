@@ -7,16 +7,6 @@
 #include <limits>
 #include <ostream>
 
-namespace platform {
-
-// Readable failures: "{{x, y}, {w, h}}", the platform's own way of writing a rectangle.
-void PrintTo(const CGRect& rect, std::ostream* out) {
-  *out << "{{" << rect.origin.x << ", " << rect.origin.y << "}, {" << rect.size.width << ", " << rect.size.height
-       << "}}";
-}
-
-}  // namespace platform
-
 namespace {
 
 using platform::CGFloat;

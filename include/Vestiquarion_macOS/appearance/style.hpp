@@ -36,14 +36,10 @@ class VESTIQUARION_EXPORT KXStyle {
  public:
   // The style dictionary starts empty and receives the font and the colour (a nil one leaves its
   // entries out); the three further colours are stored where given, and nil otherwise.
-  KXStyle(platform::Ref<platform::NSFont> font, platform::Ref<platform::NSColor> color);
   KXStyle(platform::Ref<platform::NSFont> font, platform::Ref<platform::NSColor> color,
-          platform::Ref<platform::NSColor> backgroundColor);
-  KXStyle(platform::Ref<platform::NSFont> font, platform::Ref<platform::NSColor> color,
-          platform::Ref<platform::NSColor> backgroundColor, platform::Ref<platform::NSColor> highlightColor);
-  KXStyle(platform::Ref<platform::NSFont> font, platform::Ref<platform::NSColor> color,
-          platform::Ref<platform::NSColor> backgroundColor, platform::Ref<platform::NSColor> highlightColor,
-          platform::Ref<platform::NSColor> disabledColor);
+          platform::Ref<platform::NSColor> backgroundColor = nullptr,
+          platform::Ref<platform::NSColor> highlightColor = nullptr,
+          platform::Ref<platform::NSColor> disabledColor = nullptr);
   KXStyle(const KXStyle&) = delete;
   KXStyle& operator=(const KXStyle&) = delete;
   virtual ~KXStyle();
