@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform::internal {
 
@@ -23,5 +24,13 @@ struct DateFormatterSettings {
 
 // The generation of the settings in force now.
 [[nodiscard]] std::uint64_t currentDateFormatterGeneration() noexcept;
+
+// Puts new settings in force: the locale, the time zone or both (an absent part stays as it is).
+void replaceDateFormatterSettings(std::optional<icu::Locale> locale, std::unique_ptr<const icu::TimeZone> zone);
+
+// What the settings start from: the locale that LC_ALL, LC_TIME or LANG names (else ICU's default)
+// and the host's time zone (else GMT).
+[[nodiscard]] icu::Locale environmentLocale();
+[[nodiscard]] std::unique_ptr<const icu::TimeZone> hostTimeZone();
 
 }  // namespace platform::internal

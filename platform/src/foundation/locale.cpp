@@ -1,9 +1,7 @@
 #include "platform/foundation/locale.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 
 #include "foundation/date_formatter_settings.hpp"
@@ -12,8 +10,6 @@
 namespace platform {
 
 namespace {
-
-using internal::DateFormatterSettings;
 
 // The C library's own locale names, with any codeset or modifier ("C.UTF-8"), which ICU would read
 // as a language called "c".
@@ -55,20 +51,6 @@ std::optional<icu::Locale> localeNamed(std::string_view identifier) {
   return locale;
 }
 
-icu::Locale environmentLocale() {
-  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') continue;
-    if (auto locale = localeNamed(value)) return *locale;
-  }
-  return icu::Locale::getDefault();
-}
-
-std::unique_ptr<const icu::TimeZone> hostTimeZone() {
-  std::unique_ptr<const icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-  return zone ? std::move(zone) : std::unique_ptr<const icu::TimeZone>(icu::TimeZone::getGMT()->clone());
-}
-
 std::unique_ptr<const icu::TimeZone> timeZoneNamed(std::string_view identifier) {
   // No zone has a longer name; the bound also keeps the length within ICU's 32-bit string sizes.
   if (identifier.size() > 256 || !utf8::isWellFormed(identifier)) return nullptr;
@@ -89,66 +71,34 @@ std::string utf8Of(const icu::UnicodeString& text) {
   return out;
 }
 
-// The process-wide settings. Readers compare the generation they saw last with `generation` (one
-// atomic load) and take the mutex only when it moved.
-class ProcessSettings {
- public:
-  static ProcessSettings& shared() {
-    static ProcessSettings* const settings = new ProcessSettings();
-    return *settings;
-  }
-
-  std::uint64_t generation() const noexcept { return generation_.load(std::memory_order_acquire); }
-
-  std::shared_ptr<const DateFormatterSettings> current() {
-    std::lock_guard lock(mutex_);
-    return current_;
-  }
-
-  // Replaces the locale, the time zone or both; an absent part stays as it is.
-  void replace(std::optional<icu::Locale> locale, std::unique_ptr<const icu::TimeZone> zone) {
-    std::lock_guard lock(mutex_);
-    if (!locale) locale = current_->locale;
-    if (!zone) zone.reset(current_->timeZone->clone());
-    const std::uint64_t next = current_->generation + 1;
-    current_ =
-        std::make_shared<const DateFormatterSettings>(DateFormatterSettings{next, std::move(*locale), std::move(zone)});
-    generation_.store(next, std::memory_order_release);
-  }
-
- private:
-  ProcessSettings()
-      : current_(std::make_shared<const DateFormatterSettings>(
-            DateFormatterSettings{1, environmentLocale(), hostTimeZone()})) {}
-
-  std::mutex mutex_;
-  std::shared_ptr<const DateFormatterSettings> current_;
-  std::atomic<std::uint64_t> generation_{1};
-};
-
 }  // namespace
 
 namespace internal {
 
-std::shared_ptr<const DateFormatterSettings> currentDateFormatterSettings() {
-  ProcessSettings& process = ProcessSettings::shared();
-  thread_local std::shared_ptr<const DateFormatterSettings> seen;
-  if (!seen || seen->generation != process.generation()) seen = process.current();
-  return seen;
+icu::Locale environmentLocale() {
+  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    if (auto locale = localeNamed(value)) return *locale;
+  }
+  return icu::Locale::getDefault();
 }
 
-std::uint64_t currentDateFormatterGeneration() noexcept { return ProcessSettings::shared().generation(); }
+std::unique_ptr<const icu::TimeZone> hostTimeZone() {
+  std::unique_ptr<const icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+  return zone ? std::move(zone) : std::unique_ptr<const icu::TimeZone>(icu::TimeZone::getGMT()->clone());
+}
 
 }  // namespace internal
 
 void setCurrentLocale(std::string_view identifier) {
-  auto locale = identifier.empty() ? std::optional(environmentLocale()) : localeNamed(identifier);
-  if (locale) ProcessSettings::shared().replace(std::move(locale), nullptr);
+  auto locale = identifier.empty() ? std::optional(internal::environmentLocale()) : localeNamed(identifier);
+  if (locale) internal::replaceDateFormatterSettings(std::move(locale), nullptr);
 }
 
 void setCurrentTimeZone(std::string_view identifier) {
-  auto zone = identifier.empty() ? hostTimeZone() : timeZoneNamed(identifier);
-  if (zone) ProcessSettings::shared().replace(std::nullopt, std::move(zone));
+  auto zone = identifier.empty() ? internal::hostTimeZone() : timeZoneNamed(identifier);
+  if (zone) internal::replaceDateFormatterSettings(std::nullopt, std::move(zone));
 }
 
 std::string currentLocaleIdentifier() { return internal::currentDateFormatterSettings()->locale.getName(); }

@@ -16,8 +16,8 @@
 
 namespace platform::unicode {
 
-// True when every byte is below 0x80. Inline and without early exits: it runs on every key of a
-// dictionary being rendered or sorted, most of them short.
+// True when every byte is below 0x80. Inline and without early exits, so that the short texts it
+// mostly meets (keys, names) cost a few instructions and no call.
 [[nodiscard]] inline bool isASCII(std::string_view text) noexcept {
   std::uint64_t bits = 0;
   std::size_t i = 0;

@@ -1,0 +1,62 @@
+#include "foundation/date_formatter_settings.hpp"
+
+#include <atomic>
+#include <mutex>
+
+namespace platform::internal {
+
+namespace {
+
+// The process-wide settings. Readers compare the generation they saw last with `generation` (one
+// atomic load) and take the mutex only when it moved.
+class ProcessSettings {
+ public:
+  static ProcessSettings& shared() {
+    static ProcessSettings* const settings = new ProcessSettings();
+    return *settings;
+  }
+
+  std::uint64_t generation() const noexcept { return generation_.load(std::memory_order_acquire); }
+
+  std::shared_ptr<const DateFormatterSettings> current() {
+    std::lock_guard lock(mutex_);
+    return current_;
+  }
+
+  // Replaces the locale, the time zone or both; an absent part stays as it is.
+  void replace(std::optional<icu::Locale> locale, std::unique_ptr<const icu::TimeZone> zone) {
+    std::lock_guard lock(mutex_);
+    if (!locale) locale = current_->locale;
+    if (!zone) zone.reset(current_->timeZone->clone());
+    const std::uint64_t next = current_->generation + 1;
+    current_ =
+        std::make_shared<const DateFormatterSettings>(DateFormatterSettings{next, std::move(*locale), std::move(zone)});
+    generation_.store(next, std::memory_order_release);
+  }
+
+ private:
+  ProcessSettings()
+      : current_(std::make_shared<const DateFormatterSettings>(
+            DateFormatterSettings{1, environmentLocale(), hostTimeZone()})) {}
+
+  std::mutex mutex_;
+  std::shared_ptr<const DateFormatterSettings> current_;
+  std::atomic<std::uint64_t> generation_{1};
+};
+
+}  // namespace
+
+std::shared_ptr<const DateFormatterSettings> currentDateFormatterSettings() {
+  ProcessSettings& process = ProcessSettings::shared();
+  thread_local std::shared_ptr<const DateFormatterSettings> seen;
+  if (!seen || seen->generation != process.generation()) seen = process.current();
+  return seen;
+}
+
+std::uint64_t currentDateFormatterGeneration() noexcept { return ProcessSettings::shared().generation(); }
+
+void replaceDateFormatterSettings(std::optional<icu::Locale> locale, std::unique_ptr<const icu::TimeZone> zone) {
+  ProcessSettings::shared().replace(std::move(locale), std::move(zone));
+}
+
+}  // namespace platform::internal
