@@ -1,5 +1,6 @@
 #include "platform/foundation/format.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -83,26 +84,52 @@ int bitsOf(Length length) noexcept {
   }
 }
 
-// Pads `sign + prefix + body` to the conversion's width: blanks on the right when left-aligned,
-// zeros after the sign and prefix when zero-padded, blanks on the left otherwise.
+// The fewest characters the conversion can write for the argument, known before anything is
+// formatted: its width, and what the shortest value takes at its precision.
+std::size_t leastLength(const Conversion& conversion, const FormatArgument& argument) noexcept {
+  const std::size_t digits = conversion.precision.value_or(0);
+  const bool finite = argument.kind() != FormatArgument::Kind::floating || std::isfinite(argument.floatingValue());
+  std::size_t least = 0;
+  switch (conversion.type) {
+    // The digits asked for, at least one unless the precision is 0.
+    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': least = conversion.precision ? digits : 1; break;
+    // "1." before the digits, "1" without them; "nan" and "inf" take no digits.
+    case 'f': case 'F': least = !finite ? 3 : digits > 0 ? digits + 2 : 1; break;
+    // "1." and "e+00" around the digits.
+    case 'e': case 'E': least = !finite ? 3 : digits > 0 ? digits + 6 : 5; break;
+    // "0x1." and "p+0" around the digits.
+    case 'a': case 'A': least = !finite ? 3 : digits > 0 ? digits + 7 : 6; break;
+    case 'g': case 'G': case 'c': least = 1; break;
+    case 'p': least = 3; break;
+    default: break;
+  }
+  return std::max(conversion.width, least);
+}
+
+// Pads `sign + prefix + zeros + body` (`zeros` being that many "0" digits) to the conversion's
+// width: blanks on the right when left-aligned, zeros after the sign and prefix when zero-padded,
+// blanks on the left otherwise. The text grows once, to its final size.
 void appendPadded(std::string& out, const Conversion& conversion, std::string_view sign, std::string_view prefix,
-                  std::string_view body, bool zeroPadAllowed) {
-  const std::size_t size = sign.size() + prefix.size() + body.size();
+                  std::string_view body, bool zeroPadAllowed, std::size_t zeros = 0) {
+  const std::size_t size = sign.size() + prefix.size() + zeros + body.size();
   const std::size_t fill = conversion.width > size ? conversion.width - size : 0;
+  out.reserve(out.size() + size + fill);
   if (conversion.leftAlign) {
     out += sign;
     out += prefix;
+    out.append(zeros, '0');
     out += body;
     out.append(fill, ' ');
   } else if (conversion.zeroPad && zeroPadAllowed) {
     out += sign;
     out += prefix;
-    out.append(fill, '0');
+    out.append(fill + zeros, '0');
     out += body;
   } else {
     out.append(fill, ' ');
     out += sign;
     out += prefix;
+    out.append(zeros, '0');
     out += body;
   }
 }
@@ -139,17 +166,16 @@ bool appendInteger(std::string& out, const Conversion& conversion, const FormatA
       if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
     }
   }
-  std::string body;
   const auto digitCount = static_cast<std::size_t>(end - digits);
-  if (conversion.precision && *conversion.precision > digitCount) body.append(*conversion.precision - digitCount, '0');
-  body.append(digits, end);
+  std::size_t zeros = conversion.precision && *conversion.precision > digitCount ? *conversion.precision - digitCount : 0;
   std::string_view prefix;
   if (conversion.alternate) {
-    if (type == 'o' && (body.empty() || body.front() != '0')) body.insert(body.begin(), '0');
+    // "#o" makes the first digit a zero.
+    if (type == 'o' && zeros == 0 && (digitCount == 0 || digits[0] != '0')) zeros = 1;
     if (type == 'x' && magnitude != 0) prefix = "0x";
     if (type == 'X' && magnitude != 0) prefix = "0X";
   }
-  appendPadded(out, conversion, sign, prefix, body, !conversion.precision);
+  appendPadded(out, conversion, sign, prefix, std::string_view(digits, digitCount), !conversion.precision, zeros);
   return true;
 }
 
@@ -226,9 +252,38 @@ bool appendConversion(std::string& out, const Conversion& conversion, const Form
   }
 }
 
+// The fewest characters the whole format can write with the arguments, or nothing for a conversion
+// it cannot take.
+std::optional<std::size_t> leastTextLength(std::string_view format, std::span<const FormatArgument> arguments) {
+  std::size_t least = 0;
+  std::size_t position = 0;
+  std::size_t nextArgument = 0;
+  while (position < format.size()) {
+    const std::size_t percent = format.find('%', position);
+    if (percent == std::string_view::npos) return least + (format.size() - position);
+    least += percent - position;
+    position = percent + 1;
+    if (position < format.size() && format[position] == '%') {
+      ++least;
+      ++position;
+      continue;
+    }
+    auto conversion = readConversion(format, position);
+    if (!conversion || nextArgument == arguments.size()) return std::nullopt;
+    // Each term is at most INT_MAX + 7, so the sum cannot wrap before it is compared.
+    least += leastLength(*conversion, arguments[nextArgument++]);
+    if (least > static_cast<std::size_t>(INT_MAX)) return least;
+  }
+  return least;
+}
+
 }  // namespace
 
 std::optional<std::string> formatPrintf(std::string_view format, std::span<const FormatArgument> arguments) {
+  // A width or precision that would take the text beyond INT_MAX is refused before any of it is
+  // written.
+  const auto least = leastTextLength(format, arguments);
+  if (!least || *least > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   try {
     std::string out;
     std::size_t nextArgument = 0;
