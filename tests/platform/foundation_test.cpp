@@ -8,10 +8,13 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "platform/appkit.hpp"
 #include "platform/runtime.hpp"
 #include "support/decimal_comma_locale.hpp"
 
@@ -129,6 +132,79 @@ TEST(Collections, ASelfContainingDictionaryStillPrints) {
   dictionary->setObjectForKey(dictionary, box("self"));
   EXPECT_NE(dictionary->description().find("..."), std::string::npos);
   dictionary->removeAllObjects();  // breaks the cycle so that the dictionary can be released
+}
+
+// A leaf whose description memory cannot hold.
+class Unprintable : public platform::NSObject {
+ public:
+  [[nodiscard]] std::string description() const override { throw std::bad_alloc(); }
+};
+
+// node_k = (node_{k-1}, node_{k-1}): k + 1 objects whose full description doubles with each level.
+id sharedTree(int depth) {
+  id node = box("leaf");
+  for (int k = 0; k < depth; ++k) node = platform::NSArray::arrayWithObjects({node, node});
+  return node;
+}
+
+TEST(Collections, DescriptionsEndAndStayBounded) {
+  // A dictionary that holds itself twice prints each repeat as "...".
+  auto twice = platform::NSMutableDictionary::dictionary();
+  twice->setObjectForKey(twice, box("a"));
+  twice->setObjectForKey(twice, box("b"));
+  auto inArray = platform::NSArray::arrayWithObjects({twice, twice});
+  auto inSet = platform::NSSet::setWithArray({twice});
+
+  const std::string identity = "<NSArray: 0x";
+  const struct {
+    const char* name;
+    id collection;
+    std::string expected;  // the whole text, or the start of the identity form
+    bool identityForm;
+  } cases[] = {
+      {"holds itself twice", twice, "{\n    a = ...;\n    b = ...;\n}", false},
+      {"inside an array", inArray,
+       "(\n    {\n        a = ...;\n        b = ...;\n    },\n    {\n        a = ...;\n        b = ...;\n    }\n)",
+       false},
+      {"inside a set", inSet, "{(\n    {\n        a = ...;\n        b = ...;\n    }\n)}", false},
+      // Shared sub-trees are no cycle: they print in full while the text stays small...
+      {"shared, depth 2", sharedTree(2),
+       "(\n    (\n        leaf,\n        leaf\n    ),\n    (\n        leaf,\n        leaf\n    )\n)", false},
+      // ...and beyond the bound the collection prints as an object, with nothing partial.
+      {"shared, depth 22", sharedTree(22), identity, true},
+      {"shared, depth 64", sharedTree(64), identity, true},
+      {"unprintable leaf", platform::NSArray::arrayWithObjects({box(1), platform::make<Unprintable>()}), identity,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.collection->description();
+    if (c.identityForm) {
+      EXPECT_EQ(text, c.collection->NSObject::description());
+      EXPECT_EQ(text.rfind(c.expected, 0), 0u) << text;
+    } else {
+      EXPECT_EQ(text, c.expected);
+    }
+  }
+  twice->removeAllObjects();  // breaks the cycle so that the dictionary can be released
+}
+
+// A collection printed through a leaf that prints collections (an attributed string prints its
+// attributes) is still a cycle when it comes round again.
+TEST(Collections, CyclesThroughAttributedTextEnd) {
+  auto attributes = platform::NSMutableDictionary::dictionary();
+  attributes->setObjectForKey(attributes, box("self"));
+  auto text = platform::make<platform::NSAttributedString>("ab", attributes);
+  auto holder = platform::NSMutableDictionary::dictionary();
+  holder->setObjectForKey(text, box("text"));
+  attributes->setObjectForKey(holder, box("holder"));
+  auto outer = platform::make<platform::NSAttributedString>("cd", holder);
+  holder->setObjectForKey(outer, box("outer"));
+  const std::string description = holder->description();
+  EXPECT_NE(description.find("..."), std::string::npos);
+  EXPECT_LT(description.size(), 4096u);
+  attributes->removeAllObjects();
+  holder->removeAllObjects();
 }
 
 struct Plain {};

@@ -47,9 +47,7 @@ id NSArray::objectAtIndex(std::size_t index) const noexcept {
 }
 
 std::string NSArray::description() const {
-  std::string text;
-  internal::appendNestedDescription(text, this, 0);
-  return text;
+  return internal::collectionDescription(this);
 }
 
 bool NSArray::isEqual(const NSObject* other) const noexcept {

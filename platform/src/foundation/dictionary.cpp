@@ -173,9 +173,7 @@ void NSDictionary::removeAllEntries() noexcept {
 }
 
 std::string NSDictionary::description() const {
-  std::string text;
-  internal::appendNestedDescription(text, this, 0);
-  return text;
+  return internal::collectionDescription(this);
 }
 
 bool NSDictionary::isEqual(const NSObject* other) const noexcept {

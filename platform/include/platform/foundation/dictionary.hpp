@@ -48,7 +48,8 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   [[nodiscard]] auto begin() const noexcept { return entries_.begin(); }
   [[nodiscard]] auto end() const noexcept { return entries_.end(); }
 
-  // "{\n    key = value;\n}" as the platform prints dictionaries.
+  // "{\n    key = value;\n}" as the platform prints dictionaries; cycles, depth and length are
+  // bounded as for NSArray.
   [[nodiscard]] std::string description() const override;
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override { return entries_.size(); }
