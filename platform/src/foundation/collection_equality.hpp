@@ -45,6 +45,7 @@ class NestedComparison {
   struct PairHash {
     std::size_t operator()(const Pair& pair) const noexcept;
   };
+  // One per thread, kept small on the stack: a step holds only a pointer to it.
   struct State {
     int depth = 0;
     // Pairs being compared or found equal, in the order they were taken in.
@@ -52,9 +53,9 @@ class NestedComparison {
     std::vector<Pair> assumedInOrder;
     std::unordered_set<Pair, PairHash> unequal;
   };
+  [[nodiscard]] static State& threadState() noexcept;
 
-  std::optional<State> ownState_;
-  State* state_;
+  State& state_;
   Pair pair_;
   std::optional<bool> decided_;
   // Where this pair stands in assumedInOrder, when it was taken in.
