@@ -36,7 +36,8 @@ std::optional<std::size_t> readNumber(std::string_view format, std::size_t& posi
 }
 
 // Parses the conversion after a "%"; nothing for one this formatter does not take.
-std::optional<Conversion> readConversion(std::string_view format, std::size_t& position) {
+// Inlined into the formatting loop, which is what clock text spends its time in.
+[[gnu::always_inline]] inline std::optional<Conversion> readConversion(std::string_view format, std::size_t& position) {
   Conversion conversion;
   for (; position < format.size(); ++position) {
     char flag = format[position];
@@ -106,30 +107,26 @@ std::size_t leastLength(const Conversion& conversion, const FormatArgument& argu
   return std::max(conversion.width, least);
 }
 
-// Pads `sign + prefix + zeros + body` (`zeros` being that many "0" digits) to the conversion's
-// width: blanks on the right when left-aligned, zeros after the sign and prefix when zero-padded,
-// blanks on the left otherwise. The text grows once, to its final size.
+// Pads `sign + prefix + body` to the conversion's width: blanks on the right when left-aligned,
+// zeros after the sign and prefix when zero-padded, blanks on the left otherwise.
 void appendPadded(std::string& out, const Conversion& conversion, std::string_view sign, std::string_view prefix,
-                  std::string_view body, bool zeroPadAllowed, std::size_t zeros = 0) {
-  const std::size_t size = sign.size() + prefix.size() + zeros + body.size();
+                  std::string_view body, bool zeroPadAllowed) {
+  const std::size_t size = sign.size() + prefix.size() + body.size();
   const std::size_t fill = conversion.width > size ? conversion.width - size : 0;
-  out.reserve(out.size() + size + fill);
   if (conversion.leftAlign) {
     out += sign;
     out += prefix;
-    out.append(zeros, '0');
     out += body;
     out.append(fill, ' ');
   } else if (conversion.zeroPad && zeroPadAllowed) {
     out += sign;
     out += prefix;
-    out.append(fill + zeros, '0');
+    out.append(fill, '0');
     out += body;
   } else {
     out.append(fill, ' ');
     out += sign;
     out += prefix;
-    out.append(zeros, '0');
     out += body;
   }
 }
@@ -166,16 +163,17 @@ bool appendInteger(std::string& out, const Conversion& conversion, const FormatA
       if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
     }
   }
+  std::string body;
   const auto digitCount = static_cast<std::size_t>(end - digits);
-  std::size_t zeros = conversion.precision && *conversion.precision > digitCount ? *conversion.precision - digitCount : 0;
+  if (conversion.precision && *conversion.precision > digitCount) body.append(*conversion.precision - digitCount, '0');
+  body.append(digits, end);
   std::string_view prefix;
   if (conversion.alternate) {
-    // "#o" makes the first digit a zero.
-    if (type == 'o' && zeros == 0 && (digitCount == 0 || digits[0] != '0')) zeros = 1;
+    if (type == 'o' && (body.empty() || body.front() != '0')) body.insert(body.begin(), '0');
     if (type == 'x' && magnitude != 0) prefix = "0x";
     if (type == 'X' && magnitude != 0) prefix = "0X";
   }
-  appendPadded(out, conversion, sign, prefix, std::string_view(digits, digitCount), !conversion.precision, zeros);
+  appendPadded(out, conversion, sign, prefix, body, !conversion.precision);
   return true;
 }
 
@@ -252,6 +250,27 @@ bool appendConversion(std::string& out, const Conversion& conversion, const Form
   }
 }
 
+// False when the format cannot ask for more than INT_MAX characters at all: each conversion's least
+// length is at most its width or precision plus 7, so the format's length times 8 and the sum of the
+// numbers it spells bound them all. Most formats are told so by this one pass over their bytes.
+bool mayAskBeyondLimit(std::string_view format) noexcept {
+  constexpr auto kLongest = static_cast<std::size_t>(INT_MAX);
+  if (format.size() > kLongest / 8) return true;
+  std::size_t sum = format.size() * 8;
+  std::size_t number = 0;
+  for (char c : format) {
+    if (c >= '0' && c <= '9') {
+      number = number * 10 + static_cast<std::size_t>(c - '0');
+      if (number > kLongest) return true;
+    } else {
+      sum += number;
+      number = 0;
+      if (sum > kLongest) return true;
+    }
+  }
+  return sum + number > kLongest;
+}
+
 // The fewest characters the whole format can write with the arguments, or nothing for a conversion
 // it cannot take.
 std::optional<std::size_t> leastTextLength(std::string_view format, std::span<const FormatArgument> arguments) {
@@ -282,8 +301,10 @@ std::optional<std::size_t> leastTextLength(std::string_view format, std::span<co
 std::optional<std::string> formatPrintf(std::string_view format, std::span<const FormatArgument> arguments) {
   // A width or precision that would take the text beyond INT_MAX is refused before any of it is
   // written.
-  const auto least = leastTextLength(format, arguments);
-  if (!least || *least > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  if (mayAskBeyondLimit(format)) {
+    const auto least = leastTextLength(format, arguments);
+    if (!least || *least > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  }
   try {
     std::string out;
     std::size_t nextArgument = 0;
