@@ -8,9 +8,17 @@ namespace Vestiquarion_macOS {
 KXDebugger::KXDebugger() = default;
 KXDebugger::~KXDebugger() = default;
 
-std::string KXDebugger::currentScope() const { return currentScope_; }
+std::string KXDebugger::currentScope() const {
+  std::lock_guard lock(scopeMutex_);
+  return currentScope_;
+}
 
-void KXDebugger::setCurrentScope(std::string_view scope) { currentScope_ = platform::utf8::repaired(scope); }
+void KXDebugger::setCurrentScope(std::string_view scope) {
+  // Repaired outside the lock, and the old text freed outside it too.
+  std::string repaired = platform::utf8::repaired(scope);
+  std::lock_guard lock(scopeMutex_);
+  currentScope_.swap(repaired);
+}
 
 void KXDebugger::po(const platform::id&, std::string_view, std::string_view) const {}
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -246,6 +247,40 @@ TEST(DebuggerConcurrency, FirstAccessFromManyThreadsMakesOneInstance) {
   ASSERT_NE(seen[0], nullptr);
   for (KXDebugger* instance : seen) EXPECT_EQ(instance, seen[0]);
   EXPECT_EQ(debugger().get(), seen[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebuggerConcurrency, ScopeIsReadAndWrittenFromManyThreads) {
+  // Each writer's texts are long enough to live on the heap, so that a torn read would show.
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 2000;
+  std::vector<std::string> texts;
+  for (int t = 0; t < kThreads; ++t) texts.push_back(std::string(40, static_cast<char>('a' + t)));
+  Ref<KXDebugger> shared = debugger();
+  std::atomic<bool> sawForeignText{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kRounds; ++i) {
+        if (i % 2 == 0) {
+          shared->setCurrentScope(texts[static_cast<std::size_t>(t)]);
+        } else {
+          msgSend(id(shared), "setCurrentScope:", NSString::stringWithUTF8String(texts[static_cast<std::size_t>(t)]));
+        }
+        const std::string scope =
+            i % 3 == 0 ? std::string(msgSend<Ref<NSString>>(id(shared), "currentScope")->view()) : shared->currentScope();
+        if (scope.empty()) continue;
+        if (std::find(texts.begin(), texts.end(), scope) == texts.end()) sawForeignText = true;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_FALSE(sawForeignText.load());
+  shared->setCurrentScope("");
+  EXPECT_EQ(shared->currentScope(), "");
 }
 
 }  // namespace

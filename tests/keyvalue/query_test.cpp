@@ -298,3 +298,28 @@ TEST(MapA, HoldsItsOwnCopyOfTheDictionary) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys that hold themselves are looked up by equality that ends: an equal self-holding key finds
+// the value, a different one does not.
+TEST(MapA, LooksUpSelfHoldingKeys) {
+  auto selfHolding = [](int n) {
+    auto dictionary = platform::NSMutableDictionary::dictionary();
+    dictionary->setObjectForKey(dictionary, box("a"));
+    dictionary->setObjectForKey(dictionary, box("b"));
+    dictionary->setObjectForKey(box(n), box("n"));
+    return dictionary;
+  };
+  auto key = selfHolding(1);
+  auto sameShape = selfHolding(1);
+  auto otherShape = selfHolding(2);
+  auto pair = vq::mapA(NSDictionary::dictionaryWithEntries({{key, box("found")}}));
+  const std::string written = vq::describe(platform::id(key));
+  EXPECT_EQ(pair(sameShape), vq::describe(platform::id(sameShape)) + "=found");
+  EXPECT_EQ(pair(otherShape), vq::describe(platform::id(otherShape)) + "=");
+  EXPECT_EQ(written, "{\n    a = ...;\n    b = ...;\n    n = 1;\n}");
+  for (const auto& dictionary : {key, sameShape, otherShape}) dictionary->removeAllObjects();
+}
+
+}  // namespace

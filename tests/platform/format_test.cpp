@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -93,6 +94,52 @@ TEST(FormatPrintf, RefusesWhatItCannotApply) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(formatPrintf(c.pattern, c.arguments), std::nullopt);
+  }
+}
+
+// Texts longer than INT_MAX characters (C's limit on a formatted result) are refused, and a width or
+// precision that would make one is refused before anything is written: these used to cost seconds
+// and gigabytes before failing.
+TEST(FormatPrintf, RefusesWidthsAndPrecisionsThatCannotBeMet) {
+  const struct {
+    const char* pattern;
+    std::vector<FormatArgument> arguments;
+  } cases[] = {
+      {"x%2147483647d", {5}},                       // one literal character too many
+      {"%2147483647d%d", {5, 5}},                   // the second conversion has no room left
+      {"%1073741824d%1073741824d", {5, 5}},
+      {"x%.2147483647d", {5}},
+      {"x%-2147483647u", {5u}},
+      {"x%.2147483647x", {5}},
+      {"%.2147483647f", {1.5}},                     // "1." and the digits
+      {"x%.2147483647e", {1.5}},
+      {"x%.2147483647a", {1.5}},
+      {"x%2147483647s", {"text"}},
+      {"x%2147483647c", {65}},
+      {"x%2147483647p", {static_cast<const void*>(nullptr)}},
+      {"x%2147483647g", {1.5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(formatPrintf(c.pattern, c.arguments), std::nullopt);
+  }
+  // Values that take no digits still fit, as they do in C.
+  EXPECT_EQ(format("x%.2147483646f|%.2147483600e", {std::nan(""), -INFINITY}), "xnan|-inf");
+  EXPECT_EQ(format("x%.0d", {0}), "x");
+}
+
+// Precision zeros, alternate forms and padding written in one go agree with C.
+TEST(FormatPrintf, PrecisionZerosAndAlternateForms) {
+  const char* patterns[] = {"%#o", "%#.0o", "%#.5o", "%#8o", "%#-8o|", "%.3d", "%08.3d", "%-8.3d|",
+                            "%+.4d", "% .4i", "%#.6x", "%#010x", "%#-10X|", "%.0d", "%5.0d|"};
+  const long long values[] = {0, 1, 8, -5, 255, 4096};
+  for (const char* pattern : patterns) {
+    for (long long value : values) {
+      SCOPED_TRACE(std::string(pattern) + " " + std::to_string(value));
+      char expected[64];
+      std::snprintf(expected, sizeof expected, pattern, static_cast<int>(value));
+      EXPECT_EQ(formatPrintf(pattern, std::vector<FormatArgument>{value}), std::string(expected));
+    }
   }
 }
 

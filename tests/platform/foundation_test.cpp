@@ -8,10 +8,13 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "platform/appkit.hpp"
 #include "platform/runtime.hpp"
 #include "support/decimal_comma_locale.hpp"
 
@@ -129,6 +132,159 @@ TEST(Collections, ASelfContainingDictionaryStillPrints) {
   dictionary->setObjectForKey(dictionary, box("self"));
   EXPECT_NE(dictionary->description().find("..."), std::string::npos);
   dictionary->removeAllObjects();  // breaks the cycle so that the dictionary can be released
+}
+
+// A leaf whose description memory cannot hold.
+class Unprintable : public platform::NSObject {
+ public:
+  [[nodiscard]] std::string description() const override { throw std::bad_alloc(); }
+};
+
+// node_k = (node_{k-1}, node_{k-1}): k + 1 objects whose full description doubles with each level.
+id sharedTree(int depth) {
+  id node = box("leaf");
+  for (int k = 0; k < depth; ++k) node = platform::NSArray::arrayWithObjects({node, node});
+  return node;
+}
+
+TEST(Collections, DescriptionsEndAndStayBounded) {
+  // A dictionary that holds itself twice prints each repeat as "...".
+  auto twice = platform::NSMutableDictionary::dictionary();
+  twice->setObjectForKey(twice, box("a"));
+  twice->setObjectForKey(twice, box("b"));
+  auto inArray = platform::NSArray::arrayWithObjects({twice, twice});
+  auto inSet = platform::NSSet::setWithArray({twice});
+
+  const std::string identity = "<NSArray: 0x";
+  const struct {
+    const char* name;
+    id collection;
+    std::string expected;  // the whole text, or the start of the identity form
+    bool identityForm;
+  } cases[] = {
+      {"holds itself twice", twice, "{\n    a = ...;\n    b = ...;\n}", false},
+      {"inside an array", inArray,
+       "(\n    {\n        a = ...;\n        b = ...;\n    },\n    {\n        a = ...;\n        b = ...;\n    }\n)",
+       false},
+      {"inside a set", inSet, "{(\n    {\n        a = ...;\n        b = ...;\n    }\n)}", false},
+      // Shared sub-trees are no cycle: they print in full while the text stays small...
+      {"shared, depth 2", sharedTree(2),
+       "(\n    (\n        leaf,\n        leaf\n    ),\n    (\n        leaf,\n        leaf\n    )\n)", false},
+      // ...and beyond the bound the collection prints as an object, with nothing partial.
+      {"shared, depth 22", sharedTree(22), identity, true},
+      {"shared, depth 64", sharedTree(64), identity, true},
+      {"unprintable leaf", platform::NSArray::arrayWithObjects({box(1), platform::make<Unprintable>()}), identity,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.collection->description();
+    if (c.identityForm) {
+      EXPECT_EQ(text, c.collection->NSObject::description());
+      EXPECT_EQ(text.rfind(c.expected, 0), 0u) << text;
+    } else {
+      EXPECT_EQ(text, c.expected);
+    }
+  }
+  twice->removeAllObjects();  // breaks the cycle so that the dictionary can be released
+}
+
+// A dictionary holding itself under each key, and the given extra entries.
+Ref<platform::NSMutableDictionary> selfHolding(std::initializer_list<const char*> keys,
+                                               std::vector<platform::NSDictionary::Entry> extra = {}) {
+  auto dictionary = platform::NSMutableDictionary::dictionary();
+  for (const char* key : keys) dictionary->setObjectForKey(dictionary, box(key));
+  for (auto& [key, value] : extra) dictionary->setObjectForKey(value, key);
+  return dictionary;
+}
+
+// An array chain `depth` deep around the leaf.
+id chain(int depth, id leaf) {
+  id node = std::move(leaf);
+  for (int k = 0; k < depth; ++k) node = platform::NSArray::arrayWithObjects({node});
+  return node;
+}
+
+// Equality ends on cycles (a pair already being compared counts as equal), compares shared
+// sub-trees once, and compares by identity below 1024 nested levels.
+TEST(Collections, EqualityEndsOnEveryInput) {
+  auto once = selfHolding({"a"});
+  auto onceToo = selfHolding({"a"});
+  auto twice = selfHolding({"a", "b"});
+  auto twiceToo = selfHolding({"a", "b"});
+  auto withOne = selfHolding({"a"}, {{box("n"), box(1)}});
+  auto withTwo = selfHolding({"a"}, {{box("n"), box(2)}});
+  // {a: {a: <itself>}}: unrolled once, no finite path tells it from `once`.
+  auto outer = platform::NSMutableDictionary::dictionary();
+  auto inner = platform::NSMutableDictionary::dictionary();
+  inner->setObjectForKey(outer, box("a"));
+  outer->setObjectForKey(inner, box("a"));
+  // Self-holding dictionaries as keys, looked up through one another.
+  auto keyedByOnce = platform::NSDictionary::dictionaryWithEntries({{box("x"), box(0)}, {once, box(1)}});
+  auto keyedByOnceToo = platform::NSDictionary::dictionaryWithEntries({{onceToo, box(1)}, {box("x"), box(0)}});
+  auto keyedByWithTwo = platform::NSDictionary::dictionaryWithEntries({{withTwo, box(1)}, {box("x"), box(0)}});
+  const id deepest = chain(1'000'000, box(1));
+
+  const struct {
+    const char* name;
+    id a;
+    id b;
+    bool equal;
+  } cases[] = {
+      {"holding itself", once, onceToo, true},
+      {"holding itself twice", twice, twiceToo, true},
+      {"unrolled once", once, outer, true},
+      {"different count", once, twice, false},
+      {"differing beside the cycle", withOne, withTwo, false},
+      {"keyed by self-holding dictionaries", keyedByOnce, keyedByOnceToo, true},
+      {"keyed by different ones", keyedByOnce, keyedByWithTwo, false},
+      {"shared sub-trees, 64 levels", sharedTree(64), sharedTree(64), true},
+      {"shared sub-trees, other leaf", sharedTree(64), platform::NSArray::arrayWithObjects({sharedTree(63), box(1)}),
+       false},
+      {"chains 1000 deep", chain(1000, box(1)), chain(1000, box(1)), true},
+      {"chains 1000 deep, other leaf", chain(1000, box(1)), chain(1000, box(2)), false},
+      {"chains 1000000 deep: identity below 1024 levels", deepest, chain(1'000'000, box(1)), false},
+      {"a chain 1000000 deep and itself", deepest, deepest, true},
+      {"chains sharing their depths", chain(10, deepest), chain(10, deepest), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.a->isEqual(c.b.get()), c.equal);
+    EXPECT_EQ(c.b->isEqual(c.a.get()), c.equal);
+    if (c.equal) {
+      EXPECT_EQ(c.a->hash(), c.b->hash());
+    }
+  }
+
+  // As keys of one dictionary: equal self-holding dictionaries are one key.
+  auto keyed = platform::NSMutableDictionary::dictionary();
+  keyed->setObjectForKey(box(1), once);
+  keyed->setObjectForKey(box(2), onceToo);
+  keyed->setObjectForKey(box(3), withOne);
+  keyed->setObjectForKey(box(4), withTwo);
+  EXPECT_EQ(keyed->count(), 3u);
+  ASSERT_TRUE(keyed->objectForKey(outer));
+  EXPECT_EQ(keyed->objectForKey(outer)->description(), "2");
+
+  for (const auto& dictionary : {once, onceToo, twice, twiceToo, withOne, withTwo, outer}) dictionary->removeAllObjects();
+}
+
+// A collection printed through a leaf that prints collections (an attributed string prints its
+// attributes) is still a cycle when it comes round again.
+TEST(Collections, CyclesThroughAttributedTextEnd) {
+  auto attributes = platform::NSMutableDictionary::dictionary();
+  attributes->setObjectForKey(attributes, box("self"));
+  auto text = platform::make<platform::NSAttributedString>("ab", attributes);
+  auto holder = platform::NSMutableDictionary::dictionary();
+  holder->setObjectForKey(text, box("text"));
+  attributes->setObjectForKey(holder, box("holder"));
+  auto outer = platform::make<platform::NSAttributedString>("cd", holder);
+  holder->setObjectForKey(outer, box("outer"));
+  const std::string description = holder->description();
+  EXPECT_NE(description.find("..."), std::string::npos);
+  EXPECT_LT(description.size(), 4096u);
+  attributes->removeAllObjects();
+  holder->removeAllObjects();
 }
 
 struct Plain {};

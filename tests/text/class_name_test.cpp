@@ -64,6 +64,21 @@ TEST(KlassName, QualifiedRuntimeName) {
   EXPECT_EQ(klassName(qualifiedRuntimeClass()), "Line");
 }
 
+// Class names reach klassName as the runtime holds them, so the runtime takes well-formed names
+// only: both forms of klassName then give well-formed text.
+TEST(KlassName, ClassNamesAreWellFormedText) {
+  platform::Class accented =
+      platform::objc_lookUpOrRegisterClass(platform::NSObject::classObject(), "Shop.Caf\xC3\xA9");
+  ASSERT_NE(accented, nullptr);
+  EXPECT_EQ(klassName(accented), "Caf\xC3\xA9");
+  EXPECT_EQ(msgSend<Ref<platform::NSString>>(accented, "klassName")->view(), "Caf\xC3\xA9");
+  for (std::string_view illFormed : {std::string_view("Shop.Caf\xE9"), std::string_view("Shop.\xFF" "Cart")}) {
+    SCOPED_TRACE(illFormed);
+    EXPECT_EQ(platform::objc_allocateClassPair(platform::NSObject::classObject(), illFormed), nullptr);
+    EXPECT_EQ(platform::objc_lookUpOrRegisterClass(platform::NSObject::classObject(), illFormed), nullptr);
+  }
+}
+
 TEST(KlassNamePublished, ClassMethodOfNSObject) {
   platform::Class root = platform::NSObject::classObject();
   platform::Category category = platform::class_getCategory(root, "Vestiquarion_macOS");

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,8 @@ namespace Vestiquarion_macOS {
 // `pe:file:line:` ("v40@0:8@16@24@32") and `init` ("@16@0:8"), and declares the property
 // currentScope ("T@\"NSString\",N,C,VcurrentScope"). Through them a nil NSString is the empty text.
 //
-// currentScope takes no lock: callers that write it from several threads serialise the writes.
+// currentScope may be read and written from any thread at once (the shared debugger is no object a
+// caller owns, so no caller could serialise its use): a reader sees one whole text that was written.
 // Example: assert(platform::make<KXDebugger>()->currentScope().empty());
 class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
  public:
@@ -70,6 +72,7 @@ class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
   [[nodiscard]] platform::Class naturalClass() const noexcept override;
 
  private:
+  mutable std::mutex scopeMutex_;
   std::string currentScope_;
 };
 

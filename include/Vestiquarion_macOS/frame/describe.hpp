@@ -40,11 +40,13 @@ concept CharacterType = std::same_as<T, char> || std::same_as<T, char8_t>;
 //   bool                  "true" or "false"
 //   integers              decimal, "-" for negatives
 //   floating point        the shortest form that reads back exactly: "0.1", "1e+21", "nan", "-inf"
-//   platform objects      their description(); nil as "nil"
+//   platform objects      their description(); nil as "nil"; a collection whose description would
+//                         pass 64 MiB, or one memory cannot hold, as "<NSArray: 0x…>" (see NSArray)
 //   std::optional         the value's description, or "nil"
 //   anything else         its operator<< (in the classic locale, repaired like text) where it has
 //                         one, else its type name with qualifiers joined by "."
-// No number depends on the C locale.
+// No number depends on the C locale. Text that memory cannot copy describes as "": std::bad_alloc
+// does not leave describe for text or platform objects.
 // Example: assert(describe(-42) == "-42" && describe(0.5) == "0.5" && describe("a") == "a");
 template <class T>
 [[nodiscard]] std::string describe(const T& value) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "foundation/class_object.hpp"
+#include "foundation/collection_description.hpp"
 #include "platform/foundation/utf8.hpp"
 #include "platform/runtime/records.hpp"
 
@@ -177,16 +179,22 @@ id NSAttributedString::attribute(std::string_view name, std::size_t index, NSRan
 }
 
 std::string NSAttributedString::description() const {
-  std::string text;
-  Utf16Cursor cursor(string_->view());
-  std::size_t from = 0;
-  for (const auto& run : runs_) {
-    const std::size_t to = cursor.advanceTo(run.end);
-    text.append(string_->view().substr(from, to - from));
-    text += run.attributes->description();
-    from = to;
+  // Bounded as collections are: many runs may share one large attribute dictionary.
+  try {
+    std::string text;
+    Utf16Cursor cursor(string_->view());
+    std::size_t from = 0;
+    for (const auto& run : runs_) {
+      const std::size_t to = cursor.advanceTo(run.end);
+      text.append(string_->view().substr(from, to - from));
+      text += run.attributes->description();
+      if (text.size() > internal::kLongestCollectionDescription) return NSObject::description();
+      from = to;
+    }
+    return text;
+  } catch (const std::bad_alloc&) {
+    return NSObject::description();
   }
-  return text;
 }
 
 bool NSAttributedString::isEqual(const NSObject* other) const noexcept {

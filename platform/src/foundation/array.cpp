@@ -2,6 +2,7 @@
 
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
+#include "foundation/collection_equality.hpp"
 #include "platform/foundation/dictionary.hpp"
 #include "platform/foundation/null.hpp"
 #include "platform/runtime/records.hpp"
@@ -47,19 +48,19 @@ id NSArray::objectAtIndex(std::size_t index) const noexcept {
 }
 
 std::string NSArray::description() const {
-  std::string text;
-  internal::appendNestedDescription(text, this, 0);
-  return text;
+  return internal::collectionDescription(this);
 }
 
 bool NSArray::isEqual(const NSObject* other) const noexcept {
   const auto* array = dynamic_cast<const NSArray*>(other);
   if (array == nullptr || array->count() != count()) return false;
   if (array == this) return true;
+  internal::NestedComparison step(this, array);
+  if (step.decided()) return *step.decided();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
-    if (!ObjectEqual{}(objects_[i], array->objects_[i])) return false;
+    if (!ObjectEqual{}(objects_[i], array->objects_[i])) return step.finish(false);
   }
-  return true;
+  return step.finish(true);
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSArray)

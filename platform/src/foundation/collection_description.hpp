@@ -1,18 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/foundation/object.hpp"
 
 namespace platform::internal {
 
-// Appends the object as it appears inside a printed collection at the given nesting level: text
-// quoted where it is not a plain word, nested collections indented by four blanks a level. Beyond
-// a fixed depth a collection prints as "..." so that printing never recurses without bound (a
-// mutable dictionary may contain itself).
-void appendNestedDescription(std::string& out, const NSObject* object, int level);
+// The most characters a collection's description may take.
+inline constexpr std::size_t kLongestCollectionDescription = std::size_t{64} << 20;
 
-// Appends four blanks per level.
-void appendIndent(std::string& out, int level);
+// The description of an array, dictionary or set as the platform prints it: text quoted where it is
+// not a plain word, nested collections indented by four blanks a level. It ends on every input: a
+// collection that one of its enclosing collections already prints (a mutable dictionary may contain
+// itself) and one nested beyond a fixed depth print as "...". A description that would pass
+// kLongestCollectionDescription characters (shared sub-trees can make one grow as 2^depth), or
+// that memory cannot hold, is not made: the collection then prints as NSObject does,
+// "<NSArray: 0x…>", and nothing of the long text is kept.
+[[nodiscard]] std::string collectionDescription(const NSObject* collection);
 
 }  // namespace platform::internal

@@ -4,6 +4,7 @@
 
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
+#include "foundation/collection_equality.hpp"
 #include "platform/foundation/null.hpp"
 #include "platform/runtime/records.hpp"
 
@@ -173,22 +174,22 @@ void NSDictionary::removeAllEntries() noexcept {
 }
 
 std::string NSDictionary::description() const {
-  std::string text;
-  internal::appendNestedDescription(text, this, 0);
-  return text;
+  return internal::collectionDescription(this);
 }
 
 bool NSDictionary::isEqual(const NSObject* other) const noexcept {
   const auto* dictionary = dynamic_cast<const NSDictionary*>(other);
   if (dictionary == nullptr || dictionary->count() != count()) return false;
   if (dictionary == this) return true;
+  internal::NestedComparison step(this, dictionary);
+  if (step.decided()) return *step.decided();
   for (const auto& [key, object] : entries_) {
     const std::size_t position = dictionary->positionOf(key);
     if (position == dictionary->entries_.size() || !ObjectEqual{}(object, dictionary->entries_[position].second)) {
-      return false;
+      return step.finish(false);
     }
   }
-  return true;
+  return step.finish(true);
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSDictionary)

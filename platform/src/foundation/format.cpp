@@ -1,5 +1,6 @@
 #include "platform/foundation/format.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -35,7 +36,8 @@ std::optional<std::size_t> readNumber(std::string_view format, std::size_t& posi
 }
 
 // Parses the conversion after a "%"; nothing for one this formatter does not take.
-std::optional<Conversion> readConversion(std::string_view format, std::size_t& position) {
+// Inlined into the formatting loop, which is what clock text spends its time in.
+[[gnu::always_inline]] inline std::optional<Conversion> readConversion(std::string_view format, std::size_t& position) {
   Conversion conversion;
   for (; position < format.size(); ++position) {
     char flag = format[position];
@@ -81,6 +83,28 @@ int bitsOf(Length length) noexcept {
     case Length::none: return 32;
     default: return 64;
   }
+}
+
+// The fewest characters the conversion can write for the argument, known before anything is
+// formatted: its width, and what the shortest value takes at its precision.
+std::size_t leastLength(const Conversion& conversion, const FormatArgument& argument) noexcept {
+  const std::size_t digits = conversion.precision.value_or(0);
+  const bool finite = argument.kind() != FormatArgument::Kind::floating || std::isfinite(argument.floatingValue());
+  std::size_t least = 0;
+  switch (conversion.type) {
+    // The digits asked for, at least one unless the precision is 0.
+    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': least = conversion.precision ? digits : 1; break;
+    // "1." before the digits, "1" without them; "nan" and "inf" take no digits.
+    case 'f': case 'F': least = !finite ? 3 : digits > 0 ? digits + 2 : 1; break;
+    // "1." and "e+00" around the digits.
+    case 'e': case 'E': least = !finite ? 3 : digits > 0 ? digits + 6 : 5; break;
+    // "0x1." and "p+0" around the digits.
+    case 'a': case 'A': least = !finite ? 3 : digits > 0 ? digits + 7 : 6; break;
+    case 'g': case 'G': case 'c': least = 1; break;
+    case 'p': least = 3; break;
+    default: break;
+  }
+  return std::max(conversion.width, least);
 }
 
 // Pads `sign + prefix + body` to the conversion's width: blanks on the right when left-aligned,
@@ -226,9 +250,61 @@ bool appendConversion(std::string& out, const Conversion& conversion, const Form
   }
 }
 
+// False when the format cannot ask for more than INT_MAX characters at all: each conversion's least
+// length is at most its width or precision plus 7, so the format's length times 8 and the sum of the
+// numbers it spells bound them all. Most formats are told so by this one pass over their bytes.
+bool mayAskBeyondLimit(std::string_view format) noexcept {
+  constexpr auto kLongest = static_cast<std::size_t>(INT_MAX);
+  if (format.size() > kLongest / 8) return true;
+  std::size_t sum = format.size() * 8;
+  std::size_t number = 0;
+  for (char c : format) {
+    if (c >= '0' && c <= '9') {
+      number = number * 10 + static_cast<std::size_t>(c - '0');
+      if (number > kLongest) return true;
+    } else {
+      sum += number;
+      number = 0;
+      if (sum > kLongest) return true;
+    }
+  }
+  return sum + number > kLongest;
+}
+
+// The fewest characters the whole format can write with the arguments, or nothing for a conversion
+// it cannot take.
+std::optional<std::size_t> leastTextLength(std::string_view format, std::span<const FormatArgument> arguments) {
+  std::size_t least = 0;
+  std::size_t position = 0;
+  std::size_t nextArgument = 0;
+  while (position < format.size()) {
+    const std::size_t percent = format.find('%', position);
+    if (percent == std::string_view::npos) return least + (format.size() - position);
+    least += percent - position;
+    position = percent + 1;
+    if (position < format.size() && format[position] == '%') {
+      ++least;
+      ++position;
+      continue;
+    }
+    auto conversion = readConversion(format, position);
+    if (!conversion || nextArgument == arguments.size()) return std::nullopt;
+    // Each term is at most INT_MAX + 7, so the sum cannot wrap before it is compared.
+    least += leastLength(*conversion, arguments[nextArgument++]);
+    if (least > static_cast<std::size_t>(INT_MAX)) return least;
+  }
+  return least;
+}
+
 }  // namespace
 
 std::optional<std::string> formatPrintf(std::string_view format, std::span<const FormatArgument> arguments) {
+  // A width or precision that would take the text beyond INT_MAX is refused before any of it is
+  // written.
+  if (mayAskBeyondLimit(format)) {
+    const auto least = leastTextLength(format, arguments);
+    if (!least || *least > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  }
   try {
     std::string out;
     std::size_t nextArgument = 0;

@@ -19,14 +19,13 @@ PLATFORM_PUBLISH_CLASS(kOpaqueValue);
 OpaqueValue::~OpaqueValue() = default;
 
 Class OpaqueValue::classForTypeName(const std::string& name) {
-  if (Class existing = objc_getClass(name)) return existing;
-  // Two threads may race to make the class: the loser's attempt is refused and it looks again.
-  if (Class made = objc_allocateClassPair(classObject(), name)) {
-    objc_registerClassPair(made);
-    return made;
+  Class cls = objc_lookUpOrRegisterClass(classObject(), name);
+  // A C++ type may share its name with a class of another kind (a type of the caller's named
+  // NSString): its values stay OpaqueValues.
+  for (Class ancestor = cls; ancestor != nullptr; ancestor = class_getSuperclass(ancestor)) {
+    if (ancestor == classObject()) return cls;
   }
-  Class registered = objc_getClass(name);
-  return registered ? registered : classObject();
+  return classObject();
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(OpaqueValue)

@@ -36,9 +36,7 @@ bool NSSet::containsObject(const id& object) const noexcept {
 }
 
 std::string NSSet::description() const {
-  std::string text;
-  internal::appendNestedDescription(text, this, 0);
-  return text;
+  return internal::collectionDescription(this);
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSSet)

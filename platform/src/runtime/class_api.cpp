@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/foundation/utf8.hpp"
 #include "runtime/runtime_state.hpp"
 
 namespace platform {
@@ -133,14 +134,40 @@ id class_createInstance(Class cls) {
   }
   if (factory == nullptr) return nullptr;
   id object = factory();
-  if (object && object->getClass() != cls) object_setClass(object.get(), cls);
+  if (object && object->getClass() != cls) {
+    // A factory that hands back a shared instance (NSNull's one object) cannot make an instance of
+    // a subclass: giving that instance the subclass would change it for every holder.
+    if (!object->isUniquelyReferenced()) return nullptr;
+    object_setClass(object.get(), cls);
+  }
   return object;
 }
 
+namespace {
+
+// Class names are printed as text (descriptions, klassName), so they must be well-formed UTF-8.
+bool isClassName(std::string_view name) noexcept { return !name.empty() && utf8::isWellFormed(name); }
+
+}  // namespace
+
 Class objc_allocateClassPair(Class superclass, std::string_view name) {
-  if (superclass == nullptr || name.empty()) return nullptr;
+  if (superclass == nullptr || !isClassName(name)) return nullptr;
   Exclusive lock(state().mutex());
   return state().makeClassPair(superclass, name, nullptr);
+}
+
+Class objc_lookUpOrRegisterClass(Class superclass, std::string_view name) {
+  if (superclass == nullptr || !isClassName(name)) return nullptr;
+  {
+    Shared lock(state().mutex());
+    if (Class existing = state().classNamed(name)) return existing;
+  }
+  // Looked up again under the write lock: another thread may have made it in between.
+  Exclusive lock(state().mutex());
+  if (Class existing = state().classNamed(name)) return existing;
+  Class made = state().makeClassPair(superclass, name, nullptr);
+  if (made != nullptr) state().registerClass(made);
+  return made;
 }
 
 void objc_registerClassPair(Class cls) {

@@ -57,7 +57,8 @@ class PLATFORM_EXPORT NSAttributedString : public NSObject {
   [[nodiscard]] id attribute(std::string_view name, std::size_t index, NSRange* effectiveRange = nullptr) const;
 
   // Each stretch of text followed by its attributes, as the platform prints attributed text:
-  // "ab{\n    NSColor = …;\n}".
+  // "ab{\n    NSColor = …;\n}". Bounded as NSArray's description: one that would pass 64 MiB, or
+  // that memory cannot hold, is "<NSAttributedString: 0x…>".
   [[nodiscard]] std::string description() const override;
   // Equal when the texts are equal and every character carries equal attributes.
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;

@@ -48,8 +48,11 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   [[nodiscard]] auto begin() const noexcept { return entries_.begin(); }
   [[nodiscard]] auto end() const noexcept { return entries_.end(); }
 
-  // "{\n    key = value;\n}" as the platform prints dictionaries.
+  // "{\n    key = value;\n}" as the platform prints dictionaries; cycles, depth and length are
+  // bounded as for NSArray.
   [[nodiscard]] std::string description() const override;
+  // Equal to a dictionary with equal keys holding equal objects, whatever the order; cycles,
+  // shared sub-trees and depth are met as NSArray's equality meets them.
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override { return entries_.size(); }
 

@@ -6,7 +6,9 @@
 // width that the conversion and its length modifier name, as C would read it ("%d" reads 32 bits).
 // Anything the format cannot take (an unknown conversion, a missing argument or one of the wrong
 // kind, "*" widths, "#" with a floating conversion, a width, precision or result beyond INT_MAX)
-// makes the whole formatting fail: no partial text.
+// makes the whole formatting fail: no partial text. A width or precision that would take the result
+// beyond INT_MAX characters is refused before anything is formatted, so "x%2147483647d" fails at
+// once; a result of up to INT_MAX characters is made, as C makes it.
 
 #include <concepts>
 #include <cstdint>

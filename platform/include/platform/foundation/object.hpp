@@ -110,6 +110,11 @@ class PLATFORM_EXPORT NSObject {
 
   void retain() const noexcept { retainCount_.fetch_add(1, std::memory_order_relaxed); }
   void release() const noexcept;
+  // True when the caller holds the only reference, so that nothing else can see the object change.
+  // Shared instances (NSNull's, classes) never are.
+  [[nodiscard]] bool isUniquelyReferenced() const noexcept {
+    return retainCount_.load(std::memory_order_acquire) == 1;
+  }
 
   // The object's runtime class: the class it was allocated as through the runtime, otherwise the
   // class of its C++ type.

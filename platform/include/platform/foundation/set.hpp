@@ -22,7 +22,8 @@ class PLATFORM_EXPORT NSSet : public NSObject {
   [[nodiscard]] bool containsObject(const id& object) const noexcept;
   [[nodiscard]] std::span<const id> allObjects() const noexcept { return objects_; }
 
-  // "{(\n    a,\n    b\n)}" as the platform prints sets.
+  // "{(\n    a,\n    b\n)}" as the platform prints sets; cycles, depth and length are bounded as
+  // for NSArray.
   [[nodiscard]] std::string description() const override;
   [[nodiscard]] static Class classObject() noexcept;
 

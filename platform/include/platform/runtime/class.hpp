@@ -64,14 +64,22 @@ using Category = const objc_category*;
 [[nodiscard]] PLATFORM_EXPORT std::vector<Property> category_copyPropertyList(Category category);
 
 // A new instance of the class, made by the nearest class (itself or a superclass) that knows how,
-// and of the given class; nil for a metaclass or a class that cannot make instances. This is what
-// `alloc` does.
+// and of the given class; nil for a metaclass or a class that cannot make instances. A class whose
+// nearest factory hands back a shared instance (a subclass of NSNull) cannot make instances either:
+// that instance keeps its class. This is what `alloc` does.
 [[nodiscard]] PLATFORM_EXPORT id class_createInstance(Class cls);
 
-// Makes a subclass at run time; null when the name is taken or the superclass is null. Its instances
-// are allocated as the superclass's are. Add methods, then register it to make it known by name.
+// Makes a subclass at run time; null when the name is taken, empty or not well-formed UTF-8, or the
+// superclass is null. Its instances are allocated as the superclass's are. Add methods, then
+// register it to make it known by name.
 [[nodiscard]] PLATFORM_EXPORT Class objc_allocateClassPair(Class superclass, std::string_view name);
 PLATFORM_EXPORT void objc_registerClassPair(Class cls);
+
+// The registered class of that name; when there is none, a subclass of `superclass` with no methods
+// of its own, made and registered in one step, so that threads asking at the same time all get the
+// same class. Null for a name that objc_allocateClassPair refuses, or one whose class pair is made
+// but not yet registered.
+[[nodiscard]] PLATFORM_EXPORT Class objc_lookUpOrRegisterClass(Class superclass, std::string_view name);
 
 // Adds a method to the class (to its metaclass for a class method). False, and nothing changes, when
 // the class itself already has a method of that name: overriding a superclass's method is fine.
