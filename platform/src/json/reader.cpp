@@ -2,16 +2,15 @@
 
 #include <simdjson.h>
 
-#include <charconv>
-#include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "json/json_error.hpp"
 #include "json/leaf_cache.hpp"
+#include "json/number_text.hpp"
 #include "platform/foundation/array.hpp"
 #include "platform/foundation/dictionary.hpp"
 #include "platform/foundation/null.hpp"
@@ -29,34 +28,6 @@ constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
 // A thread keeps its parser's buffers for the next document, but only for documents up to this
 // size, so that no thread holds on to the memory of one huge document.
 constexpr std::size_t kReusedParserCapacity = std::size_t{4} << 20;
-
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// The number grammar of RFC 8259: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isNumberText(std::string_view text) noexcept {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    return i > start;
-  };
-  if (i < text.size() && text[i] == '-') ++i;
-  if (i < text.size() && text[i] == '0') {
-    ++i;
-  } else if (!digits()) {
-    return false;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    if (!digits()) return false;
-  }
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
-  return i == text.size();
-}
 
 // A scalar's raw text runs up to the next token, blanks included.
 std::string_view withoutTrailingBlanks(std::string_view token) noexcept {
@@ -170,7 +141,16 @@ class TreeBuilder {
         return nullptr;
       }
       id root;
-      if (!leaf(document, type, root)) return nullptr;
+      if (type == od::json_type::null) {
+        // simdjson's root is_null() refuses a null that whitespace follows.
+        if (withoutTrailingBlanks(token) != "null") {
+          fail("Invalid literal");
+          return nullptr;
+        }
+        root = NSNull::null();
+      } else if (!leaf(document, type, root)) {
+        return nullptr;
+      }
       items_.push_back(std::move(root));
     }
     return std::move(items_.back());
@@ -305,34 +285,31 @@ class TreeBuilder {
     }
   }
 
-  // simdjson refuses integers beyond 64 bits along with malformed numbers; those that are well
-  // formed are read here as the nearest double, and refused only beyond its range.
+  // simdjson's integers are taken as they are. Every other number is read from its text here, as
+  // the nearest double: simdjson refuses integers beyond 64 bits, and its get_number() gives 0 for
+  // decimals of about 19 significant digits or more.
   template <class Source>
   bool number(Source& source, id& object) {
+    const std::string_view token = withoutTrailingBlanks(rawToken(source));
     od::number number;
     const simdjson::error_code code = source.get_number().get(number);
     if (code == simdjson::SUCCESS) {
       switch (number.get_number_type()) {
         case od::number_type::signed_integer:
           object = leaves_.integer(number.get_int64());
-          break;
+          return true;
         case od::number_type::unsigned_integer:
           object = make<NSNumber>(static_cast<unsigned long long>(number.get_uint64()));
-          break;
+          return true;
         case od::number_type::floating_point_number:
-          object = make<NSNumber>(number.get_double());
           break;
       }
-      return true;
+    } else if (code != simdjson::NUMBER_ERROR || !isNumberText(token)) {
+      return fail("Invalid number", token.data());
     }
-    const std::string_view token = withoutTrailingBlanks(rawToken(source));
-    if (code != simdjson::NUMBER_ERROR || !isNumberText(token)) return fail("Invalid number", token.data());
-    double value = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) {
-      return fail("Number beyond the range of a double", token.data());
-    }
-    object = make<NSNumber>(value);
+    const std::optional<double> value = nearestDouble(token);
+    if (!value) return fail("Number beyond the range of a double", token.data());
+    object = make<NSNumber>(*value);
     return true;
   }
 
