@@ -48,10 +48,15 @@ bool NSString::isEqual(const NSObject* other) const noexcept {
 std::size_t NSString::hash() const noexcept {
   std::size_t hash = hash_.load(std::memory_order_relaxed);
   if (hash == 0) {
-    hash = std::hash<std::string>{}(text_) | 1;
+    hash = hashOfText(text_);
     hash_.store(hash, std::memory_order_relaxed);
   }
   return hash;
+}
+
+std::size_t NSString::hashOfText(std::string_view text) noexcept {
+  // Never 0, which hash_ keeps for "not worked out yet".
+  return std::hash<std::string_view>{}(text) | 1;
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSString)

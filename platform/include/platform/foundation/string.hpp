@@ -45,6 +45,8 @@ class PLATFORM_EXPORT NSString : public NSObject {
   [[nodiscard]] std::string description() const override { return text_; }
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
+  // What hash() gives for a string of this text, without making one: for look-ups by text.
+  [[nodiscard]] static std::size_t hashOfText(std::string_view text) noexcept;
 
   [[nodiscard]] static Class classObject() noexcept;
 
