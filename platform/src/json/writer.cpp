@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -227,12 +229,20 @@ Ref<NSData> write(const id& object, NSJSONWritingOptions options, Ref<NSError>* 
                                 (object ? classNameOf(object.get()) : std::string("nil")) + ")");
     return nullptr;
   }
-  TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0);
-  if (!writer.write(object.get())) {
-    reportWriteError(error, writer.problem());
-    return nullptr;
+  // A text too large for memory (a shared sub-tree is written out on every path to it) is a
+  // refusal like any other; the partial text goes with the writer.
+  try {
+    TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0);
+    if (!writer.write(object.get())) {
+      reportWriteError(error, writer.problem());
+      return nullptr;
+    }
+    return make<NSData>(std::move(writer.bytes()));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  return make<NSData>(std::move(writer.bytes()));
+  reportWriteError(error, "Out of memory for the text");
+  return nullptr;
 }
 
 }  // namespace platform::json
