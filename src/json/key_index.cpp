@@ -47,7 +47,7 @@ platform::id KeyIndex::findCanonical(const platform::NSDictionary& dictionary, s
     }
     return nullptr;
   }
-  return dictionary.objectForKey(platform::NSString::stringWithUTF8String(canonical));
+  return dictionary.objectForTextKey(canonical);
 }
 
 }  // namespace Vestiquarion_macOS::internal
