@@ -1,5 +1,6 @@
 #include "platform/foundation/data.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -15,32 +16,33 @@ Ref<NSString> NSData::base64EncodedStringWithOptions(NSDataBase64EncodingOptions
   if (carriageReturn || !lineFeed) lineEnd += '\r';
   if (lineFeed || !carriageReturn) lineEnd += '\n';
 
-  std::string text;
+  // The text is sized exactly first and written group by group; the line lengths (64, 76) are
+  // multiples of four, so line ends fall between groups.
   const std::size_t encodedLength = (bytes_.size() + 2) / 3 * 4;
-  text.reserve(encodedLength + (lineLength != 0 ? encodedLength / lineLength * lineEnd.size() : 0));
+  const std::size_t lineEnds = lineLength != 0 && encodedLength != 0 ? (encodedLength - 1) / lineLength : 0;
+  std::string text(encodedLength + lineEnds * lineEnd.size(), '\0');
+  char* out = text.data();
   std::size_t column = 0;
-  auto put = [&](char c) {
+  auto group = [&](char a, char b, char c, char d) {
     if (lineLength != 0 && column == lineLength) {
-      text += lineEnd;
+      out = std::copy(lineEnd.begin(), lineEnd.end(), out);
       column = 0;
     }
-    text += c;
-    ++column;
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = d;
+    out += 4;
+    column += 4;
   };
   std::size_t i = 0;
   for (; i + 3 <= bytes_.size(); i += 3) {
-    const unsigned group = unsigned{bytes_[i]} << 16 | unsigned{bytes_[i + 1]} << 8 | bytes_[i + 2];
-    put(kAlphabet[group >> 18]);
-    put(kAlphabet[(group >> 12) & 0x3F]);
-    put(kAlphabet[(group >> 6) & 0x3F]);
-    put(kAlphabet[group & 0x3F]);
+    const unsigned bits = unsigned{bytes_[i]} << 16 | unsigned{bytes_[i + 1]} << 8 | bytes_[i + 2];
+    group(kAlphabet[bits >> 18], kAlphabet[(bits >> 12) & 0x3F], kAlphabet[(bits >> 6) & 0x3F], kAlphabet[bits & 0x3F]);
   }
   if (const std::size_t rest = bytes_.size() - i; rest != 0) {
-    const unsigned group = unsigned{bytes_[i]} << 16 | (rest == 2 ? unsigned{bytes_[i + 1]} << 8 : 0);
-    put(kAlphabet[group >> 18]);
-    put(kAlphabet[(group >> 12) & 0x3F]);
-    put(rest == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=');
-    put('=');
+    const unsigned bits = unsigned{bytes_[i]} << 16 | (rest == 2 ? unsigned{bytes_[i + 1]} << 8 : 0);
+    group(kAlphabet[bits >> 18], kAlphabet[(bits >> 12) & 0x3F], rest == 2 ? kAlphabet[(bits >> 6) & 0x3F] : '=', '=');
   }
   return make<NSString>(text);
 }
