@@ -34,8 +34,12 @@ JSON::JSON(platform::id object) noexcept : object_(std::move(object)) {}
 JSON::JSON(const JSON& other) noexcept
     : object_(other.object_), keyIndex_(retained(other.keyIndex_.load(std::memory_order_acquire))) {}
 
+// A value being moved from is not shared with other threads, so its index pointer needs no
+// locked exchange.
 JSON::JSON(JSON&& other) noexcept
-    : object_(std::move(other.object_)), keyIndex_(other.keyIndex_.exchange(nullptr, std::memory_order_acq_rel)) {}
+    : object_(std::move(other.object_)), keyIndex_(other.keyIndex_.load(std::memory_order_relaxed)) {
+  other.keyIndex_.store(nullptr, std::memory_order_relaxed);
+}
 
 JSON& JSON::operator=(JSON other) noexcept {
   std::swap(object_, other.object_);

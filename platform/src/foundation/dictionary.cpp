@@ -118,10 +118,8 @@ void NSDictionary::closeHoles() const noexcept {
   holes_.store(0, std::memory_order_release);
 }
 
-unsigned char NSDictionary::keyTraits() const noexcept {
-  unsigned char traits = keyTraits_.load(std::memory_order_relaxed);
-  if (traits != 0) return traits;
-  traits = kKeyTraitsKnown | kOnlyTextKeys | kOnlyASCIITextKeys;
+unsigned char NSDictionary::workOutKeyTraits() const noexcept {
+  unsigned char traits = kKeyTraitsKnown | kOnlyTextKeys | kOnlyASCIITextKeys;
   for (const auto& [key, object] : entries()) {
     const auto* text = objectAs<const NSString>(key.get());
     if (text == nullptr) {

@@ -2,7 +2,13 @@
 
 #include <simdjson.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <atomic>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -25,9 +31,14 @@ namespace od = simdjson::ondemand;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
-// A thread keeps its parser's buffers for the next document, but only for documents up to this
-// size, so that no thread holds on to the memory of one huge document.
-constexpr std::size_t kReusedParserCapacity = std::size_t{4} << 20;
+// A thread keeps its parser's buffers (about six bytes per byte of text) for the next document:
+// any thread for documents up to kKeptByEveryThread, and larger ones only while all threads
+// together keep no more than kKeptByAllThreads beyond that. Other documents get a parser of their
+// own that goes with them, so that many threads that once read a large document do not hold on to
+// its memory.
+constexpr std::size_t kKeptByEveryThread = std::size_t{1} << 20;
+constexpr std::size_t kKeptByAllThreads = std::size_t{8} << 20;
+constexpr std::size_t kLargestKept = std::size_t{4} << 20;
 
 // A scalar's raw text runs up to the next token, blanks included.
 std::string_view withoutTrailingBlanks(std::string_view token) noexcept {
@@ -351,8 +362,53 @@ class TreeBuilder {
   Problem problem_;
 };
 
-od::parser& threadParser() {
-  thread_local od::parser parser;
+std::atomic<std::size_t>& keptBeyondEveryThread() noexcept {
+  static std::atomic<std::size_t> kept{0};
+  return kept;
+}
+
+// The thread's parser, and the share of kKeptByAllThreads that it holds.
+struct ThreadParser {
+  od::parser parser;
+  std::size_t share = 0;
+
+  ThreadParser() = default;
+  ThreadParser(const ThreadParser&) = delete;
+  ThreadParser& operator=(const ThreadParser&) = delete;
+  ~ThreadParser() { keptBeyondEveryThread().fetch_sub(share, std::memory_order_relaxed); }
+
+  // Whether this parser may take a document of the size and keep its buffers afterwards.
+  bool mayKeep(std::size_t size) noexcept {
+    if (size <= kKeptByEveryThread || size <= kKeptByEveryThread + share) return true;
+    if (size > kLargestKept) return false;
+    const std::size_t more = size - kKeptByEveryThread - share;
+    std::atomic<std::size_t>& kept = keptBeyondEveryThread();
+    std::size_t now = kept.load(std::memory_order_relaxed);
+    do {
+      if (now + more > kKeptByAllThreads) return false;
+    } while (!kept.compare_exchange_weak(now, now + more, std::memory_order_relaxed));
+    share += more;
+    return true;
+  }
+};
+
+// Gives the memory of a parser of its own back to the system once the parser is gone: the
+// allocator would otherwise keep it in the thread's arena for good (after one large block is
+// freed, glibc serves later large blocks from the arena rather than by mapping them).
+struct BuffersGivenBack {
+  bool armed = false;
+  BuffersGivenBack() = default;
+  BuffersGivenBack(const BuffersGivenBack&) = delete;
+  BuffersGivenBack& operator=(const BuffersGivenBack&) = delete;
+  ~BuffersGivenBack() {
+#if defined(__GLIBC__)
+    if (armed) malloc_trim(0);
+#endif
+  }
+};
+
+ThreadParser& threadParser() {
+  thread_local ThreadParser parser;
   return parser;
 }
 
@@ -370,19 +426,27 @@ id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<N
   if (text.empty()) return refuse({"No JSON text", 0});
   if (text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return refuse(locateIndexingProblem(simdjson::CAPACITY, text));
 
-  const simdjson::padded_string padded(text);
-  std::unique_ptr<od::parser> ownParser;
-  od::parser* parser = &threadParser();
-  if (text.size() > kReusedParserCapacity) {
-    ownParser = std::make_unique<od::parser>();
-    parser = ownParser.get();
+  // Out of memory is a refusal like any other; what was built goes with the builder.
+  try {
+    BuffersGivenBack givenBack;
+    const simdjson::padded_string padded(text);
+    std::unique_ptr<od::parser> ownParser;
+    ThreadParser& kept = threadParser();
+    od::parser* parser = &kept.parser;
+    if (!kept.mayKeep(text.size())) {
+      ownParser = std::make_unique<od::parser>();
+      parser = ownParser.get();
+      givenBack.armed = true;
+    }
+    od::document document;
+    if (const auto code = parser->iterate(padded).get(document)) return refuse(locateIndexingProblem(code, text));
+    TreeBuilder builder(padded, options);
+    id root = builder.build(document);
+    if (!root) return refuse(builder.problem());
+    return root;
+  } catch (const std::bad_alloc&) {
+    return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
   }
-  od::document document;
-  if (const auto code = parser->iterate(padded).get(document)) return refuse(locateIndexingProblem(code, text));
-  TreeBuilder builder(padded, options);
-  id root = builder.build(document);
-  if (!root) return refuse(builder.problem());
-  return root;
 }
 
 }  // namespace platform::json

@@ -108,7 +108,11 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   void closeHoles() const noexcept;
   template <class LookUp>
   [[nodiscard]] id lookUpBesideHoles(const LookUp& lookUp) const noexcept;
-  [[nodiscard]] unsigned char keyTraits() const noexcept;
+  [[nodiscard]] unsigned char keyTraits() const noexcept {
+    const unsigned char traits = keyTraits_.load(std::memory_order_relaxed);
+    return traits != 0 ? traits : workOutKeyTraits();
+  }
+  [[nodiscard]] unsigned char workOutKeyTraits() const noexcept;
   // The index slot of the key's entry, or slots_.size() when there is none (or no index).
   [[nodiscard]] std::size_t slotOf(const id& key) const noexcept;
   // The position of the key's entry, or entries_.size() when there is none.
