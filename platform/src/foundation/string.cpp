@@ -27,6 +27,9 @@ PLATFORM_PUBLISH_CLASS(kNSString);
 }  // namespace
 
 NSString::NSString(std::string_view text) : text_(utf8::repaired(text)) {}
+NSString::NSString(std::string&& text, Adopt) : text_(std::move(text)) {
+  if (!utf8::isWellFormed(text_)) text_ = utf8::repaired(text_);
+}
 NSString::~NSString() = default;
 
 Ref<NSString> NSString::stringWithUTF8String(std::string_view text) { return make<NSString>(text); }
