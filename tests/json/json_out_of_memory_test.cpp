@@ -11,6 +11,16 @@
 
 #include "platform/foundation.hpp"
 
+// Sanitizers bring their own operator new, which this one must not replace.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VESTIQUARION_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VESTIQUARION_SANITIZER_ALLOCATOR 1
+#endif
+
 namespace {
 
 thread_local std::size_t largestAllowed = 0;
@@ -25,6 +35,7 @@ class LargeAllocationsFail {
 
 }  // namespace
 
+#if !defined(VESTIQUARION_SANITIZER_ALLOCATOR)
 void* operator new(std::size_t size) {
   if (largestAllowed != 0 && size > largestAllowed) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -32,6 +43,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
 
 namespace {
 
@@ -47,6 +59,9 @@ id sharedTree(int depth) {
 }
 
 TEST(JSONWritingOutOfMemory, IsARefusalWithNothingPartial) {
+#if defined(VESTIQUARION_SANITIZER_ALLOCATOR)
+  GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail here";
+#endif
   const id tree = sharedTree(24);
   const LargeAllocationsFail limit(std::size_t{16} << 20);
   for (const platform::NSJSONWritingOptions options : {0ULL, platform::NSJSONWritingPrettyPrinted}) {

@@ -7,6 +7,7 @@
 #endif
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -370,7 +371,23 @@ std::atomic<std::size_t>& keptBeyondEveryThread() noexcept {
 // The thread's parser, and the share of kKeptByAllThreads that it holds.
 struct ThreadParser {
   od::parser parser;
+  // The text of the current document with the padding the parser reads past its end.
+  std::unique_ptr<char[]> padded;
+  std::size_t paddedCapacity = 0;
   std::size_t share = 0;
+
+  // The text copied into `padded`, which grows as needed.
+  std::string_view pad(std::string_view text) {
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (paddedCapacity < needed) {
+      padded.reset();
+      padded = std::make_unique_for_overwrite<char[]>(needed);
+      paddedCapacity = needed;
+    }
+    std::memcpy(padded.get(), text.data(), text.size());
+    std::memset(padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return {padded.get(), text.size()};
+  }
 
   ThreadParser() = default;
   ThreadParser(const ThreadParser&) = delete;
@@ -429,17 +446,25 @@ id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<N
   // Out of memory is a refusal like any other; what was built goes with the builder.
   try {
     BuffersGivenBack givenBack;
-    const simdjson::padded_string padded(text);
+    std::optional<simdjson::padded_string> ownText;
     std::unique_ptr<od::parser> ownParser;
     ThreadParser& kept = threadParser();
     od::parser* parser = &kept.parser;
-    if (!kept.mayKeep(text.size())) {
+    std::string_view padded;
+    if (kept.mayKeep(text.size())) {
+      padded = kept.pad(text);
+    } else {
+      ownText.emplace(text);
+      padded = *ownText;
       ownParser = std::make_unique<od::parser>();
       parser = ownParser.get();
       givenBack.armed = true;
     }
     od::document document;
-    if (const auto code = parser->iterate(padded).get(document)) return refuse(locateIndexingProblem(code, text));
+    if (const auto code = parser->iterate(padded.data(), padded.size(), padded.size() + simdjson::SIMDJSON_PADDING)
+                              .get(document)) {
+      return refuse(locateIndexingProblem(code, text));
+    }
     TreeBuilder builder(padded, options);
     id root = builder.build(document);
     if (!root) return refuse(builder.problem());
