@@ -302,7 +302,6 @@ class TreeBuilder {
   // decimals of about 19 significant digits or more.
   template <class Source>
   bool number(Source& source, id& object) {
-    const std::string_view token = withoutTrailingBlanks(rawToken(source));
     od::number number;
     const simdjson::error_code code = source.get_number().get(number);
     if (code == simdjson::SUCCESS) {
@@ -316,7 +315,10 @@ class TreeBuilder {
         case od::number_type::floating_point_number:
           break;
       }
-    } else if (code != simdjson::NUMBER_ERROR || !isNumberText(token)) {
+    }
+    // The token stays where the value began, read or not.
+    const std::string_view token = withoutTrailingBlanks(rawToken(source));
+    if (code != simdjson::SUCCESS && (code != simdjson::NUMBER_ERROR || !isNumberText(token))) {
       return fail("Invalid number", token.data());
     }
     const std::optional<double> value = nearestDouble(token);
