@@ -20,38 +20,7 @@ using platform::NSDictionary;
 using platform::NSNumber;
 using platform::NSString;
 
-namespace {
-
-const internal::KeyIndex* retained(const internal::KeyIndex* index) noexcept {
-  if (index != nullptr) index->retain();
-  return index;
-}
-
-}  // namespace
-
 JSON::JSON(platform::id object) noexcept : object_(std::move(object)) {}
-
-JSON::JSON(const JSON& other) noexcept
-    : object_(other.object_), keyIndex_(retained(other.keyIndex_.load(std::memory_order_acquire))) {}
-
-// A value being moved from is not shared with other threads, so its index pointer needs no
-// locked exchange.
-JSON::JSON(JSON&& other) noexcept
-    : object_(std::move(other.object_)), keyIndex_(other.keyIndex_.load(std::memory_order_relaxed)) {
-  other.keyIndex_.store(nullptr, std::memory_order_relaxed);
-}
-
-JSON& JSON::operator=(JSON other) noexcept {
-  std::swap(object_, other.object_);
-  const internal::KeyIndex* mine = keyIndex_.load(std::memory_order_acquire);
-  keyIndex_.store(other.keyIndex_.load(std::memory_order_acquire), std::memory_order_release);
-  other.keyIndex_.store(mine, std::memory_order_release);
-  return *this;
-}
-
-JSON::~JSON() {
-  if (const internal::KeyIndex* index = keyIndex_.load(std::memory_order_acquire)) index->release();
-}
 
 MaybeJSON JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
   platform::id object = platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr);
@@ -110,7 +79,7 @@ MaybeJSON JSON::operator[](std::string_view key) const {
   if (dictionary == nullptr || !dictionary->hasOnlyTextKeys()) return std::nullopt;
   platform::id value;
   if (!dictionary->hasOnlyASCIITextKeys()) {
-    value = keyIndex(*dictionary).find(*dictionary, key);
+    value = internal::KeyIndex::of(*dictionary)->find(*dictionary, key);
   } else if (platform::unicode::isASCII(key)) {
     // No two ASCII keys are equivalent, and an ASCII key is its own canonical form.
     value = dictionary->objectForTextKey(key);
@@ -151,17 +120,6 @@ std::ostream& operator<<(std::ostream& out, const JSON& json) {
       platform::NSJSONSerialization::dataWithJSONObject(json.object_, platform::NSJSONWritingFragmentsAllowed, nullptr);
   if (!data) return out << "<not writable as JSON>";
   return out.write(static_cast<const char*>(data->bytes()), static_cast<std::streamsize>(data->length()));
-}
-
-const internal::KeyIndex& JSON::keyIndex(const NSDictionary& dictionary) const {
-  const internal::KeyIndex* index = keyIndex_.load(std::memory_order_acquire);
-  if (index != nullptr) return *index;
-  const auto* built = new internal::KeyIndex(dictionary);
-  if (keyIndex_.compare_exchange_strong(index, built, std::memory_order_acq_rel, std::memory_order_acquire)) {
-    return *built;
-  }
-  built->release();
-  return *index;
 }
 
 }  // namespace Vestiquarion_macOS

@@ -219,6 +219,20 @@ TEST(JSONSubscript, KeysMatchByCanonicalEquivalence) {
   EXPECT_EQ(dictionary->at("K").number()->longLongValue(), 3);
 }
 
+// The canonical forms of a dictionary's non-ASCII keys are worked out once for the dictionary,
+// not once per JSON value that holds it (each step of a chain makes a new one).
+TEST(JSONSubscript, KeyIndexIsMadeOncePerDictionary) {
+  const auto dictionary = ref_cast<platform::NSDictionary>(
+      platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"caf\u00e9":1,"b":2})"), 0));
+  ASSERT_TRUE(dictionary);
+  EXPECT_EQ(JSON(dictionary)["cafe\u0301"].number()->intValue(), 1);
+  const id index = dictionary->attached();
+  ASSERT_TRUE(index);
+  EXPECT_EQ(JSON(dictionary)["b"].number()->intValue(), 2);
+  EXPECT_EQ(JSON(dictionary)["caf\u00e9"].number()->intValue(), 1);
+  EXPECT_EQ(dictionary->attached(), index);
+}
+
 TEST(JSONSubscript, EquivalentKeysAgreeWithDictionary) {
   for (std::string_view text : {R"({"K":1,"\u212a":2})", R"({"\u212a":1,"K":2})", R"({"\u00e9":1,"e\u0301":2})"}) {
     SCOPED_TRACE(text);

@@ -119,6 +119,21 @@ TEST(NSDictionary, LookUpByText) {
   EXPECT_TRUE(changing->hasOnlyTextKeys());
 }
 
+TEST(NSDictionary, KeepsTheFirstObjectAttachedUntilItChanges) {
+  auto dictionary = NSMutableDictionary::dictionary();
+  dictionary->setObjectForKey(textKey(1), textKey(1));
+  EXPECT_FALSE(dictionary->attached());
+  const id first = NSNumber::numberWithInt(1);
+  EXPECT_EQ(dictionary->attach(first), first);
+  EXPECT_EQ(dictionary->attach(NSNumber::numberWithInt(2)), first);
+  EXPECT_EQ(dictionary->attached(), first);
+  dictionary->setObjectForKey(textKey(2), textKey(2));
+  EXPECT_FALSE(dictionary->attached());
+  dictionary->attach(first);
+  dictionary->removeObjectForKey(textKey(2));
+  EXPECT_FALSE(dictionary->attached());
+}
+
 // Keys whose hashes differ only above the low bits (NSNumber's hash is its value) still spread
 // over the slots of a table that looks at the low bits.
 TEST(NSDictionary, HashesAreMixedBeforeTheyPickASlot) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,10 +18,6 @@
 #include "platform/foundation/object.hpp"
 
 namespace Vestiquarion_macOS {
-
-namespace internal {
-class KeyIndex;
-}
 
 class MaybeJSON;
 
@@ -51,10 +46,11 @@ class VESTIQUARION_EXPORT JSON {
   // copies it; to wrap a JSON as a value of kind other, box it: JSON(platform::box(json)).
   explicit JSON(platform::id object) noexcept;
 
-  JSON(const JSON& other) noexcept;
-  JSON(JSON&& other) noexcept;
-  JSON& operator=(JSON other) noexcept;
-  ~JSON();
+  JSON(const JSON& other) noexcept = default;
+  JSON(JSON&& other) noexcept = default;
+  JSON& operator=(const JSON& other) noexcept = default;
+  JSON& operator=(JSON&& other) noexcept = default;
+  ~JSON() = default;
 
   // The tree of the JSON text in the data (see NSJSONSerialization::JSONObjectWithData for what is
   // read), or absent when the reader refuses it: empty or malformed text, text that is not UTF-8, and
@@ -105,7 +101,7 @@ class VESTIQUARION_EXPORT JSON {
   // is null gives a JSON holding NSNull; a missing key gives absent. Constant time on average and no
   // allocation when the dictionary's keys are all ASCII (the dictionary works that out once, for all
   // the values that hold it); a key that is not ASCII is normalised first. In a dictionary with keys
-  // that are not ASCII, the first lookup in a value also normalises those keys once.
+  // that are not ASCII, the first lookup also normalises those keys, once for the dictionary.
   // Example: assert(json["statuses"][50]["user"]["screen_name"].string());  // absent at any missing step
   [[nodiscard]] MaybeJSON operator[](std::string_view key) const;
 
@@ -129,11 +125,7 @@ class VESTIQUARION_EXPORT JSON {
   friend VESTIQUARION_EXPORT std::ostream& operator<<(std::ostream& out, const JSON& json);
 
  private:
-  [[nodiscard]] const internal::KeyIndex& keyIndex(const platform::NSDictionary& dictionary) const;
-
   platform::id object_;
-  // Built on the first lookup by key and shared by the copies made after it.
-  mutable std::atomic<const internal::KeyIndex*> keyIndex_{nullptr};
 };
 
 // The result of a lookup: a std::optional<JSON> (has_value, *, ->, value_or, comparison with

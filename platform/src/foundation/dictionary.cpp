@@ -79,7 +79,24 @@ NSDictionary::NSDictionary(std::vector<Entry> entries) : entries_(std::move(entr
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   count_ = kept;
 }
-NSDictionary::~NSDictionary() = default;
+NSDictionary::~NSDictionary() { dropAttached(); }
+
+id NSDictionary::attached() const noexcept { return id(attached_.load(std::memory_order_acquire)); }
+
+id NSDictionary::attach(id object) const noexcept {
+  if (!object) return attached();
+  NSObject* expected = nullptr;
+  object->retain();
+  if (attached_.compare_exchange_strong(expected, object.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return object;
+  }
+  object->release();
+  return id(expected);
+}
+
+void NSDictionary::dropAttached() noexcept {
+  if (NSObject* object = attached_.exchange(nullptr, std::memory_order_acq_rel)) object->release();
+}
 
 Ref<NSDictionary> NSDictionary::dictionary() { return make<NSDictionary>(); }
 
@@ -230,6 +247,7 @@ std::vector<id> NSDictionary::allValues() const {
 void NSDictionary::setEntry(id key, id object) {
   if (!key) return;
   if (!object) object = NSNull::null();
+  dropAttached();
   if (const std::size_t position = positionOf(key); position != entries_.size()) {
     entries_[position].second = std::move(object);
     return;
@@ -254,6 +272,7 @@ void NSDictionary::removeEntry(const id& key) {
   if (!key) return;
   const std::size_t position = positionOf(key);
   if (position == entries_.size()) return;
+  dropAttached();
   if (!slots_.empty()) slots_[slotOf(key)] = kRemovedSlot;
   entries_[position] = Entry();
   --count_;
@@ -265,6 +284,7 @@ void NSDictionary::removeEntry(const id& key) {
 }
 
 void NSDictionary::removeAllEntries() noexcept {
+  dropAttached();
   slots_.clear();
   entries_.clear();
   count_ = 0;

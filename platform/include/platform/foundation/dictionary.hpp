@@ -65,6 +65,12 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   // out on first use and kept until the dictionary changes.
   [[nodiscard]] bool hasOnlyTextKeys() const noexcept { return (keyTraits() & kOnlyTextKeys) != 0; }
   [[nodiscard]] bool hasOnlyASCIITextKeys() const noexcept { return (keyTraits() & kOnlyASCIITextKeys) != 0; }
+  // An object worked out from the entries that a user keeps with the dictionary, such as an index
+  // of its own, so that it is made once for the dictionary rather than once per user: attach()
+  // keeps the first object given and returns whichever is kept (the same to racing callers);
+  // attached() is nil until then. A change of the dictionary drops it.
+  [[nodiscard]] id attached() const noexcept;
+  id attach(id object) const noexcept;
   [[nodiscard]] std::vector<id> allKeys() const;
   [[nodiscard]] std::vector<id> allValues() const;
   // Key and object pairs in the dictionary's order.
@@ -132,6 +138,9 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   std::size_t count_ = 0;
   mutable std::atomic<std::size_t> holes_{0};
   mutable std::atomic<unsigned char> keyTraits_{0};
+  // Holds a reference when not null.
+  mutable std::atomic<NSObject*> attached_{nullptr};
+  void dropAttached() noexcept;
 };
 
 // A dictionary that can change. Its owner serialises changes; readers on other threads must not
