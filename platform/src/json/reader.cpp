@@ -2,10 +2,6 @@
 
 #include <simdjson.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -411,21 +407,6 @@ struct ThreadParser {
   }
 };
 
-// Gives the memory of a parser of its own back to the system once the parser is gone: the
-// allocator would otherwise keep it in the thread's arena for good (after one large block is
-// freed, glibc serves later large blocks from the arena rather than by mapping them).
-struct BuffersGivenBack {
-  bool armed = false;
-  BuffersGivenBack() = default;
-  BuffersGivenBack(const BuffersGivenBack&) = delete;
-  BuffersGivenBack& operator=(const BuffersGivenBack&) = delete;
-  ~BuffersGivenBack() {
-#if defined(__GLIBC__)
-    if (armed) malloc_trim(0);
-#endif
-  }
-};
-
 ThreadParser& threadParser() {
   thread_local ThreadParser parser;
   return parser;
@@ -447,7 +428,6 @@ id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<N
 
   // Out of memory is a refusal like any other; what was built goes with the builder.
   try {
-    BuffersGivenBack givenBack;
     std::optional<simdjson::padded_string> ownText;
     std::unique_ptr<od::parser> ownParser;
     ThreadParser& kept = threadParser();
@@ -460,7 +440,6 @@ id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<N
       padded = *ownText;
       ownParser = std::make_unique<od::parser>();
       parser = ownParser.get();
-      givenBack.armed = true;
     }
     od::document document;
     if (const auto code = parser->iterate(padded.data(), padded.size(), padded.size() + simdjson::SIMDJSON_PADDING)
