@@ -141,3 +141,18 @@ void BM_JSONObjectOrNullBase64(benchmark::State& state) {
 BENCHMARK(BM_JSONObjectOrNullBase64);
 
 }  // namespace
+
+namespace {
+
+// A read tree made JSON-safe again: every container converted (and remembered, for shared ones).
+void BM_JSONObjectOrNullTree(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  const platform::id tree = platform::NSJSONSerialization::JSONObjectWithData(
+      platform::NSData::dataWithBytes(text->data(), text->size()), 0);
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::JSONObjectOrNull(tree));
+  countBytes(state, text->size());
+}
+JSON_DOCUMENT_BENCHMARKS(BM_JSONObjectOrNullTree);
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -114,6 +115,15 @@ class Converter {
   // The converted leaf, or nil after opening a frame for a container.
   id step(NSObject* object) {
     if (object == nullptr) return NSNull::null();
+    // The platform's own classes, most of any tree, by their exact type first: the casts below
+    // that would look at them as data or dates cost a walk of the type's bases each.
+    const std::type_info* type = &typeid(*object);
+    if (type == &typeid(NSString) || type == &typeid(NSNumber)) return id(object);
+    if (type == &typeid(NSArray)) return open(object, static_cast<NSArray*>(object), nullptr);
+    if (type == &typeid(NSDictionary)) {
+      auto* dictionary = static_cast<NSDictionary*>(object);
+      return dictionary->hasOnlyTextKeys() ? open(object, nullptr, dictionary) : id(NSNull::null());
+    }
     if (auto* data = objectAs<NSData>(object)) return textOfData(*data);
     if (auto* date = objectAs<NSDate>(object)) return textOfDate(*date, pattern_);
     if (objectAs<NSNumber>(object) != nullptr || objectAs<NSString>(object) != nullptr) return id(object);

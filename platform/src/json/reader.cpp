@@ -31,8 +31,8 @@ constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
 // A thread keeps its parser's buffers (about six bytes per byte of text) for the next document:
 // any thread for documents up to kKeptByEveryThread, and larger ones only while all threads
 // together keep no more than kKeptByAllThreads beyond that. Other documents get a parser of their
-// own that goes with them, so that many threads that once read a large document do not hold on to
-// its memory.
+// own whose memory goes back to the allocator with the document, so that many threads that once
+// read a large document do not each hold on to a parser of its size.
 constexpr std::size_t kKeptByEveryThread = std::size_t{1} << 20;
 constexpr std::size_t kKeptByAllThreads = std::size_t{8} << 20;
 constexpr std::size_t kLargestKept = std::size_t{4} << 20;
