@@ -1,5 +1,6 @@
 // json["statuses"][50]["user"]["screen_name"] in twitter.json with its statuses repeated 1, 16 and
-// 256 times: the time of the lookup does not grow with the document. nlohmann::json beside it.
+// 256 times: the time of the lookup does not grow with the document; one key of objects of 16 to
+// 65536 keys, in a held value and in one made by the lookup before. nlohmann::json beside each.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -54,7 +55,7 @@ void BM_LookupJSONSubscripts(benchmark::State& state) {
   }
   const JSON json(tree);
   for (auto _ : state) {
-    auto name = json["statuses"].value()[50].value()["user"].value()["screen_name"];
+    auto name = json["statuses"][50]["user"]["screen_name"];
     benchmark::DoNotOptimize(name);
   }
   state.counters["statuses"] = static_cast<double>(100 * state.range(0));
@@ -94,6 +95,22 @@ void BM_LookupJSONWideObject(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize((*json)[key]);
 }
 BENCHMARK(BM_LookupJSONWideObject)->Range(16, 65536);
+
+// The same key, but in a value that the lookup before it made: what each step of a chain pays.
+void BM_LookupJSONWideObjectInFreshValue(benchmark::State& state) {
+  const std::string text = "{\"outer\":" + wideObjectText(state.range(0)) + "}";
+  const auto json = JSON::fromData(std::string_view(text));
+  const std::string key = "key" + std::to_string(state.range(0) / 2);
+  for (auto _ : state) benchmark::DoNotOptimize(json["outer"][key]);
+}
+BENCHMARK(BM_LookupJSONWideObjectInFreshValue)->Range(16, 65536);
+
+void BM_LookupNlohmannWideObjectInFreshValue(benchmark::State& state) {
+  const auto json = nlohmann::json::parse("{\"outer\":" + wideObjectText(state.range(0)) + "}");
+  const std::string key = "key" + std::to_string(state.range(0) / 2);
+  for (auto _ : state) benchmark::DoNotOptimize(&json.at("outer").at(key));
+}
+BENCHMARK(BM_LookupNlohmannWideObjectInFreshValue)->Range(16, 65536);
 
 void BM_LookupNlohmannWideObject(benchmark::State& state) {
   const auto json = nlohmann::json::parse(wideObjectText(state.range(0)));

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "Vestiquarion_macOS/json/json_object_or_null.hpp"
 #include "Vestiquarion_macOS/json/json_value.hpp"
 #include "platform/foundation/data.hpp"
 
@@ -124,5 +125,34 @@ JSON_DOCUMENT_BENCHMARKS(BM_ReadSimdjsonDOMParse);
 JSON_DOCUMENT_BENCHMARKS(BM_WriteJSONData);
 JSON_DOCUMENT_BENCHMARKS(BM_WriteNlohmannDump);
 JSON_DOCUMENT_BENCHMARKS(BM_WriteRapidJSONWriter);
+
+}  // namespace
+
+namespace {
+
+// 1 MiB of bytes that are not UTF-8, made JSON-safe: its Base64 text.
+void BM_JSONObjectOrNullBase64(benchmark::State& state) {
+  std::string bytes(std::size_t{1} << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+  const auto data = platform::NSData::dataWithBytes(bytes.data(), bytes.size());
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::JSONObjectOrNull(data));
+  countBytes(state, bytes.size());
+}
+BENCHMARK(BM_JSONObjectOrNullBase64);
+
+}  // namespace
+
+namespace {
+
+// A read tree made JSON-safe again: every container converted (and remembered, for shared ones).
+void BM_JSONObjectOrNullTree(benchmark::State& state, const std::string& name) {
+  const std::string* text;
+  if (!load(state, name, text)) return;
+  const platform::id tree = platform::NSJSONSerialization::JSONObjectWithData(
+      platform::NSData::dataWithBytes(text->data(), text->size()), 0);
+  for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::JSONObjectOrNull(tree));
+  countBytes(state, text->size());
+}
+JSON_DOCUMENT_BENCHMARKS(BM_JSONObjectOrNullTree);
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,7 +57,10 @@ id textOfDate(NSDate& date, std::string_view pattern) {
 }
 
 // Converts a tree without recursion: every array or dictionary being converted has a frame that
-// collects its converted items until it closes.
+// collects its converted items until it closes. Each container is converted once for each depth it
+// is met at (memoised by identity), so that shared sub-trees cost their size, not the number of
+// paths to them; the result shares them in the same way, and stays exactly what a conversion of
+// every path would give.
 class Converter {
  public:
   explicit Converter(std::string_view pattern) : pattern_(pattern) {}
@@ -63,10 +71,7 @@ class Converter {
       Frame& frame = frames_.back();
       const std::size_t count = frame.array != nullptr ? frame.array->count() : frame.dictionary->count();
       if (frame.next == count) {
-        id container = frame.array != nullptr ? id(platform::make<NSArray>(std::move(frame.elements)))
-                                              : id(platform::make<NSDictionary>(std::move(frame.entries)));
-        frames_.pop_back();
-        deliver(std::move(container));
+        deliver(close());
         continue;
       }
       NSObject* item = frame.array != nullptr ? frame.array->objects()[frame.next].get()
@@ -78,6 +83,16 @@ class Converter {
   }
 
  private:
+  // A container met again inside itself at this depth of the walk: the conversions that became
+  // NSNull because of it hold only while it is there.
+  struct Cut {
+    std::size_t depth;
+    NSObject* source;
+    bool operator==(const Cut&) const = default;
+  };
+  // More cuts than this and a conversion is not kept: checking them would cost more than it saves.
+  static constexpr std::size_t kMostCutsKept = 8;
+
   struct Frame {
     NSObject* source = nullptr;
     NSArray* array = nullptr;
@@ -85,17 +100,38 @@ class Converter {
     std::size_t next = 0;
     std::vector<id> elements;
     std::vector<NSDictionary::Entry> entries;
+    std::vector<Cut> cuts;
+    bool keepable = true;
+  };
+
+  struct Converted {
+    id result;
+    std::vector<Cut> cuts;
+  };
+  struct PlaceHash {
+    std::size_t operator()(const std::pair<NSObject*, std::size_t>& place) const noexcept {
+      return std::hash<const void*>{}(place.first) ^ (place.second * 0x9E3779B97F4A7C15ULL);
+    }
   };
 
   // The converted leaf, or nil after opening a frame for a container.
   id step(NSObject* object) {
     if (object == nullptr) return NSNull::null();
+    // The platform's own classes, most of any tree, by their exact type first: the casts below
+    // that would look at them as data or dates cost a walk of the type's bases each.
+    const std::type_info* type = &typeid(*object);
+    if (type == &typeid(NSString) || type == &typeid(NSNumber)) return id(object);
+    if (type == &typeid(NSArray)) return open(object, static_cast<NSArray*>(object), nullptr);
+    if (type == &typeid(NSDictionary)) {
+      auto* dictionary = static_cast<NSDictionary*>(object);
+      return dictionary->hasOnlyTextKeys() ? open(object, nullptr, dictionary) : id(NSNull::null());
+    }
     if (auto* data = objectAs<NSData>(object)) return textOfData(*data);
     if (auto* date = objectAs<NSDate>(object)) return textOfDate(*date, pattern_);
     if (objectAs<NSNumber>(object) != nullptr || objectAs<NSString>(object) != nullptr) return id(object);
     if (auto* array = objectAs<NSArray>(object)) return open(object, array, nullptr);
     if (auto* dictionary = objectAs<NSDictionary>(object)) {
-      if (!internal::hasOnlyTextKeys(*dictionary)) return NSNull::null();
+      if (!dictionary->hasOnlyTextKeys()) return NSNull::null();
       return open(object, nullptr, dictionary);
     }
     return NSNull::null();
@@ -103,8 +139,17 @@ class Converter {
 
   id open(NSObject* source, NSArray* array, NSDictionary* dictionary) {
     if (frames_.size() == kMaximumDepth) return NSNull::null();
-    for (const Frame& frame : frames_) {
-      if (frame.source == source) return NSNull::null();
+    if (const auto done = converted_.find({source, frames_.size()}); done != converted_.end()) {
+      if (stillHolds(done->second.cuts)) {
+        addCuts(frames_.back(), done->second.cuts);
+        return done->second.result;
+      }
+    }
+    for (std::size_t depth = 0; depth < frames_.size(); ++depth) {
+      if (frames_[depth].source == source) {
+        addCuts(frames_.back(), {{depth, source}});
+        return NSNull::null();
+      }
     }
     Frame& frame = frames_.emplace_back();
     frame.source = source;
@@ -116,6 +161,41 @@ class Converter {
       frame.entries.reserve(dictionary->count());
     }
     return nullptr;
+  }
+
+  id close() {
+    Frame& frame = frames_.back();
+    const std::size_t depth = frames_.size() - 1;
+    id container = frame.array != nullptr ? id(platform::make<NSArray>(std::move(frame.elements)))
+                                          : id(platform::make<NSDictionary>(std::move(frame.entries)));
+    std::erase_if(frame.cuts, [depth](const Cut& cut) { return cut.depth == depth; });
+    if (frame.keepable) converted_.try_emplace({frame.source, depth}, Converted{container, frame.cuts});
+    std::vector<Cut> cuts = std::move(frame.cuts);
+    const bool keepable = frame.keepable;
+    frames_.pop_back();
+    if (!frames_.empty()) {
+      addCuts(frames_.back(), cuts);
+      frames_.back().keepable = frames_.back().keepable && keepable;
+    }
+    return container;
+  }
+
+  bool stillHolds(const std::vector<Cut>& cuts) const noexcept {
+    for (const Cut& cut : cuts) {
+      if (cut.depth >= frames_.size() || frames_[cut.depth].source != cut.source) return false;
+    }
+    return true;
+  }
+
+  static void addCuts(Frame& frame, const std::vector<Cut>& cuts) {
+    for (const Cut& cut : cuts) {
+      if (std::find(frame.cuts.begin(), frame.cuts.end(), cut) != frame.cuts.end()) continue;
+      if (frame.cuts.size() == kMostCutsKept) {
+        frame.keepable = false;
+        return;
+      }
+      frame.cuts.push_back(cut);
+    }
   }
 
   // Hands a converted item to the container being built, or makes it the result.
@@ -135,6 +215,7 @@ class Converter {
 
   std::string_view pattern_;
   std::vector<Frame> frames_;
+  std::unordered_map<std::pair<NSObject*, std::size_t>, Converted, PlaceHash> converted_;
   id result_;
 };
 

@@ -1,11 +1,14 @@
 #include "Vestiquarion_macOS/json/json_value.hpp"
 
+#include <new>
+#include <string>
 #include <utility>
 
 #include "json/key_index.hpp"
 #include "json/kinds.hpp"
 #include "platform/foundation/array.hpp"
 #include "platform/foundation/string.hpp"
+#include "platform/foundation/unicode.hpp"
 #include "platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS {
@@ -16,40 +19,18 @@ using platform::NSDictionary;
 using platform::NSNumber;
 using platform::NSString;
 
-namespace {
-
-const internal::KeyIndex* retained(const internal::KeyIndex* index) noexcept {
-  if (index != nullptr) index->retain();
-  return index;
-}
-
-}  // namespace
-
 JSON::JSON(platform::id object) noexcept : object_(std::move(object)) {}
 
-JSON::JSON(const JSON& other) noexcept
-    : object_(other.object_), keyIndex_(retained(other.keyIndex_.load(std::memory_order_acquire))) {}
-
-JSON::JSON(JSON&& other) noexcept
-    : object_(std::move(other.object_)), keyIndex_(other.keyIndex_.exchange(nullptr, std::memory_order_acq_rel)) {}
-
-JSON& JSON::operator=(JSON other) noexcept {
-  std::swap(object_, other.object_);
-  const internal::KeyIndex* mine = keyIndex_.load(std::memory_order_acquire);
-  keyIndex_.store(other.keyIndex_.load(std::memory_order_acquire), std::memory_order_release);
-  other.keyIndex_.store(mine, std::memory_order_release);
-  return *this;
-}
-
-JSON::~JSON() {
-  if (const internal::KeyIndex* index = keyIndex_.load(std::memory_order_acquire)) index->release();
-}
-
-std::optional<JSON> JSON::fromData(const platform::Ref<platform::NSData>& data,
-                                   platform::NSJSONReadingOptions options) {
+MaybeJSON JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
   platform::id object = platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr);
   if (!object) return std::nullopt;
   return JSON(std::move(object));
+}
+
+MaybeJSON JSON::fromData(std::nullptr_t, platform::NSJSONReadingOptions) { return std::nullopt; }
+
+MaybeJSON JSON::fromData(std::string_view text, platform::NSJSONReadingOptions options) {
+  return fromData(platform::NSData::dataWithBytes(text.data(), text.size()), options);
 }
 
 std::optional<std::string> JSON::string() const {
@@ -86,16 +67,24 @@ std::optional<JSON::Dictionary> JSON::dictionary() const {
   return entries;
 }
 
-std::optional<JSON> JSON::operator[](std::int64_t index) const {
+MaybeJSON JSON::operator[](std::int64_t index) const {
   const auto* array = objectAs<NSArray>(object_.get());
   if (array == nullptr || index < 0 || static_cast<std::uint64_t>(index) >= array->count()) return std::nullopt;
   return JSON(array->objects()[static_cast<std::size_t>(index)]);
 }
 
-std::optional<JSON> JSON::operator[](std::string_view key) const {
+MaybeJSON JSON::operator[](std::string_view key) const {
   const auto* dictionary = objectAs<NSDictionary>(object_.get());
-  if (dictionary == nullptr) return std::nullopt;
-  platform::id value = keyIndex(*dictionary).find(*dictionary, key);
+  if (dictionary == nullptr || !dictionary->hasOnlyTextKeys()) return std::nullopt;
+  platform::id value;
+  if (!dictionary->hasOnlyASCIITextKeys()) {
+    value = internal::KeyIndex::of(*dictionary)->find(*dictionary, key);
+  } else if (platform::unicode::isASCII(key)) {
+    // No two ASCII keys are equivalent, and an ASCII key is its own canonical form.
+    value = dictionary->objectForTextKey(key);
+  } else if (const std::string canonical = platform::unicode::canonicalForm(key); platform::unicode::isASCII(canonical)) {
+    value = dictionary->objectForTextKey(canonical);
+  }
   if (!value) return std::nullopt;
   return JSON(std::move(value));
 }
@@ -105,23 +94,24 @@ platform::Ref<platform::NSData> JSON::jsonData(bool prettyPrinted) const {
       object_, prettyPrinted ? platform::NSJSONWritingPrettyPrinted : platform::NSJSONWritingOptions{0}, nullptr);
 }
 
-std::optional<std::string> JSON::prettyPrinted() const {
-  const auto data = jsonData(true);
+namespace {
+
+// The text of the data when it is well-formed UTF-8; absent also when there is no memory for it.
+std::optional<std::string> textOf(const platform::Ref<platform::NSData>& data) noexcept {
   if (!data) return std::nullopt;
-  std::string text(static_cast<const char*>(data->bytes()), data->length());
-  if (!platform::utf8::isWellFormed(text)) return std::nullopt;
-  return text;
+  try {
+    std::string text(static_cast<const char*>(data->bytes()), data->length());
+    if (!platform::utf8::isWellFormed(text)) return std::nullopt;
+    return text;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
-const internal::KeyIndex& JSON::keyIndex(const NSDictionary& dictionary) const {
-  const internal::KeyIndex* index = keyIndex_.load(std::memory_order_acquire);
-  if (index != nullptr) return *index;
-  const auto* built = new internal::KeyIndex(dictionary);
-  if (keyIndex_.compare_exchange_strong(index, built, std::memory_order_acq_rel, std::memory_order_acquire)) {
-    return *built;
-  }
-  built->release();
-  return *index;
-}
+}  // namespace
+
+std::optional<std::string> JSON::prettyPrinted() const { return textOf(jsonData(true)); }
+
+std::optional<std::string> JSON::compact() const { return textOf(jsonData(false)); }
 
 }  // namespace Vestiquarion_macOS

@@ -25,6 +25,13 @@ KeyIndex::KeyIndex(const platform::NSDictionary& dictionary) {
   }
 }
 
+platform::Ref<KeyIndex> KeyIndex::of(const platform::NSDictionary& dictionary) {
+  if (auto kept = platform::ref_cast<KeyIndex>(dictionary.attached())) return kept;
+  auto kept = platform::ref_cast<KeyIndex>(dictionary.attach(platform::make<KeyIndex>(dictionary)));
+  // Something else is kept with the dictionary: an index for this lookup alone.
+  return kept ? kept : platform::make<KeyIndex>(dictionary);
+}
+
 platform::id KeyIndex::find(const platform::NSDictionary& dictionary, std::string_view key) const {
   if (!allKeysAreText_) return nullptr;
   if (isASCII(key)) return findCanonical(dictionary, key, true);
@@ -47,7 +54,7 @@ platform::id KeyIndex::findCanonical(const platform::NSDictionary& dictionary, s
     }
     return nullptr;
   }
-  return dictionary.objectForKey(platform::NSString::stringWithUTF8String(canonical));
+  return dictionary.objectForTextKey(canonical);
 }
 
 }  // namespace Vestiquarion_macOS::internal

@@ -10,12 +10,10 @@ namespace Vestiquarion_macOS::internal {
 
 using platform::objectAs;
 
-// Whether every key of the dictionary is text, which makes it a dictionary for JSON.
+// Whether every key of the dictionary is text, which makes it a dictionary for JSON (worked out once
+// per dictionary).
 [[nodiscard]] inline bool hasOnlyTextKeys(const platform::NSDictionary& dictionary) noexcept {
-  for (const auto& entry : dictionary.entries()) {
-    if (objectAs<platform::NSString>(entry.first.get()) == nullptr) return false;
-  }
-  return true;
+  return dictionary.hasOnlyTextKeys();
 }
 
 }  // namespace Vestiquarion_macOS::internal

@@ -171,6 +171,55 @@ TEST(JSONObjectOrNull, DepthAndSelfContainmentStayWritable) {
   loop->removeObjectForKey(box("self"));
 }
 
+// node_k = [node_(k-1), node_(k-1)] has 2^k paths: each container is converted once, and the
+// result shares its parts in the same way.
+TEST(JSONObjectOrNull, SharedSubTreesAreConvertedOnce) {
+  id node = bytesOf("leaf");
+  for (int k = 0; k < 64; ++k) node = NSArray::arrayWithObjects({node, node});
+  const auto converted = ref_cast<NSArray>(JSONObjectOrNull(node));
+  ASSERT_TRUE(converted);
+  EXPECT_EQ(converted->objectAtIndex(0), converted->objectAtIndex(1));
+  id inner = converted;
+  for (int k = 0; k < 64; ++k) inner = ref_cast<NSArray>(inner)->objectAtIndex(1);
+  EXPECT_EQ(textOf(inner), "leaf");
+
+  id small = NSDictionary::dictionaryWithEntries({{box("d"), bytesOf("\xFF")}});
+  for (int k = 0; k < 3; ++k) small = NSArray::arrayWithObjects({small, small});
+  EXPECT_EQ(written(JSONObjectOrNull(small)),
+            R"([[[{"d":"/w=="},{"d":"/w=="}],[{"d":"/w=="},{"d":"/w=="}]],)"
+            R"([[{"d":"/w=="},{"d":"/w=="}],[{"d":"/w=="},{"d":"/w=="}]]])");
+}
+
+// A part cut short because it met a container around it is not reused where that container is
+// not around it; a part that only meets itself is.
+TEST(JSONObjectOrNull, SharedPartsInsideLoopsConvertAsEachPathWould) {
+  auto p = platform::NSMutableDictionary::dictionary();
+  auto x = platform::NSMutableDictionary::dictionary();
+  const auto q = NSDictionary::dictionaryWithEntries({{box("x"), x}});
+  p->setObjectForKey(x, box("x"));
+  x->setObjectForKey(p, box("p"));
+  EXPECT_EQ(written(JSONObjectOrNull(NSArray::arrayWithObjects({p, q}))),
+            R"([{"x":{"p":null}},{"x":{"p":{"x":null}}}])");
+  x->removeObjectForKey(box("p"));
+
+  // Each node holds itself: still converted once per node.
+  std::vector<Ref<platform::NSMutableDictionary>> nodes;
+  id node = box(0);
+  for (int k = 0; k < 40; ++k) {
+    auto next = platform::NSMutableDictionary::dictionary();
+    next->setObjectForKey(node, box("a"));
+    next->setObjectForKey(node, box("b"));
+    next->setObjectForKey(next, box("self"));
+    nodes.push_back(next);
+    node = next;
+  }
+  const auto converted = ref_cast<NSDictionary>(JSONObjectOrNull(node));
+  ASSERT_TRUE(converted);
+  EXPECT_EQ(converted->objectForTextKey("a"), converted->objectForTextKey("b"));
+  EXPECT_EQ(converted->objectForTextKey("self"), NSNull::null());
+  for (auto& each : nodes) each->removeObjectForKey(box("self"));
+}
+
 TEST(JSONObjectOrNullConcurrency, EachCallFormatsItsOwnDates) {
   ScopedDateSettings settings("en_US", "UTC");
   std::vector<std::thread> threads;

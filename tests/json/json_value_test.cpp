@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -160,6 +161,37 @@ TEST(JSONSubscript, ByKey) {
   EXPECT_FALSE(JSON(box(std::map<int, int>{{1, 1}}))["1"]);
 }
 
+// Lookups chain through absent steps without a test, an exception or a copy of the document, and
+// still answer as std::optional<JSON> does.
+TEST(JSONSubscript, LookupsChain) {
+  const JSON document = parsed(R"({"statuses":[{"user":{"screen_name":"ann","id":7}},{"user":null}],"n":1})");
+  EXPECT_EQ(document["statuses"][0]["user"]["screen_name"].string(), "ann");
+  EXPECT_EQ(document["statuses"][0]["user"]["id"].number()->intValue(), 7);
+  for (const auto& missing : {document["statuses"][5]["user"]["screen_name"], document["nope"][0]["user"]["x"],
+                              document["statuses"][1]["user"]["screen_name"], document["n"]["user"],
+                              document["statuses"]["0"], document["statuses"][-1]}) {
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing, std::nullopt);
+    EXPECT_FALSE(missing.string() || missing.number() || missing.boolean() || missing.array() ||
+                 missing.dictionary() || missing.jsonData() || missing.compact() || missing.prettyPrinted());
+    EXPECT_EQ(missing.value_or(JSON(box(3))).number()->intValue(), 3);
+    EXPECT_THROW((void)missing.value(), std::bad_optional_access);
+  }
+  const auto user = document["statuses"][0]["user"];
+  ASSERT_TRUE(user.has_value());
+  EXPECT_NE(user, std::nullopt);
+  EXPECT_EQ(user->dictionary()->size(), 2u);
+  EXPECT_EQ((*user)["id"].number()->intValue(), 7);
+  const std::optional<JSON> plain = user;
+  EXPECT_TRUE(plain && (*plain)["screen_name"]);
+  EXPECT_EQ(JSON::fromData(std::string_view(R"({"a":[true]})"))["a"][0].boolean(), true);
+  // The value found is the document's own object.
+  const auto statuses = ref_cast<platform::NSDictionary>(
+      platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"s":{"t":1}})"), 0));
+  EXPECT_EQ(JSON(statuses)["s"]["t"].number(), ref_cast<platform::NSDictionary>(statuses->objectForTextKey("s"))
+                                                   ->objectForTextKey("t"));
+}
+
 TEST(JSONSubscript, KeysMatchByCanonicalEquivalence) {
   // Precomposed é, decomposed e + U+0301; Å as one character, as A + ring, and as ANGSTROM SIGN.
   const JSON object = parsed(R"({"caf\u00e9":1,"A\u030a":2,"\u212a":3,"e\u0301\u0323":4})");
@@ -185,6 +217,20 @@ TEST(JSONSubscript, KeysMatchByCanonicalEquivalence) {
   EXPECT_EQ(dictionary->size(), 4u);
   EXPECT_EQ(dictionary->at("cafe\u0301").number()->longLongValue(), 1);
   EXPECT_EQ(dictionary->at("K").number()->longLongValue(), 3);
+}
+
+// The canonical forms of a dictionary's non-ASCII keys are worked out once for the dictionary,
+// not once per JSON value that holds it (each step of a chain makes a new one).
+TEST(JSONSubscript, KeyIndexIsMadeOncePerDictionary) {
+  const auto dictionary = ref_cast<platform::NSDictionary>(
+      platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"caf\u00e9":1,"b":2})"), 0));
+  ASSERT_TRUE(dictionary);
+  EXPECT_EQ(JSON(dictionary)["cafe\u0301"].number()->intValue(), 1);
+  const id index = dictionary->attached();
+  ASSERT_TRUE(index);
+  EXPECT_EQ(JSON(dictionary)["b"].number()->intValue(), 2);
+  EXPECT_EQ(JSON(dictionary)["caf\u00e9"].number()->intValue(), 1);
+  EXPECT_EQ(dictionary->attached(), index);
 }
 
 TEST(JSONSubscript, EquivalentKeysAgreeWithDictionary) {
@@ -253,6 +299,40 @@ TEST(JSONWriting, CompactAndPretty) {
   const JSON object = parsed(R"({"b":[true,{"c":null}],"a":"\u00e9\n"})");
   EXPECT_EQ(textOf(object.jsonData()), R"({"b":[true,{"c":null}],"a":"é\n"})");
   EXPECT_EQ(textOf(JSON::fromData(bytesOf(*object.prettyPrinted()))->jsonData()), textOf(object.jsonData()));
+}
+
+TEST(JSONWriting, CompactTextAndPrinting) {
+  const JSON object = parsed(R"({ "a" : [1, "x\n"], "b" : null })");
+  EXPECT_EQ(object.compact(), R"({"a":[1,"x\n"],"b":null})");
+  EXPECT_FALSE(JSON(box(1)).compact());
+  const auto epoch = platform::NSDate::dateWithTimeIntervalSince1970(0);
+  const struct {
+    JSON json;
+    std::string printed;
+  } cases[] = {
+      {object, R"({"a":[1,"x\n"],"b":null})"},
+      {JSON(box(1.5)), "1.5"},
+      {JSON(box("q\"")), R"("q\"")"},
+      {JSON(NSNull::null()), "null"},
+      // What JSON cannot hold prints as the object's description.
+      {JSON(nullptr), "nil"},
+      {JSON(epoch), epoch->description()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printed);
+    std::ostringstream out;
+    out << c.json;
+    EXPECT_EQ(out.str(), c.printed);
+  }
+}
+
+TEST(JSONFromData, TextHeldByTheCaller) {
+  const std::string text = R"({"k":"v"})";
+  EXPECT_EQ(JSON::fromData(std::string_view(text))["k"].string(), "v");
+  EXPECT_FALSE(JSON::fromData(std::string_view("[1,]")));
+  EXPECT_FALSE(JSON::fromData(std::string_view("7"), 0));
+  EXPECT_TRUE(JSON::fromData(std::string_view("7")));
+  EXPECT_FALSE(JSON::fromData(std::string_view()));
 }
 
 TEST(JSONWriting, AbsentForWhatCannotBeWritten) {

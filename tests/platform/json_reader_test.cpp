@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -78,6 +80,86 @@ TEST(JSONObjectWithData, NumbersKeepTheirKind) {
   EXPECT_EQ(ref_cast<NSNumber>(read("18446744073709551615"))->unsignedLongLongValue(), 18446744073709551615ULL);
 }
 
+// Long mantissas were once read as 0 by a fast path that gave up without saying so.
+TEST(JSONObjectWithData, LongDecimalsReadAsTheNearestDouble) {
+  const std::string tinyButNotZero = "0." + std::string(10000, '0') + "1";
+  const struct {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"1.000000000000000005", 1.0},
+      {"1.0000000000000000000", 1.0},
+      {"-1.0000000000000000000", -1.0},
+      {"0.99999999999999999999", 1.0},
+      {"3.14159265358979323846264338327950288", 3.141592653589793},
+      {"1.234567890123456789e10", 12345678901.23456789},
+      {"1000000000000000000000.0", 1e21},
+      {"4.940656458412465441765687928682213723651e-324", 4.9406564584124654e-324},
+      {"2.4703282292062328e-324", 4.9406564584124654e-324},
+      {"2.4703282292062327e-324", 0.0},
+      {"9007199254740993.0000000000000000001", 9007199254740994.0},
+      {"9007199254740993.0000000000000000000", 9007199254740992.0},
+      {"1.7976931348623158079e308", 1.7976931348623157e308},
+      {"123456789012345678901234567890.5", 1.2345678901234568e29},
+      {tinyButNotZero, 0.0},
+      {"-" + tinyButNotZero, -0.0},
+      {"0.0000000000000000000000000000000001e-400", 0.0},
+      {"1e-99999999999999999999", 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    for (const std::string& text : {c.text, "[" + c.text + "]"}) {
+      const id object = read(text);
+      auto number = ref_cast<NSNumber>(text.starts_with('[') ? ref_cast<NSArray>(object)->objectAtIndex(0) : object);
+      ASSERT_TRUE(number);
+      EXPECT_EQ(number->kind(), NSNumber::Kind::floating);
+      EXPECT_EQ(number->doubleValue(), c.value);
+      EXPECT_EQ(std::signbit(number->doubleValue()), std::signbit(c.value));
+    }
+  }
+  for (const char* beyond : {"1.7976931348623159e308", "1000000000000000000000e300", "0.1e99999999999999999999"}) {
+    SCOPED_TRACE(beyond);
+    EXPECT_FALSE(read(beyond));
+  }
+}
+
+// Random decimals of 1 to 40 significant digits and exponents across the whole range of a double,
+// against strtod in the "C" locale.
+TEST(JSONObjectWithData, RandomDecimalsAgreeWithStrtod) {
+  std::mt19937_64 random(20261223);
+  auto digit = [&] { return static_cast<char>('0' + random() % 10); };
+  for (int n = 0; n < 5000; ++n) {
+    std::string text = random() % 2 ? "-" : "";
+    const std::size_t integerDigits = random() % 25;
+    if (integerDigits == 0) {
+      text += '0';
+    } else {
+      text += static_cast<char>('1' + random() % 9);
+      for (std::size_t i = 1; i < integerDigits; ++i) text += digit();
+    }
+    if (integerDigits == 0 || random() % 2) {
+      text += '.';
+      const std::size_t fractionDigits = 1 + random() % 30;
+      for (std::size_t i = 0; i < fractionDigits; ++i) text += digit();
+    }
+    if (random() % 2) text += (random() % 2 ? "e" : "E-") + std::to_string(random() % 330);
+    SCOPED_TRACE(text);
+    const double expected = std::strtod(text.c_str(), nullptr);
+    if (std::isinf(expected)) {
+      EXPECT_FALSE(read(text));
+      continue;
+    }
+    auto number = ref_cast<NSNumber>(read(text));
+    ASSERT_TRUE(number);
+    if (number->kind() == NSNumber::Kind::floating) {
+      EXPECT_EQ(number->doubleValue(), expected);
+      EXPECT_EQ(std::signbit(number->doubleValue()), std::signbit(expected));
+    } else {
+      EXPECT_EQ(number->doubleValue(), expected);
+    }
+  }
+}
+
 TEST(JSONObjectWithData, LiteralsStringsAndNull) {
   auto yes = ref_cast<NSNumber>(read("true"));
   auto no = ref_cast<NSNumber>(read("false"));
@@ -85,6 +167,14 @@ TEST(JSONObjectWithData, LiteralsStringsAndNull) {
   EXPECT_TRUE(yes->isBoolean() && yes->boolValue());
   EXPECT_TRUE(no->isBoolean() && !no->boolValue());
   EXPECT_EQ(read("null"), NSNull::null());
+  // Whitespace may stand around every value, a top-level null included.
+  for (const char* text : {"null ", "null\n", "\nnull\r", " \tnull \t", "true ", " false\n", "1 ", "\"a\" "}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(read(text));
+  }
+  EXPECT_EQ(read("\nnull\r"), NSNull::null());
+  EXPECT_FALSE(read("null x"));
+  EXPECT_FALSE(read("null null"));
 
   const struct {
     const char* text;

@@ -24,7 +24,9 @@ namespace Vestiquarion_macOS {
 //   anything else          NSNull (NSNull itself, sets, other objects)
 // The conversion goes to every depth without recursion. Containers nested deeper than 512 levels,
 // and a container met again inside itself, become NSNull at that point, so that the result can
-// always be written out.
+// always be written out. A container met on many paths (shared sub-trees) is converted once for
+// each depth it is met at, and the result shares the converted container in the same way: the
+// time taken follows the number of distinct containers, not the number of paths to them.
 // Example: assert(JSONObjectOrNull(platform::id()) == platform::NSNull::null());
 [[nodiscard]] VESTIQUARION_EXPORT platform::id JSONObjectOrNull(const platform::id& object,
                                                                 std::string_view dataFormat = "yyyy-MM-dd");

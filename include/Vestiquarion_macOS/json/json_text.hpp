@@ -2,7 +2,6 @@
 
 // The JSON value as text, for printing and for describe.
 
-#include <iosfwd>
 #include <string>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
@@ -13,11 +12,9 @@ namespace Vestiquarion_macOS {
 // The value's compact JSON text, as the platform's JSON writer writes it with no whitespace; any
 // kind may stand at the top ("\"a\"", "42", "null" for NSNull). A value that JSON cannot hold (nil,
 // dates, data, non-finite numbers, non-text keys, anything nested too deep, at any depth) has no
-// JSON text: it gives the object's description instead ("nil" for nil).
+// JSON text: it gives the object's description instead ("nil" for nil). `out << json` and
+// describe(json) write the same text.
 // Example: assert(compactJSONText(JSON(platform::box(std::vector{1, 2}))) == "[1,2]");
 [[nodiscard]] VESTIQUARION_EXPORT std::string compactJSONText(const JSON& json);
-
-// Writes compactJSONText(json); describe(json) gives the same text.
-VESTIQUARION_EXPORT std::ostream& operator<<(std::ostream& out, const JSON& json);
 
 }  // namespace Vestiquarion_macOS

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,9 +19,7 @@
 
 namespace Vestiquarion_macOS {
 
-namespace internal {
-class KeyIndex;
-}
+class MaybeJSON;
 
 // An immutable value that holds one object, read from JSON text or handed over, and gives typed,
 // optional access to it. Every accessor answers only for its own kind and converts nothing: a number
@@ -50,19 +49,27 @@ class VESTIQUARION_EXPORT JSON {
   // The object held, as it was handed over (nil included).
   [[nodiscard]] const platform::id& object() const noexcept { return object_; }
 
-  JSON(const JSON& other) noexcept;
-  JSON(JSON&& other) noexcept;
-  JSON& operator=(JSON other) noexcept;
-  ~JSON();
+  JSON(const JSON& other) noexcept = default;
+  JSON(JSON&& other) noexcept = default;
+  JSON& operator=(const JSON& other) noexcept = default;
+  JSON& operator=(JSON&& other) noexcept = default;
+  ~JSON() = default;
 
   // The tree of the JSON text in the data (see NSJSONSerialization::JSONObjectWithData for what is
   // read), or absent when the reader refuses it: empty or malformed text, text that is not UTF-8, and
   // with options lacking 4 (NSJSONReadingFragmentsAllowed) a top level that is neither an array nor
   // an object. The options pass to the reader unchanged; bits 1 and 2 make no visible difference.
   // Example: assert(!JSON::fromData(NSData::dataWithBytes("[1,]", 4)));
-  [[nodiscard]] static std::optional<JSON> fromData(
+  [[nodiscard]] static MaybeJSON fromData(
       const platform::Ref<platform::NSData>& data,
       platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
+  // Absent: no data (so that fromData(nullptr) still reads as before text could be given).
+  [[nodiscard]] static MaybeJSON fromData(std::nullptr_t,
+                                          platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
+  // The same for UTF-8 text held by the caller.
+  // Example: assert(JSON::fromData(std::string_view(R"({"a":1})"))->dictionary()->size() == 1);
+  [[nodiscard]] static MaybeJSON fromData(
+      std::string_view text, platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
 
   // The text, when the object is text.
   // Example: assert(JSON(platform::box("a")).string() == "a" && !JSON(platform::box(1)).string());
@@ -88,17 +95,18 @@ class VESTIQUARION_EXPORT JSON {
   [[nodiscard]] std::optional<Dictionary> dictionary() const;
 
   // The element at the index, when the object is an array and 0 <= index < its count; in constant
-  // time, without making the array.
+  // time, without making the array. Lookups chain: each answers absent on an absent value.
   // Example: assert(JSON(platform::box(std::vector{1, 2}))[1] && !JSON(platform::box(std::vector{1, 2}))[2]);
-  [[nodiscard]] std::optional<JSON> operator[](std::int64_t index) const;
+  [[nodiscard]] MaybeJSON operator[](std::int64_t index) const;
 
   // The value under the key, when the object is a dictionary with text keys that has an entry under
   // a canonically equivalent key; the same value that dictionary() holds under it. A key whose value
-  // is null gives a JSON holding NSNull; a missing key gives absent. The first lookup in a value
-  // checks its keys once; after that, lookups take constant time on average (ASCII keys are hashed
-  // as bytes, only other keys are normalised).
-  // Example: assert((*JSON::fromData(NSData::dataWithBytes(R"({"a":null})", 10)))["a"]);
-  [[nodiscard]] std::optional<JSON> operator[](std::string_view key) const;
+  // is null gives a JSON holding NSNull; a missing key gives absent. Constant time on average and no
+  // allocation when the dictionary's keys are all ASCII (the dictionary works that out once, for all
+  // the values that hold it); a key that is not ASCII is normalised first. In a dictionary with keys
+  // that are not ASCII, the first lookup also normalises those keys, once for the dictionary.
+  // Example: assert(json["statuses"][50]["user"]["screen_name"].string());  // absent at any missing step
+  [[nodiscard]] MaybeJSON operator[](std::string_view key) const;
 
   // The object as UTF-8 JSON text, pretty-printed (two-space indentation, a line per element or
   // entry) or compact; nil when it cannot be written: a top level that is not an array or a
@@ -111,12 +119,44 @@ class VESTIQUARION_EXPORT JSON {
   // Example: assert(JSON(platform::box(std::vector{1})).prettyPrinted() == "[\n  1\n]");
   [[nodiscard]] std::optional<std::string> prettyPrinted() const;
 
- private:
-  [[nodiscard]] const internal::KeyIndex& keyIndex(const platform::NSDictionary& dictionary) const;
+  // The compact JSON text, or absent when jsonData(false) is nil.
+  // Example: assert(JSON(platform::box(std::vector{1, 2})).compact() == "[1,2]");
+  [[nodiscard]] std::optional<std::string> compact() const;
 
+
+ private:
   platform::id object_;
-  // Built on the first lookup by key and shared by the copies made after it.
-  mutable std::atomic<const internal::KeyIndex*> keyIndex_{nullptr};
 };
+
+// The result of a lookup: a std::optional<JSON> (has_value, *, ->, value_or, comparison with
+// std::nullopt) that goes on answering the JSON accessors, each absent when the value is, so that
+// lookups chain without a test at each step and without copying the document.
+// Example: assert(!json["statuses"][50]["user"]["screen_name"].string() || json["statuses"]);
+class VESTIQUARION_EXPORT MaybeJSON : public std::optional<JSON> {
+ public:
+  using std::optional<JSON>::optional;
+  MaybeJSON(std::optional<JSON> value) noexcept : std::optional<JSON>(std::move(value)) {}
+
+  [[nodiscard]] MaybeJSON operator[](std::int64_t index) const { return has_value() ? (**this)[index] : MaybeJSON(); }
+  [[nodiscard]] MaybeJSON operator[](std::string_view key) const { return has_value() ? (**this)[key] : MaybeJSON(); }
+  [[nodiscard]] std::optional<std::string> string() const { return has_value() ? (**this).string() : std::nullopt; }
+  [[nodiscard]] platform::Ref<platform::NSNumber> number() const { return has_value() ? (**this).number() : nullptr; }
+  [[nodiscard]] std::optional<bool> boolean() const { return has_value() ? (**this).boolean() : std::nullopt; }
+  [[nodiscard]] std::optional<JSON::Array> array() const { return has_value() ? (**this).array() : std::nullopt; }
+  [[nodiscard]] std::optional<JSON::Dictionary> dictionary() const {
+    return has_value() ? (**this).dictionary() : std::nullopt;
+  }
+  [[nodiscard]] platform::Ref<platform::NSData> jsonData(bool prettyPrinted = false) const {
+    return has_value() ? (**this).jsonData(prettyPrinted) : nullptr;
+  }
+  [[nodiscard]] std::optional<std::string> prettyPrinted() const {
+    return has_value() ? (**this).prettyPrinted() : std::nullopt;
+  }
+  [[nodiscard]] std::optional<std::string> compact() const { return has_value() ? (**this).compact() : std::nullopt; }
+};
+
+// Writes the value's compact JSON text, a top level of any kind included ("1", "\"a\""), or the
+// object's description where JSON cannot hold it: compactJSONText (json_text.hpp) gives the same text.
+VESTIQUARION_EXPORT std::ostream& operator<<(std::ostream& out, const JSON& json);
 
 }  // namespace Vestiquarion_macOS

@@ -1,11 +1,15 @@
 #include "platform/foundation/dictionary.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <mutex>
 
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
 #include "foundation/collection_equality.hpp"
 #include "platform/foundation/null.hpp"
+#include "platform/foundation/string.hpp"
+#include "platform/foundation/unicode.hpp"
 #include "platform/runtime/records.hpp"
 
 namespace platform {
@@ -74,8 +78,26 @@ NSDictionary::NSDictionary(std::vector<Entry> entries) : entries_(std::move(entr
     }
   }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  count_ = kept;
 }
-NSDictionary::~NSDictionary() = default;
+NSDictionary::~NSDictionary() { dropAttached(); }
+
+id NSDictionary::attached() const noexcept { return id(attached_.load(std::memory_order_acquire)); }
+
+id NSDictionary::attach(id object) const noexcept {
+  if (!object) return attached();
+  NSObject* expected = nullptr;
+  object->retain();
+  if (attached_.compare_exchange_strong(expected, object.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return object;
+  }
+  object->release();
+  return id(expected);
+}
+
+void NSDictionary::dropAttached() noexcept {
+  if (NSObject* object = attached_.exchange(nullptr, std::memory_order_acq_rel)) object->release();
+}
 
 Ref<NSDictionary> NSDictionary::dictionary() { return make<NSDictionary>(); }
 
@@ -90,57 +112,135 @@ Ref<NSDictionary> NSDictionary::dictionaryWithEntries(std::initializer_list<Entr
 }
 
 Ref<NSDictionary> NSDictionary::dictionaryWithDictionary(const NSDictionary& other) {
-  return make<NSDictionary>(std::vector<Entry>(other.entries_.begin(), other.entries_.end()));
+  const auto entries = other.entries();
+  return make<NSDictionary>(std::vector<Entry>(entries.begin(), entries.end()));
+}
+
+namespace {
+
+// Held while holes are closed, and by look-ups in a dictionary that has holes, so that readers on
+// many threads never see the entries move. Dictionaries without holes never take it.
+std::mutex& holesLock() noexcept {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+void NSDictionary::closeHoles() const noexcept {
+  // Closing moves entries and refills the index in place, so it allocates nothing and cannot fail.
+  const std::scoped_lock lock(holesLock());
+  if (holes_.load(std::memory_order_relaxed) == 0) return;
+  std::erase_if(entries_, [](const Entry& entry) { return !entry.first; });
+  reindex(slots_.size());
+  holes_.store(0, std::memory_order_release);
+}
+
+unsigned char NSDictionary::workOutKeyTraits() const noexcept {
+  unsigned char traits = kKeyTraitsKnown | kOnlyTextKeys | kOnlyASCIITextKeys;
+  for (const auto& [key, object] : entries()) {
+    const auto* text = objectAs<const NSString>(key.get());
+    if (text == nullptr) {
+      traits = kKeyTraitsKnown;
+      break;
+    }
+    if (!unicode::isASCII(text->view())) traits &= static_cast<unsigned char>(~kOnlyASCIITextKeys);
+  }
+  keyTraits_.store(traits, std::memory_order_relaxed);
+  return traits;
+}
+
+std::size_t NSDictionary::slotOf(const id& key) const noexcept {
+  if (slots_.empty()) return 0;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
+    const std::size_t held = slots_[slot];
+    if (held == 0) return slots_.size();
+    if (held != kRemovedSlot && ObjectEqual{}(entries_[held - 1].first, key)) return slot;
+  }
 }
 
 std::size_t NSDictionary::positionOf(const id& key) const noexcept {
   if (slots_.empty()) {
+    // Holes have a nil key, which no key equals.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (ObjectEqual{}(entries_[i].first, key)) return i;
     }
     return entries_.size();
   }
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
-    if (slots_[slot] == 0) return entries_.size();
-    if (ObjectEqual{}(entries_[slots_[slot] - 1].first, key)) return slots_[slot] - 1;
-  }
+  const std::size_t slot = slotOf(key);
+  return slot == slots_.size() ? entries_.size() : slots_[slot] - 1;
 }
 
-std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) noexcept {
+std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) const noexcept {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
-    if (slots_[slot] == 0) {
+    const std::size_t held = slots_[slot];
+    if (held == 0) {
       slots_[slot] = position + 1;
       return position;
     }
-    if (ObjectEqual{}(entries_[slots_[slot] - 1].first, key)) return slots_[slot] - 1;
+    if (held != kRemovedSlot && ObjectEqual{}(entries_[held - 1].first, key)) return held - 1;
   }
 }
 
-void NSDictionary::rebuildIndex() {
-  slots_.clear();
-  if (entries_.size() <= kSearchedInOrder) return;
-  slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
+void NSDictionary::reindex(std::size_t slotCount) const noexcept {
+  if (entries_.size() <= kSearchedInOrder) {
+    slots_.clear();
+    return;
+  }
+  std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(slotCount), 0);
   for (std::size_t i = 0; i < entries_.size(); ++i) indexPosition(entries_[i].first, i);
+}
+
+template <class LookUp>
+id NSDictionary::lookUpBesideHoles(const LookUp& lookUp) const noexcept {
+  if (holes_.load(std::memory_order_acquire) == 0) return lookUp();
+  const std::scoped_lock lock(holesLock());
+  return lookUp();
 }
 
 id NSDictionary::objectForKey(const id& key) const {
   if (!key) return nullptr;
-  const std::size_t position = positionOf(key);
-  return position == entries_.size() ? nullptr : entries_[position].second;
+  return lookUpBesideHoles([&]() -> id {
+    const std::size_t position = positionOf(key);
+    return position == entries_.size() ? nullptr : entries_[position].second;
+  });
+}
+
+id NSDictionary::objectForTextKey(std::string_view key) const noexcept {
+  return lookUpBesideHoles([&] { return findTextKey(key); });
+}
+
+id NSDictionary::findTextKey(std::string_view key) const noexcept {
+  auto matches = [key](const id& candidate) {
+    const auto* text = objectAs<const NSString>(candidate.get());
+    return text != nullptr && text->view() == key;
+  };
+  if (slots_.empty()) {
+    for (const auto& [candidate, object] : entries_) {
+      if (matches(candidate)) return object;
+    }
+    return nullptr;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = mixedHash(NSString::hashOfText(key)) & mask;; slot = (slot + 1) & mask) {
+    const std::size_t held = slots_[slot];
+    if (held == 0) return nullptr;
+    if (held != kRemovedSlot && matches(entries_[held - 1].first)) return entries_[held - 1].second;
+  }
 }
 
 std::vector<id> NSDictionary::allKeys() const {
   std::vector<id> keys;
-  keys.reserve(entries_.size());
+  keys.reserve(count());
   for (const auto& entry : entries_) keys.push_back(entry.first);
   return keys;
 }
 
 std::vector<id> NSDictionary::allValues() const {
   std::vector<id> values;
-  values.reserve(entries_.size());
+  values.reserve(count());
   for (const auto& entry : entries_) values.push_back(entry.second);
   return values;
 }
@@ -148,15 +248,24 @@ std::vector<id> NSDictionary::allValues() const {
 void NSDictionary::setEntry(id key, id object) {
   if (!key) return;
   if (!object) object = NSNull::null();
+  dropAttached();
   if (const std::size_t position = positionOf(key); position != entries_.size()) {
     entries_[position].second = std::move(object);
     return;
   }
-  entries_.emplace_back(std::move(key), std::move(object));
-  if (!slots_.empty() && 2 * entries_.size() <= slots_.size()) {
+  keyTraits_.store(0, std::memory_order_relaxed);
+  ++count_;
+  // Holes count as taken slots until they are closed.
+  if (!slots_.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
+    entries_.emplace_back(std::move(key), std::move(object));
     indexPosition(entries_.back().first, entries_.size() - 1);
-  } else if (entries_.size() > kSearchedInOrder) {
-    rebuildIndex();
+    return;
+  }
+  settle();
+  entries_.emplace_back(std::move(key), std::move(object));
+  if (entries_.size() > kSearchedInOrder) {
+    slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
+    reindex(slots_.size());
   }
 }
 
@@ -164,13 +273,24 @@ void NSDictionary::removeEntry(const id& key) {
   if (!key) return;
   const std::size_t position = positionOf(key);
   if (position == entries_.size()) return;
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-  rebuildIndex();
+  dropAttached();
+  if (!slots_.empty()) slots_[slotOf(key)] = kRemovedSlot;
+  entries_[position] = Entry();
+  --count_;
+  keyTraits_.store(0, std::memory_order_relaxed);
+  // Closing the holes once they outnumber the entries keeps removals linear overall.
+  const std::size_t holes = holes_.load(std::memory_order_relaxed) + 1;
+  holes_.store(holes, std::memory_order_release);
+  if (2 * holes > entries_.size()) closeHoles();
 }
 
 void NSDictionary::removeAllEntries() noexcept {
+  dropAttached();
   slots_.clear();
   entries_.clear();
+  count_ = 0;
+  holes_.store(0, std::memory_order_release);
+  keyTraits_.store(0, std::memory_order_relaxed);
 }
 
 std::string NSDictionary::description() const {
@@ -183,7 +303,8 @@ bool NSDictionary::isEqual(const NSObject* other) const noexcept {
   if (dictionary == this) return true;
   internal::NestedComparison step(this, dictionary);
   if (step.decided()) return *step.decided();
-  for (const auto& [key, object] : entries_) {
+  dictionary->settle();
+  for (const auto& [key, object] : entries()) {
     const std::size_t position = dictionary->positionOf(key);
     if (position == dictionary->entries_.size() || !ObjectEqual{}(object, dictionary->entries_[position].second)) {
       return step.finish(false);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace platform::json {
 
@@ -21,19 +20,7 @@ std::uint64_t mixed(std::uint64_t value) noexcept {
   return value ^ (value >> 29);
 }
 
-// Eight bytes at a time; the strings here are short.
-std::uint64_t hashOf(std::string_view text) noexcept {
-  std::uint64_t hash = text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    hash = mixed(hash ^ word);
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, text.data() + i, text.size() - i);
-  return mixed(hash ^ tail);
-}
+std::uint64_t hashOf(std::string_view text) noexcept { return NSString::hashOfText(text); }
 
 std::uint64_t hashOf(long long value) noexcept { return mixed(static_cast<std::uint64_t>(value)); }
 

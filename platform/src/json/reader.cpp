@@ -2,16 +2,18 @@
 
 #include <simdjson.h>
 
-#include <charconv>
-#include <cmath>
+#include <atomic>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "json/json_error.hpp"
 #include "json/leaf_cache.hpp"
+#include "json/number_text.hpp"
 #include "platform/foundation/array.hpp"
 #include "platform/foundation/dictionary.hpp"
 #include "platform/foundation/null.hpp"
@@ -26,37 +28,14 @@ namespace od = simdjson::ondemand;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
-// A thread keeps its parser's buffers for the next document, but only for documents up to this
-// size, so that no thread holds on to the memory of one huge document.
-constexpr std::size_t kReusedParserCapacity = std::size_t{4} << 20;
-
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// The number grammar of RFC 8259: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isNumberText(std::string_view text) noexcept {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    return i > start;
-  };
-  if (i < text.size() && text[i] == '-') ++i;
-  if (i < text.size() && text[i] == '0') {
-    ++i;
-  } else if (!digits()) {
-    return false;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    if (!digits()) return false;
-  }
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
-  return i == text.size();
-}
+// A thread keeps its parser's buffers (about six bytes per byte of text) for the next document:
+// any thread for documents up to kKeptByEveryThread, and larger ones only while all threads
+// together keep no more than kKeptByAllThreads beyond that. Other documents get a parser of their
+// own whose memory goes back to the allocator with the document, so that many threads that once
+// read a large document do not each hold on to a parser of its size.
+constexpr std::size_t kKeptByEveryThread = std::size_t{1} << 20;
+constexpr std::size_t kKeptByAllThreads = std::size_t{8} << 20;
+constexpr std::size_t kLargestKept = std::size_t{4} << 20;
 
 // A scalar's raw text runs up to the next token, blanks included.
 std::string_view withoutTrailingBlanks(std::string_view token) noexcept {
@@ -170,7 +149,16 @@ class TreeBuilder {
         return nullptr;
       }
       id root;
-      if (!leaf(document, type, root)) return nullptr;
+      if (type == od::json_type::null) {
+        // simdjson's root is_null() refuses a null that whitespace follows.
+        if (withoutTrailingBlanks(token) != "null") {
+          fail("Invalid literal");
+          return nullptr;
+        }
+        root = NSNull::null();
+      } else if (!leaf(document, type, root)) {
+        return nullptr;
+      }
       items_.push_back(std::move(root));
     }
     return std::move(items_.back());
@@ -305,8 +293,9 @@ class TreeBuilder {
     }
   }
 
-  // simdjson refuses integers beyond 64 bits along with malformed numbers; those that are well
-  // formed are read here as the nearest double, and refused only beyond its range.
+  // simdjson's integers are taken as they are. Every other number is read from its text here, as
+  // the nearest double: simdjson refuses integers beyond 64 bits, and its get_number() gives 0 for
+  // decimals of about 19 significant digits or more.
   template <class Source>
   bool number(Source& source, id& object) {
     od::number number;
@@ -315,24 +304,22 @@ class TreeBuilder {
       switch (number.get_number_type()) {
         case od::number_type::signed_integer:
           object = leaves_.integer(number.get_int64());
-          break;
+          return true;
         case od::number_type::unsigned_integer:
           object = make<NSNumber>(static_cast<unsigned long long>(number.get_uint64()));
-          break;
+          return true;
         case od::number_type::floating_point_number:
-          object = make<NSNumber>(number.get_double());
           break;
       }
-      return true;
     }
+    // The token stays where the value began, read or not.
     const std::string_view token = withoutTrailingBlanks(rawToken(source));
-    if (code != simdjson::NUMBER_ERROR || !isNumberText(token)) return fail("Invalid number", token.data());
-    double value = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) {
-      return fail("Number beyond the range of a double", token.data());
+    if (code != simdjson::SUCCESS && (code != simdjson::NUMBER_ERROR || !isNumberText(token))) {
+      return fail("Invalid number", token.data());
     }
-    object = make<NSNumber>(value);
+    const std::optional<double> value = nearestDouble(token);
+    if (!value) return fail("Number beyond the range of a double", token.data());
+    object = make<NSNumber>(*value);
     return true;
   }
 
@@ -374,8 +361,54 @@ class TreeBuilder {
   Problem problem_;
 };
 
-od::parser& threadParser() {
-  thread_local od::parser parser;
+std::atomic<std::size_t>& keptBeyondEveryThread() noexcept {
+  static std::atomic<std::size_t> kept{0};
+  return kept;
+}
+
+// The thread's parser, and the share of kKeptByAllThreads that it holds.
+struct ThreadParser {
+  od::parser parser;
+  // The text of the current document with the padding the parser reads past its end.
+  std::unique_ptr<char[]> padded;
+  std::size_t paddedCapacity = 0;
+  std::size_t share = 0;
+
+  // The text copied into `padded`, which grows as needed.
+  std::string_view pad(std::string_view text) {
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (paddedCapacity < needed) {
+      padded.reset();
+      padded = std::make_unique_for_overwrite<char[]>(needed);
+      paddedCapacity = needed;
+    }
+    std::memcpy(padded.get(), text.data(), text.size());
+    std::memset(padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return {padded.get(), text.size()};
+  }
+
+  ThreadParser() = default;
+  ThreadParser(const ThreadParser&) = delete;
+  ThreadParser& operator=(const ThreadParser&) = delete;
+  ~ThreadParser() { keptBeyondEveryThread().fetch_sub(share, std::memory_order_relaxed); }
+
+  // Whether this parser may take a document of the size and keep its buffers afterwards.
+  bool mayKeep(std::size_t size) noexcept {
+    if (size <= kKeptByEveryThread || size <= kKeptByEveryThread + share) return true;
+    if (size > kLargestKept) return false;
+    const std::size_t more = size - kKeptByEveryThread - share;
+    std::atomic<std::size_t>& kept = keptBeyondEveryThread();
+    std::size_t now = kept.load(std::memory_order_relaxed);
+    do {
+      if (now + more > kKeptByAllThreads) return false;
+    } while (!kept.compare_exchange_weak(now, now + more, std::memory_order_relaxed));
+    share += more;
+    return true;
+  }
+};
+
+ThreadParser& threadParser() {
+  thread_local ThreadParser parser;
   return parser;
 }
 
@@ -393,19 +426,33 @@ id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<N
   if (text.empty()) return refuse({"No JSON text", 0});
   if (text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return refuse(locateIndexingProblem(simdjson::CAPACITY, text));
 
-  const simdjson::padded_string padded(text);
-  std::unique_ptr<od::parser> ownParser;
-  od::parser* parser = &threadParser();
-  if (text.size() > kReusedParserCapacity) {
-    ownParser = std::make_unique<od::parser>();
-    parser = ownParser.get();
+  // Out of memory is a refusal like any other; what was built goes with the builder.
+  try {
+    std::optional<simdjson::padded_string> ownText;
+    std::unique_ptr<od::parser> ownParser;
+    ThreadParser& kept = threadParser();
+    od::parser* parser = &kept.parser;
+    std::string_view padded;
+    if (kept.mayKeep(text.size())) {
+      padded = kept.pad(text);
+    } else {
+      ownText.emplace(text);
+      padded = *ownText;
+      ownParser = std::make_unique<od::parser>();
+      parser = ownParser.get();
+    }
+    od::document document;
+    if (const auto code = parser->iterate(padded.data(), padded.size(), padded.size() + simdjson::SIMDJSON_PADDING)
+                              .get(document)) {
+      return refuse(locateIndexingProblem(code, text));
+    }
+    TreeBuilder builder(padded, options);
+    id root = builder.build(document);
+    if (!root) return refuse(builder.problem());
+    return root;
+  } catch (const std::bad_alloc&) {
+    return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
   }
-  od::document document;
-  if (const auto code = parser->iterate(padded).get(document)) return refuse(locateIndexingProblem(code, text));
-  TreeBuilder builder(padded, options);
-  id root = builder.build(document);
-  if (!root) return refuse(builder.problem());
-  return root;
 }
 
 }  // namespace platform::json

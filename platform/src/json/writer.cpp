@@ -1,10 +1,13 @@
 #include "json/writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -61,10 +64,18 @@ class TextWriter {
       if (frame.next != 0) push(',');
       if (pretty_) newline(frames_.size());
       const NSObject* item;
+      // The items are objects of their own, met in order: asking for those a few places ahead
+      // early hides most of the wait for memory.
+      const std::size_t ahead = frame.next + kPrefetchDistance;
       if (frame.array != nullptr) {
-        item = frame.array->objects()[frame.next].get();
+        if (ahead < frame.count) __builtin_prefetch(frame.elements[ahead].get());
+        item = frame.elements[frame.next].get();
       } else {
-        const auto& [key, object] = frame.dictionary->entries()[frame.next];
+        if (ahead < frame.count) {
+          __builtin_prefetch(frame.entries[ahead].first.get());
+          __builtin_prefetch(frame.entries[ahead].second.get());
+        }
+        const auto& [key, object] = frame.entries[frame.next];
         const auto* keyString = objectAs<const NSString>(key.get());
         if (keyString == nullptr) {
           return fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
@@ -79,14 +90,20 @@ class TextWriter {
     return true;
   }
 
-  [[nodiscard]] std::vector<unsigned char>& bytes() noexcept { return bytes_; }
+  [[nodiscard]] std::vector<unsigned char>& bytes() noexcept {
+    bytes_.resize(size_);
+    return bytes_;
+  }
   [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
 
  private:
+  static constexpr std::size_t kPrefetchDistance = 4;
+
   struct Frame {
     const NSObject* container;
     const NSArray* array;
-    const NSDictionary* dictionary;
+    const id* elements;
+    const NSDictionary::Entry* entries;
     std::size_t next;
     std::size_t count;
   };
@@ -125,32 +142,35 @@ class TextWriter {
       return true;
     }
     push(array != nullptr ? '[' : '{');
-    frames_.push_back({container, array, dictionary, 0, count});
+    frames_.push_back({container, array, array != nullptr ? array->objects().data() : nullptr,
+                       dictionary != nullptr ? dictionary->entries().data() : nullptr, 0, count});
     return true;
   }
 
   bool number(const NSNumber& number) {
-    char digits[32];
+    constexpr std::size_t kLongestNumber = 32;
+    char* const digits = reinterpret_cast<char*>(room(kLongestNumber));
     std::to_chars_result written{};
     switch (number.kind()) {
       case NSNumber::Kind::boolean:
         return append(number.boolValue() ? "true" : "false");
       case NSNumber::Kind::signedInteger:
-        written = std::to_chars(digits, digits + sizeof digits, number.longLongValue());
+        written = std::to_chars(digits, digits + kLongestNumber, number.longLongValue());
         break;
       case NSNumber::Kind::unsignedInteger:
-        written = std::to_chars(digits, digits + sizeof digits, number.unsignedLongLongValue());
+        written = std::to_chars(digits, digits + kLongestNumber, number.unsignedLongLongValue());
         break;
       case NSNumber::Kind::floating: {
         const double value = number.doubleValue();
         if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
         // "-0" would read back as the integer 0.
         if (value == 0 && std::signbit(value)) return append("-0.0");
-        written = std::to_chars(digits, digits + sizeof digits, value);
+        written = std::to_chars(digits, digits + kLongestNumber, value);
         break;
       }
     }
-    return append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    size_ += static_cast<std::size_t>(written.ptr - digits);
+    return true;
   }
 
   bool string(std::string_view text) {
@@ -168,12 +188,16 @@ class TextWriter {
       ++i;
       if (escape == 0) continue;
       append(text.substr(unescaped, i - 1 - unescaped));
-      push('\\');
-      push(escape);
+      unsigned char* out = room(6);
+      out[0] = '\\';
+      out[1] = static_cast<unsigned char>(escape);
+      size_ += 2;
       if (escape == 'u') {
-        append("00");
-        push(kHexDigits[byte >> 4]);
-        push(kHexDigits[byte & 0x0F]);
+        out[2] = '0';
+        out[3] = '0';
+        out[4] = static_cast<unsigned char>(kHexDigits[byte >> 4]);
+        out[5] = static_cast<unsigned char>(kHexDigits[byte & 0x0F]);
+        size_ += 4;
       }
       unescaped = i;
     }
@@ -194,15 +218,25 @@ class TextWriter {
   }
 
   void newline(std::size_t depth) {
-    push('\n');
-    bytes_.resize(bytes_.size() + 2 * depth, ' ');
+    unsigned char* out = room(1 + 2 * depth);
+    out[0] = '\n';
+    std::memset(out + 1, ' ', 2 * depth);
+    size_ += 1 + 2 * depth;
   }
 
-  void push(char c) { bytes_.push_back(static_cast<unsigned char>(c)); }
+  // Room for `count` more bytes after the text, which stay out of it until size_ takes them in.
+  // The text grows by doubling, and is cut to size_ when done.
+  unsigned char* room(std::size_t count) {
+    if (bytes_.size() - size_ < count) bytes_.resize(std::max(2 * bytes_.size(), size_ + count + 256));
+    return bytes_.data() + size_;
+  }
+  void push(char c) {
+    *room(1) = static_cast<unsigned char>(c);
+    ++size_;
+  }
   bool append(std::string_view text) {
-    const std::size_t size = bytes_.size();
-    bytes_.resize(size + text.size());
-    std::memcpy(bytes_.data() + size, text.data(), text.size());
+    std::memcpy(room(text.size()), text.data(), text.size());
+    size_ += text.size();
     return true;
   }
 
@@ -214,6 +248,7 @@ class TextWriter {
   bool pretty_;
   std::vector<Frame> frames_;
   std::vector<unsigned char> bytes_;
+  std::size_t size_ = 0;
   std::string problem_;
 };
 
@@ -227,12 +262,20 @@ Ref<NSData> write(const id& object, NSJSONWritingOptions options, Ref<NSError>* 
                                 (object ? classNameOf(object.get()) : std::string("nil")) + ")");
     return nullptr;
   }
-  TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0);
-  if (!writer.write(object.get())) {
-    reportWriteError(error, writer.problem());
-    return nullptr;
+  // A text too large for memory (a shared sub-tree is written out on every path to it) is a
+  // refusal like any other; the partial text goes with the writer.
+  try {
+    TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0);
+    if (!writer.write(object.get())) {
+      reportWriteError(error, writer.problem());
+      return nullptr;
+    }
+    return make<NSData>(std::move(writer.bytes()));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  return make<NSData>(std::move(writer.bytes()));
+  reportWriteError(error, "Out of memory for the text");
+  return nullptr;
 }
 
 }  // namespace platform::json

@@ -49,8 +49,10 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // is skipped; empty data, any other encoding, ill-formed UTF-8, lone surrogate escapes, trailing
   // data and nesting deeper than kMaximumNestingDepth are refused. true and false become boolean
   // NSNumbers; integers become signed (or, above the signed range, unsigned) 64-bit NSNumbers, and
-  // integers beyond 64 bits and all other numbers floating ones; a number beyond the range of a
-  // double is refused. Of duplicate keys the last value wins. Without NSJSONReadingFragmentsAllowed
+  // integers beyond 64 bits and all other numbers floating ones: the double nearest to the decimal
+  // text, however many digits it has (as strtod rounds), a zero of its sign when it is too small
+  // for a double, and refused when it is beyond the range of a double. Whitespace may stand around
+  // the top-level value, whatever its kind. Of duplicate keys the last value wins. Without NSJSONReadingFragmentsAllowed
   // the top level must be an array or an object.
   // Example: assert(ref_cast<NSNumber>(JSONObjectWithData(NSData::dataWithBytes("12", 2), 4))->intValue() == 12);
   [[nodiscard]] static id JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options,

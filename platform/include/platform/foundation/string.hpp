@@ -17,6 +17,11 @@ class PLATFORM_EXPORT NSString : public NSObject {
   static constexpr std::string_view kClassName = "NSString";
 
   explicit NSString(std::string_view text = {});
+  // Takes the text over instead of copying it (repaired in place where it is not well-formed):
+  // for text built to become a string, make<NSString>(std::move(text), NSString::adopt).
+  struct Adopt {};
+  static constexpr Adopt adopt{};
+  NSString(std::string&& text, Adopt);
 
   // The text, repaired where it is not well-formed UTF-8; never nil.
   [[nodiscard]] static Ref<NSString> stringWithUTF8String(std::string_view text);
@@ -45,6 +50,8 @@ class PLATFORM_EXPORT NSString : public NSObject {
   [[nodiscard]] std::string description() const override { return text_; }
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
+  // What hash() gives for a string of this text, without making one: for look-ups by text.
+  [[nodiscard]] static std::size_t hashOfText(std::string_view text) noexcept;
 
   [[nodiscard]] static Class classObject() noexcept;
 

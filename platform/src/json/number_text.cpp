@@ -1,0 +1,91 @@
+#include "json/number_text.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace platform::json {
+
+namespace {
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The power of ten of the first significant digit of a number whose value is not zero
+// ("0.005" gives -3, "12e5" gives 6), saturated far beyond the range of a double.
+long long leadingPowerOfTen(std::string_view text) noexcept {
+  constexpr long long kSaturated = 1'000'000;
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  long long power = 0;
+  bool found = false;
+  long long integerDigits = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    if (!found && text[i] != '0') {
+      found = true;
+      power = -1;
+    }
+    if (found) ++power;
+    ++integerDigits;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (long long place = -1; i < text.size() && isDigit(text[i]); ++i, --place) {
+      if (!found && text[i] != '0') {
+        found = true;
+        power = place;
+      }
+    }
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    long long exponent = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+      if (exponent < kSaturated) exponent = 10 * exponent + (text[i] - '0');
+    }
+    power += negative ? -exponent : exponent;
+  }
+  return power;
+}
+
+}  // namespace
+
+bool isNumberText(std::string_view text) noexcept {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i > start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '0') {
+    ++i;
+  } else if (!digits()) {
+    return false;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == text.size();
+}
+
+std::optional<double> nearestDouble(std::string_view numberText) noexcept {
+  double value = 0;
+  const char* const end = numberText.data() + numberText.size();
+  const auto [stop, error] = std::from_chars(numberText.data(), end, value);
+  if (stop != end) return std::nullopt;
+  if (error == std::errc()) return value;
+  if (error != std::errc::result_out_of_range) return std::nullopt;
+  // Out of range either way: below the smallest subnormal it is a zero, above the largest double
+  // it has no value.
+  if (leadingPowerOfTen(numberText) >= 0) return std::nullopt;
+  return numberText.starts_with('-') ? -0.0 : 0.0;
+}
+
+}  // namespace platform::json

@@ -1,0 +1,79 @@
+// What the JSON code does when memory runs out: allocations above a limit fail, in this program
+// only and only while a test asks for it, so that an output too large to make shows without
+// exhausting the machine.
+#include "Vestiquarion_macOS/json/json_value.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include "platform/foundation.hpp"
+
+// Sanitizers bring their own operator new, which this one must not replace.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VESTIQUARION_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VESTIQUARION_SANITIZER_ALLOCATOR 1
+#endif
+
+namespace {
+
+thread_local std::size_t largestAllowed = 0;
+
+class LargeAllocationsFail {
+ public:
+  explicit LargeAllocationsFail(std::size_t limit) { largestAllowed = limit; }
+  LargeAllocationsFail(const LargeAllocationsFail&) = delete;
+  LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
+  ~LargeAllocationsFail() { largestAllowed = 0; }
+};
+
+}  // namespace
+
+#if !defined(VESTIQUARION_SANITIZER_ALLOCATOR)
+void* operator new(std::size_t size) {
+  if (largestAllowed != 0 && size > largestAllowed) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
+
+namespace {
+
+using platform::id;
+using platform::NSArray;
+using platform::NSJSONSerialization;
+
+// 2^k paths to one leaf: a tree of a few objects whose text is gigabytes.
+id sharedTree(int depth) {
+  id node = platform::NSString::stringWithUTF8String("0123456789");
+  for (int k = 0; k < depth; ++k) node = NSArray::arrayWithObjects({node, node});
+  return node;
+}
+
+TEST(JSONWritingOutOfMemory, IsARefusalWithNothingPartial) {
+#if defined(VESTIQUARION_SANITIZER_ALLOCATOR)
+  GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail here";
+#endif
+  const id tree = sharedTree(24);
+  const LargeAllocationsFail limit(std::size_t{16} << 20);
+  for (const platform::NSJSONWritingOptions options : {0ULL, platform::NSJSONWritingPrettyPrinted}) {
+    SCOPED_TRACE(options);
+    platform::Ref<platform::NSError> error;
+    EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(tree, options, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), 3852);
+  }
+  const Vestiquarion_macOS::JSON json(tree);
+  EXPECT_FALSE(json.jsonData());
+  EXPECT_FALSE(json.prettyPrinted());
+}
+
+}  // namespace
