@@ -1,6 +1,5 @@
 #include "Vestiquarion_macOS/frame/describe.hpp"
 
-#include <cmath>
 #include <new>
 
 #include "platform/foundation/utf8.hpp"
@@ -14,13 +13,6 @@ std::string describeText(std::string_view text) {
   } catch (const std::bad_alloc&) {
     return std::string();
   }
-}
-
-std::string describeFloating(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char digits[32];
-  return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // An object whose description memory cannot hold (a huge text, a collection printed in full)

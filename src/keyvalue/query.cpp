@@ -17,16 +17,6 @@ std::span<const Entry> entriesOf(const platform::Ref<NSDictionary>& dictionary) 
   return dictionary ? dictionary->entries() : std::span<const Entry>();
 }
 
-// A mutable dictionary may change after the call, so the functions hold a copy of it; an immutable
-// one can be shared as it is.
-platform::Ref<NSDictionary> heldCopy(const platform::Ref<NSDictionary>& dictionary) {
-  if (!dictionary) return NSDictionary::dictionary();
-  if (platform::ref_cast<platform::NSMutableDictionary>(dictionary)) {
-    return NSDictionary::dictionaryWithDictionary(*dictionary);
-  }
-  return dictionary;
-}
-
 // Appends the description of an object that is not an NSString.
 [[gnu::noinline]] void appendOtherDescription(std::string& out, const platform::id& object) { out += describe(object); }
 
@@ -59,7 +49,7 @@ std::string joinedPairs(const Entries& entries) {
 
 template <class Form>
 std::function<std::string(const platform::id&)> pairFunction(const platform::Ref<NSDictionary>& dictionary) {
-  return [held = heldCopy(dictionary)](const platform::id& key) {
+  return [held = platform::immutableCopy(dictionary)](const platform::id& key) {
     const platform::id value = held->objectForKey(key);
     return internal::pairWithValue<Form>(key, value ? &value : nullptr);
   };

@@ -16,6 +16,7 @@
 
 #include "platform/foundation.hpp"
 #include "support/date_settings.hpp"
+#include "support/data_bytes.hpp"
 
 namespace {
 
@@ -35,8 +36,6 @@ using Vestiquarion_macOS::JSONObjectOrNull;
 
 // 2018-12-31 00:30 in Auckland (UTC+13 in summer), still 2018-12-30 in UTC.
 constexpr double kNewYearsEveInAuckland = 1546169400;
-
-Ref<NSData> bytesOf(std::string_view bytes) { return NSData::dataWithBytes(bytes.data(), bytes.size()); }
 
 std::string textOf(const id& object) {
   auto text = ref_cast<NSString>(object);

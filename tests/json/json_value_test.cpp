@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation.hpp"
+#include "support/data_bytes.hpp"
 
 namespace {
 
@@ -25,8 +26,6 @@ using platform::NSNumber;
 using platform::Ref;
 using platform::ref_cast;
 using Vestiquarion_macOS::JSON;
-
-Ref<NSData> bytesOf(std::string_view text) { return NSData::dataWithBytes(text.data(), text.size()); }
 
 JSON parsed(std::string_view text) {
   auto json = JSON::fromData(bytesOf(text));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/foundation.hpp"
+#include "support/data_bytes.hpp"
 
 namespace {
 
@@ -23,8 +24,6 @@ using platform::NSNumber;
 using platform::NSString;
 using platform::Ref;
 using platform::ref_cast;
-
-Ref<NSData> bytesOf(std::string_view text) { return NSData::dataWithBytes(text.data(), text.size()); }
 
 id read(std::string_view text, platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed,
         Ref<NSError>* error = nullptr) {

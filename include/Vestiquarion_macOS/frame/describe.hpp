@@ -2,14 +2,16 @@
 
 #include <charconv>
 #include <concepts>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
+#include "platform/foundation/number.hpp"
 #include "platform/foundation/object.hpp"
+#include "platform/foundation/value_traits.hpp"
 #include "platform/type_name.hpp"
 
 namespace Vestiquarion_macOS {
@@ -17,18 +19,7 @@ namespace Vestiquarion_macOS {
 namespace internal {
 
 [[nodiscard]] VESTIQUARION_EXPORT std::string describeText(std::string_view text);
-[[nodiscard]] VESTIQUARION_EXPORT std::string describeFloating(double value);
 [[nodiscard]] VESTIQUARION_EXPORT std::string describeObject(const platform::NSObject* object);
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<platform::Ref<T>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
 concept CharacterType = std::same_as<T, char> || std::same_as<T, char8_t>;
@@ -46,7 +37,7 @@ concept CharacterType = std::same_as<T, char> || std::same_as<T, char8_t>;
 //   anything else         its operator<< (in the classic locale, repaired like text) where it has
 //                         one, else its type name with qualifiers joined by "."
 // No number depends on the C locale. Text that memory cannot copy describes as "": std::bad_alloc
-// does not leave describe for text or platform objects.
+// does not leave describe.
 // Example: assert(describe(-42) == "-42" && describe(0.5) == "0.5" && describe("a") == "a");
 template <class T>
 [[nodiscard]] std::string describe(const T& value) {
@@ -62,16 +53,17 @@ template <class T>
     char digits[24];
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
   } else if constexpr (std::floating_point<T>) {
-    return internal::describeFloating(static_cast<double>(value));
-  } else if constexpr (internal::IsRef<T>::value) {
+    return platform::shortestText(static_cast<double>(value));
+  } else if constexpr (platform::IsRef<T>::value) {
     return internal::describeObject(value.get());
-  } else if constexpr (internal::IsOptional<T>::value) {
+  } else if constexpr (platform::IsOptional<T>::value) {
     return value ? describe(*value) : std::string("nil");
-  } else if constexpr (requires(std::ostream& out) { out << value; }) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return internal::describeText(std::move(out).str());
+  } else if constexpr (platform::Streamable<T>) {
+    try {
+      return platform::streamedText(value);
+    } catch (const std::bad_alloc&) {
+      return std::string();
+    }
   } else {
     return platform::typeName<T>();
   }

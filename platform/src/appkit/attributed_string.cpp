@@ -39,14 +39,6 @@ constexpr runtime::ClassDescription kNSMutableAttributedString{
 };
 PLATFORM_PUBLISH_CLASS(kNSMutableAttributedString);
 
-// The attributes as a dictionary that nothing can change: the given one when it is immutable
-// already, a copy of a mutable one, an empty one for nil.
-Ref<NSDictionary> frozen(const Ref<NSDictionary>& attributes) {
-  if (!attributes) return NSDictionary::dictionary();
-  if (dynamic_cast<const NSMutableDictionary*>(attributes.get()) == nullptr) return attributes;
-  return NSDictionary::dictionaryWithDictionary(*attributes);
-}
-
 std::int64_t startOf(const Runs& runs, std::size_t run) noexcept { return run == 0 ? 0 : runs[run - 1].end; }
 
 // The run that holds the position, or runs.size() past the end.
@@ -138,7 +130,7 @@ class Utf16Cursor {
 
 NSAttributedString::NSAttributedString(Ref<NSString> string, const Ref<NSDictionary>& attributes)
     : string_(string ? std::move(string) : NSString::string()), length_(string_->length()) {
-  if (length_ != 0) runs_.push_back({static_cast<std::int64_t>(length_), frozen(attributes)});
+  if (length_ != 0) runs_.push_back({static_cast<std::int64_t>(length_), immutableCopy(attributes)});
 }
 
 NSAttributedString::NSAttributedString(std::string_view text, const Ref<NSDictionary>& attributes)
@@ -215,7 +207,7 @@ PLATFORM_DEFINE_CLASS_OBJECT(NSAttributedString)
 NSMutableAttributedString::~NSMutableAttributedString() = default;
 
 void NSMutableAttributedString::setAttributes(const Ref<NSDictionary>& attributes, NSRange range) {
-  const Ref<NSDictionary> replacement = frozen(attributes);
+  const Ref<NSDictionary> replacement = immutableCopy(attributes);
   editRuns(runs_, length(), range, [&](const Ref<NSDictionary>&) { return replacement; });
 }
 

@@ -337,6 +337,14 @@ void NSMutableDictionary::removeAllObjects() noexcept { removeAllEntries(); }
 
 Ref<NSDictionary> NSMutableDictionary::copy() const { return NSDictionary::dictionaryWithDictionary(*this); }
 
+Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary) {
+  if (!dictionary) return NSDictionary::dictionary();
+  if (const auto* mutableDictionary = dynamic_cast<const NSMutableDictionary*>(dictionary.get())) {
+    return mutableDictionary->copy();
+  }
+  return dictionary;
+}
+
 PLATFORM_DEFINE_CLASS_OBJECT(NSMutableDictionary)
 
 }  // namespace platform

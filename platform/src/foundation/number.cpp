@@ -109,19 +109,20 @@ bool NSNumber::boolValue() const noexcept {
   }
 }
 
-std::string NSNumber::description() const {
+std::string shortestText(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   char buffer[32];
-  std::to_chars_result written{};
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::string NSNumber::description() const {
+  char buffer[24];
   switch (kind_) {
-    case Kind::unsignedInteger: written = std::to_chars(buffer, buffer + sizeof buffer, unsigned_); break;
-    case Kind::floating:
-      if (std::isnan(floating_)) return "nan";
-      if (std::isinf(floating_)) return floating_ < 0 ? "-inf" : "inf";
-      written = std::to_chars(buffer, buffer + sizeof buffer, floating_);
-      break;
-    default: written = std::to_chars(buffer, buffer + sizeof buffer, signed_); break;
+    case Kind::floating: return shortestText(floating_);
+    case Kind::unsignedInteger: return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, unsigned_).ptr);
+    default: return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, signed_).ptr);
   }
-  return std::string(buffer, written.ptr);
 }
 
 bool NSNumber::isEqual(const NSObject* other) const noexcept {

@@ -35,20 +35,11 @@
 #include "platform/foundation/opaque.hpp"
 #include "platform/foundation/set.hpp"
 #include "platform/foundation/string.hpp"
+#include "platform/foundation/value_traits.hpp"
 
 namespace platform {
 
 namespace boxing {
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
 struct IsTimePoint : std::false_type {};
@@ -77,8 +68,6 @@ template <class T>
 
 template <class T>
 [[nodiscard]] auto box(const T& value) {
-  using boxing::IsOptional;
-  using boxing::IsRef;
   using boxing::IsTimePoint;
   if constexpr (IsRef<T>::value) {
     return value;

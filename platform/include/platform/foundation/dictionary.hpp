@@ -172,4 +172,9 @@ class PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
   [[nodiscard]] Class naturalClass() const noexcept override;
 };
 
+// A dictionary that nothing can change, with the entries the given one has now: the dictionary
+// itself when it is immutable already (sharing it is as good as a copy, as -copy answers on the
+// platform), a copy of a mutable one, and an empty dictionary for nil.
+[[nodiscard]] PLATFORM_EXPORT Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary);
+
 }  // namespace platform

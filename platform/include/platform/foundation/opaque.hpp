@@ -1,12 +1,11 @@
 #pragma once
 
 #include <any>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "platform/foundation/object.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "platform/foundation/value_traits.hpp"
 #include "platform/type_name.hpp"
 
 namespace platform {
@@ -42,11 +41,8 @@ class PLATFORM_EXPORT OpaqueValue : public NSObject {
 template <class T>
 [[nodiscard]] Ref<OpaqueValue> makeOpaqueValue(T value) {
   auto describer = [](const std::any& stored) -> std::string {
-    if constexpr (requires(std::ostream& out, const T& v) { out << v; }) {
-      std::ostringstream out;
-      out.imbue(std::locale::classic());
-      out << std::any_cast<const T&>(stored);
-      return utf8::repaired(std::move(out).str());
+    if constexpr (Streamable<T>) {
+      return streamedText(std::any_cast<const T&>(stored));
     } else {
       return typeName<T>();
     }
