@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -227,6 +228,35 @@ TEST(NSDateFormatterDateFromString, FractionsOfAnyLengthCountToTheMillisecond) {
   auto date = formatterWith("HH:mm:ss.SSS")->dateFromString("١٤:٣٠:١٥.٤٤٤٤٤٤٤٤٤٤٤٤");
   ASSERT_TRUE(date);
   EXPECT_EQ(date->timeIntervalSince1970(), 52215444 / 1000.0);
+}
+
+// Fractions where ICU finds them though the text has something before the digits (white space,
+// a sign), or where a pattern reads one of 35 digits or more: right or absent, never a division by
+// zero inside ICU.
+TEST(NSDateFormatterDateFromString, FractionsIcuWouldDivideByZeroOn) {
+  ScopedDateSettings settings("en_US", "UTC");
+  const std::string forty(40, '4');
+  const struct {
+    std::string pattern;
+    std::string text;
+    std::optional<double> seconds;
+  } cases[] = {
+      {"HH:S", "12: " + forty, 43200.444},
+      {"HH:S", "12:\n" + forty, 43200.444},
+      {"HH S", "12 " + forty, 43200.444},
+      {"HH:S", "12:-" + forty, std::nullopt},
+      {"HH" + std::string(36, 'S'), "12" + std::string(36, '4'), std::nullopt},
+      {"S HH:S", " " + forty + " 12:" + forty, 43200.444},
+      {"S\x14S", "\n" + forty + "\x14" + forty, 0.444},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern + " | " + c.text);
+    const auto date = formatterWith(c.pattern)->dateFromString(c.text);
+    ASSERT_EQ(bool(date), c.seconds.has_value());
+    if (date) {
+      EXPECT_DOUBLE_EQ(date->timeIntervalSince1970(), *c.seconds);
+    }
+  }
 }
 
 TEST(NSDateFormatterDateFromString, LongDigitRunsAreRefusedUnread) {

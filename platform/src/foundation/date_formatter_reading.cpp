@@ -16,6 +16,10 @@ namespace {
 // 32-bit number and divides by a 32-bit power of ten, which overflows (and from 35 digits on is 0).
 constexpr std::int32_t kFirstMisreadFraction = 10;
 constexpr std::int32_t kFractionDigitsThatCount = 3;
+// From this many digits on, that power of ten is 0 in 32 bits and ICU divides by zero. A fraction of
+// a pattern field this long (a run of abutting S) or one found where the search below does not look
+// would crash the process, so a text with such a run is not given to ICU at all.
+constexpr std::int32_t kFirstFatalFraction = 35;
 
 bool isInMachineRange(double milliseconds, const icu::TimeZone& zone) {
   std::int32_t raw = 0;
@@ -44,6 +48,33 @@ DigitRun digitRunAt(const icu::UnicodeString& text, std::int32_t start) {
   return run;
 }
 
+// The text with every run of digits cut to fewer than ICU divides by zero on; positions before the
+// first such run stay where they were.
+icu::UnicodeString withoutFatalRuns(const icu::UnicodeString& text) {
+  icu::UnicodeString safe(text);
+  std::int32_t i = 0;
+  while (i < safe.length()) {
+    const DigitRun run = digitRunAt(safe, i);
+    if (run.digits >= kFirstFatalFraction) {
+      const std::int32_t keep = safe.moveIndex32(i, kFirstFatalFraction - 1);
+      safe.remove(keep, run.end - keep);
+      i = keep;
+    } else {
+      i = run.digits > 0 ? run.end : safe.moveIndex32(i, 1);
+    }
+  }
+  return safe;
+}
+
+// ICU skips white space, and takes a sign, before the digits of a numeric field.
+std::int32_t startOfDigits(const icu::UnicodeString& text, std::int32_t start) {
+  while (start < text.length() && u_hasBinaryProperty(text.char32At(start), UCHAR_PATTERN_WHITE_SPACE)) {
+    start = text.moveIndex32(start, 1);
+  }
+  if (start < text.length() && (text[start] == u'-' || text[start] == u'+')) ++start;
+  return start;
+}
+
 std::int32_t longestDigitRun(const icu::UnicodeString& text) {
   std::int32_t longest = 0;
   std::int32_t i = 0;
@@ -66,12 +97,13 @@ bool cutLongFractions(const DateFormatterSettings& settings, const CompiledDateF
     if (fraction.offset > 0) {
       const auto before = compileDateFormat(settings, pattern.substr(0, fraction.offset), style);
       if (!before) return false;
+      // Only where the part before ends matters, and the long runs still to cut lie beyond it.
       icu::ParsePosition position(0);
-      (void)before->parse(text, position);
+      (void)before->parse(withoutFatalRuns(text), position);
       if (position.getErrorIndex() >= 0) return false;
       start = position.getIndex();
     }
-    const DigitRun run = digitRunAt(text, start);
+    const DigitRun run = digitRunAt(text, startOfDigits(text, start));
     if (run.digits < kFirstMisreadFraction) continue;
     text.remove(run.endOfCountingDigits, run.end - run.endOfCountingDigits);
   }
@@ -106,6 +138,7 @@ std::optional<double> readDate(const DateFormatterSettings& settings, const Comp
   if (longestRun >= kFirstMisreadFraction && !cutLongFractions(settings, compiled, pattern, style, readable)) {
     return std::nullopt;
   }
+  if (!compiled.shape.fractions.empty() && longestDigitRun(readable) >= kFirstFatalFraction) return std::nullopt;
 
   const icu::SimpleDateFormat& format = *compiled.format;
   std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
