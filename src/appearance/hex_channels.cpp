@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace Vestiquarion_macOS::appearance {
+namespace Vestiquarion_macOS::internal {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::optional<Components> rgbaComponents(std::string_view text) noexcept {
   return Components{channel(*value, 24), channel(*value, 16), channel(*value, 8), channel(*value, 0)};
 }
 
-}  // namespace Vestiquarion_macOS::appearance
+}  // namespace Vestiquarion_macOS::internal

@@ -9,7 +9,7 @@
 
 #include "platform/coregraphics/geometry.hpp"
 
-namespace Vestiquarion_macOS::appearance {
+namespace Vestiquarion_macOS::internal {
 
 // The text as a base-16 signed 64-bit integer: optional sign, digits only, no overflow.
 [[nodiscard]] std::optional<std::int64_t> hexInteger(std::string_view text) noexcept;
@@ -27,4 +27,4 @@ struct Components {
 // Red, green, blue, alpha from bits 24-31, 16-23, 8-15, 0-7.
 [[nodiscard]] std::optional<Components> rgbaComponents(std::string_view text) noexcept;
 
-}  // namespace Vestiquarion_macOS::appearance
+}  // namespace Vestiquarion_macOS::internal

@@ -10,7 +10,7 @@ using platform::NSColor;
 using platform::Ref;
 
 // The object being initialised here is a plain NSColor, so its class's factory is NSColor's own.
-Ref<NSColor> colourOf(const std::optional<appearance::Components>& components) {
+Ref<NSColor> colourOf(const std::optional<internal::Components>& components) {
   if (!components) return nullptr;
   return NSColor::colorWithRed(components->red, components->green, components->blue, components->alpha);
 }
@@ -19,10 +19,10 @@ Ref<NSColor> colourOf(const std::optional<appearance::Components>& components) {
 
 Ref<NSColor> initWithRgb(std::string_view rgb) { return initWithRgb(rgb, 1.0); }
 
-Ref<NSColor> initWithRgba(std::string_view rgba) { return colourOf(appearance::rgbaComponents(rgba)); }
+Ref<NSColor> initWithRgba(std::string_view rgba) { return colourOf(internal::rgbaComponents(rgba)); }
 
 Ref<NSColor> initWithRgb(std::string_view rgb, platform::CGFloat alpha) {
-  return colourOf(appearance::rgbComponents(rgb, alpha));
+  return colourOf(internal::rgbComponents(rgb, alpha));
 }
 
 }  // namespace Vestiquarion_macOS

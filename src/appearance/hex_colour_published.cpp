@@ -19,18 +19,18 @@ using platform::NSString;
 using platform::Ref;
 using platform::SEL;
 
-using published::textOf;
+using internal::textOf;
 
 // The colour comes from the factory of the receiver's own class; the receiver itself, freshly
 // allocated, is dropped with the caller's last reference to it.
-id colourFromFactory(const id& self, const std::optional<appearance::Components>& components) {
+id colourFromFactory(const id& self, const std::optional<internal::Components>& components) {
   if (!components) return nullptr;
   return platform::msgSend<id>(self->getClass(), "colorWithRed:green:blue:alpha:", components->red, components->green,
                                components->blue, components->alpha);
 }
 
 id initWithRgbAlphaImplementation(id self, SEL, Ref<NSString> rgb, platform::CGFloat alpha) {
-  return colourFromFactory(self, appearance::rgbComponents(textOf(rgb), alpha));
+  return colourFromFactory(self, internal::rgbComponents(textOf(rgb), alpha));
 }
 
 // Sent on to the receiver, so that a subclass overriding initWithRgb:alpha: decides this one too.
@@ -39,7 +39,7 @@ id initWithRgbImplementation(id self, SEL, Ref<NSString> rgb) {
 }
 
 id initWithRgbaImplementation(id self, SEL, Ref<NSString> rgba) {
-  return colourFromFactory(self, appearance::rgbaComponents(textOf(rgba)));
+  return colourFromFactory(self, internal::rgbaComponents(textOf(rgba)));
 }
 
 constexpr platform::runtime::MethodDescription kInitialisers[] = {
@@ -50,7 +50,7 @@ constexpr platform::runtime::MethodDescription kInitialisers[] = {
 
 constexpr platform::runtime::CategoryDescription kHexColourCategory{
     .className = platform::NSColor::kClassName.data(),
-    .name = published::kCategoryName,
+    .name = internal::kCategoryName,
     .instanceMethods = kInitialisers,
 };
 PLATFORM_PUBLISH_CATEGORY(kHexColourCategory);

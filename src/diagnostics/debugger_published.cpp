@@ -14,7 +14,7 @@ using platform::NSString;
 using platform::Ref;
 using platform::SEL;
 
-using published::textOf;
+using internal::textOf;
 
 Ref<NSString> currentScopeImplementation(Ref<KXDebugger> self, SEL) {
   return NSString::stringWithUTF8String(self->currentScope());

@@ -8,7 +8,7 @@
 #include "platform/foundation/string.hpp"
 #include "platform/runtime/records.hpp"
 
-namespace Vestiquarion_macOS::published {
+namespace Vestiquarion_macOS::internal {
 
 inline constexpr const char kCategoryName[] = "Vestiquarion_macOS";
 
@@ -17,4 +17,4 @@ inline constexpr const char kCategoryName[] = "Vestiquarion_macOS";
   return text ? text->view() : std::string_view();
 }
 
-}  // namespace Vestiquarion_macOS::published
+}  // namespace Vestiquarion_macOS::internal

@@ -24,7 +24,7 @@ constexpr MethodDescription kClassMethods[] = {
 
 constexpr CategoryDescription kNSObjectCategory{
     .className = "NSObject",
-    .name = published::kCategoryName,
+    .name = internal::kCategoryName,
     .classMethods = kClassMethods,
 };
 

@@ -30,7 +30,7 @@ constexpr MethodDescription kQuotedMethod[] = {
 template <class Receiver>
 constexpr CategoryDescription kQuotedCategory{
     .className = Receiver::kClassName.data(),
-    .name = published::kCategoryName,
+    .name = internal::kCategoryName,
     .instanceMethods = kQuotedMethod<Receiver>,
     .properties = kQuotedProperty,
 };

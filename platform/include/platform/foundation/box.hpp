@@ -39,7 +39,7 @@
 
 namespace platform {
 
-namespace boxing {
+namespace internal {
 
 template <class T>
 struct IsTimePoint : std::false_type {};
@@ -64,11 +64,11 @@ concept Bytes = std::ranges::contiguous_range<T> &&
 template <class T>
 [[nodiscard]] id element(const T& value);
 
-}  // namespace boxing
+}  // namespace internal
 
 template <class T>
 [[nodiscard]] auto box(const T& value) {
-  using boxing::IsTimePoint;
+  using internal::IsTimePoint;
   if constexpr (IsRef<T>::value) {
     return value;
   } else if constexpr (std::is_null_pointer_v<T> || std::same_as<T, std::nullopt_t>) {
@@ -77,7 +77,7 @@ template <class T>
     return value ? id(box(*value)) : id();
   } else if constexpr (std::same_as<T, const char*> || std::same_as<T, char*>) {
     return NSString::stringWithUTF8String(static_cast<const char*>(value));
-  } else if constexpr (boxing::Text<T>) {
+  } else if constexpr (internal::Text<T>) {
     return NSString::stringWithUTF8String(std::string_view(value));
   } else if constexpr (std::same_as<T, bool>) {
     return NSNumber::numberWithBool(value);
@@ -91,19 +91,19 @@ template <class T>
     using Seconds = std::chrono::duration<double>;
     return NSDate::dateWithTimeIntervalSince1970(
         std::chrono::duration_cast<Seconds>(value.time_since_epoch()).count());
-  } else if constexpr (boxing::Map<T>) {
+  } else if constexpr (internal::Map<T>) {
     std::vector<NSDictionary::Entry> entries;
-    for (const auto& [key, object] : value) entries.emplace_back(boxing::element(key), boxing::element(object));
+    for (const auto& [key, object] : value) entries.emplace_back(internal::element(key), internal::element(object));
     return make<NSDictionary>(std::move(entries));
-  } else if constexpr (boxing::Set<T>) {
+  } else if constexpr (internal::Set<T>) {
     std::vector<id> objects;
-    for (const auto& object : value) objects.push_back(boxing::element(object));
+    for (const auto& object : value) objects.push_back(internal::element(object));
     return make<NSSet>(std::move(objects));
-  } else if constexpr (boxing::Bytes<T>) {
+  } else if constexpr (internal::Bytes<T>) {
     return NSData::dataWithBytes(std::ranges::data(value), std::ranges::size(value));
   } else if constexpr (std::ranges::range<T>) {
     std::vector<id> objects;
-    for (const auto& object : value) objects.push_back(boxing::element(object));
+    for (const auto& object : value) objects.push_back(internal::element(object));
     return make<NSArray>(std::move(objects));
   } else {
     return makeOpaqueValue(value);
@@ -113,12 +113,12 @@ template <class T>
 template <class T>
 [[nodiscard]] Ref<NSArray> box(std::initializer_list<T> values) {
   std::vector<id> objects;
-  for (const auto& object : values) objects.push_back(boxing::element(object));
+  for (const auto& object : values) objects.push_back(internal::element(object));
   return make<NSArray>(std::move(objects));
 }
 
 template <class T>
-id boxing::element(const T& value) {
+id internal::element(const T& value) {
   id object(box(value));
   return object ? object : id(NSNull::null());
 }

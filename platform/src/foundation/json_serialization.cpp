@@ -1,8 +1,8 @@
 #include "platform/foundation/json_serialization.hpp"
 
 #include "foundation/class_object.hpp"
-#include "json/reader.hpp"
-#include "json/writer.hpp"
+#include "foundation/json_reader.hpp"
+#include "foundation/json_writer.hpp"
 #include "platform/runtime/records.hpp"
 
 namespace platform {
@@ -21,12 +21,12 @@ PLATFORM_PUBLISH_CLASS(kNSJSONSerialization);
 NSJSONSerialization::~NSJSONSerialization() = default;
 
 id NSJSONSerialization::JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options, Ref<NSError>* error) {
-  return json::read(data ? data->span() : std::span<const unsigned char>(), options, error);
+  return internal::readJSON(data ? data->span() : std::span<const unsigned char>(), options, error);
 }
 
 Ref<NSData> NSJSONSerialization::dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                     Ref<NSError>* error) {
-  return json::write(object, options, error);
+  return internal::writeJSON(object, options, error);
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSJSONSerialization)

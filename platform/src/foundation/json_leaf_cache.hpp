@@ -7,7 +7,7 @@
 #include "platform/foundation/number.hpp"
 #include "platform/foundation/string.hpp"
 
-namespace platform::json {
+namespace platform::internal {
 
 // Leaves that repeat within one document (keys above all, short strings and integers) are made
 // once and shared, which is safe because they are immutable. The cache is direct-mapped and sized
@@ -28,4 +28,4 @@ class LeafCache {
   std::vector<Ref<NSNumber>> integers_;
 };
 
-}  // namespace platform::json
+}  // namespace platform::internal

@@ -1,4 +1,4 @@
-#include "json/json_error.hpp"
+#include "foundation/json_error.hpp"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "platform/foundation/number.hpp"
 #include "platform/foundation/string.hpp"
 
-namespace platform::json {
+namespace platform::internal {
 
 namespace {
 
@@ -45,4 +45,4 @@ void reportWriteError(Ref<NSError>* error, std::string_view what) {
          nullptr);
 }
 
-}  // namespace platform::json
+}  // namespace platform::internal

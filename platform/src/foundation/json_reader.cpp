@@ -1,4 +1,4 @@
-#include "json/reader.hpp"
+#include "foundation/json_reader.hpp"
 
 #include <simdjson.h>
 
@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "json/json_error.hpp"
-#include "json/leaf_cache.hpp"
-#include "json/number_text.hpp"
+#include "foundation/json_error.hpp"
+#include "foundation/json_leaf_cache.hpp"
+#include "foundation/json_number_text.hpp"
 #include "platform/foundation/array.hpp"
 #include "platform/foundation/dictionary.hpp"
 #include "platform/foundation/null.hpp"
 #include "platform/foundation/number.hpp"
 #include "platform/foundation/string.hpp"
 
-namespace platform::json {
+namespace platform::internal {
 
 namespace {
 
@@ -414,7 +414,7 @@ ThreadParser& threadParser() {
 
 }  // namespace
 
-id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<NSError>* error) {
+id readJSON(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<NSError>* error) {
   if (error != nullptr) *error = nullptr;
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   const std::size_t skipped = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -455,4 +455,4 @@ id read(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<N
   }
 }
 
-}  // namespace platform::json
+}  // namespace platform::internal

@@ -1,10 +1,10 @@
-#include "json/number_text.hpp"
+#include "foundation/json_number_text.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-namespace platform::json {
+namespace platform::internal {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::optional<double> nearestDouble(std::string_view numberText) noexcept {
   return numberText.starts_with('-') ? -0.0 : 0.0;
 }
 
-}  // namespace platform::json
+}  // namespace platform::internal

@@ -1,10 +1,10 @@
-#include "json/leaf_cache.hpp"
+#include "foundation/json_leaf_cache.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-namespace platform::json {
+namespace platform::internal {
 
 namespace {
 
@@ -44,4 +44,4 @@ Ref<NSNumber> LeafCache::integer(long long value) {
   return slot;
 }
 
-}  // namespace platform::json
+}  // namespace platform::internal

@@ -1,4 +1,4 @@
-#include "json/writer.hpp"
+#include "foundation/json_writer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "json/json_error.hpp"
+#include "foundation/json_error.hpp"
 #include "platform/foundation/array.hpp"
 #include "platform/foundation/dictionary.hpp"
 #include "platform/foundation/null.hpp"
@@ -21,7 +21,7 @@
 #include "platform/foundation/string.hpp"
 #include "platform/runtime/class.hpp"
 
-namespace platform::json {
+namespace platform::internal {
 
 namespace {
 
@@ -254,7 +254,7 @@ class TextWriter {
 
 }  // namespace
 
-Ref<NSData> write(const id& object, NSJSONWritingOptions options, Ref<NSError>* error) {
+Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSError>* error) {
   if (error != nullptr) *error = nullptr;
   if ((options & NSJSONWritingFragmentsAllowed) == 0 && dynamic_cast<const NSArray*>(object.get()) == nullptr &&
       dynamic_cast<const NSDictionary*>(object.get()) == nullptr) {
@@ -278,4 +278,4 @@ Ref<NSData> write(const id& object, NSJSONWritingOptions options, Ref<NSError>* 
   return nullptr;
 }
 
-}  // namespace platform::json
+}  // namespace platform::internal

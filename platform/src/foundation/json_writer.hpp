@@ -4,9 +4,9 @@
 #include "platform/foundation/error.hpp"
 #include "platform/foundation/json_serialization.hpp"
 
-namespace platform::json {
+namespace platform::internal {
 
 // The JSON text of the tree, or nil with the reason in *error (see dataWithJSONObject).
-[[nodiscard]] Ref<NSData> write(const id& object, NSJSONWritingOptions options, Ref<NSError>* error);
+[[nodiscard]] Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSError>* error);
 
-}  // namespace platform::json
+}  // namespace platform::internal
