@@ -25,7 +25,10 @@ void KXDebugger::po(const platform::id&, std::string_view, std::string_view) con
 void KXDebugger::pe(const platform::id&, std::string_view, std::string_view) const {}
 
 platform::Class KXDebugger::classObject() noexcept {
-  static const platform::Class cls = platform::objc_getClass(kClassName);
+  // Read as a constant, the name needs no symbol of its own: an odr-used inline member would be a
+  // GNU unique symbol, which keeps a dlopen()ed library from ever unloading.
+  constexpr std::string_view name = kClassName;
+  static const platform::Class cls = platform::objc_getClass(name);
   return cls;
 }
 
