@@ -12,6 +12,17 @@
 
 namespace platform {
 
+namespace internal {
+
+// A stretch of attributed text whose characters all carry the same attributes: it ends (exclusive)
+// at `end`, counted in UTF-16 code units, and begins where the one before it ends.
+struct AttributeRun {
+  std::int64_t end;
+  Ref<NSDictionary> attributes;
+};
+
+}  // namespace internal
+
 namespace {
 
 using internal::AttributeRun;

@@ -17,14 +17,7 @@ namespace platform {
 inline constexpr std::string_view NSForegroundColorAttributeName = "NSColor";
 
 namespace internal {
-
-// A stretch of attributed text whose characters all carry the same attributes: it ends (exclusive)
-// at `end`, counted in UTF-16 code units, and begins where the one before it ends.
-struct AttributeRun {
-  std::int64_t end;
-  Ref<NSDictionary> attributes;
-};
-
+struct AttributeRun;
 }  // namespace internal
 
 // Text with attributes over ranges of it. Positions and lengths count UTF-16 code units, as the
