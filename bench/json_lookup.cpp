@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/json/json_value.hpp"
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "bench_support.hpp"
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
 #include "Vestiquarion_macOS/json/json_value.hpp"
-#include "platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 namespace {
 

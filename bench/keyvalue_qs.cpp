@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/keyvalue.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "bench_support.hpp"
 #include "Vestiquarion_macOS/text/sql.hpp"
-#include "platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 namespace {
 

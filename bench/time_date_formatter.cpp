@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Vestiquarion_macOS/time/date_formatter.hpp"
-#include "platform/foundation/date_formatter.hpp"
-#include "platform/foundation/locale.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
+#include "Vestiquarion_macOS/platform/foundation/locale.hpp"
 
 namespace {
 

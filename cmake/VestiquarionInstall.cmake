@@ -11,7 +11,8 @@ install(TARGETS Vestiquarion_macOS EXPORT Vestiquarion_macOSTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
         FRAMEWORK DESTINATION Library/Frameworks COMPONENT runtime
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY include/Vestiquarion_macOS platform/include/platform
+# The library's headers and the platform layer's, both under Vestiquarion_macOS/.
+install(DIRECTORY include/Vestiquarion_macOS platform/include/Vestiquarion_macOS
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT Vestiquarion_macOSTargets NAMESPACE Vestiquarion_macOS::
         DESTINATION ${config_dir} COMPONENT development)

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/time/date_formatter.hpp"
-#include "platform/foundation/date_formatter.hpp"
-#include "platform/foundation/locale.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
+#include "Vestiquarion_macOS/platform/foundation/locale.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace {
 

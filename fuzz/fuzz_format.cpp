@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/format.hpp"
+#include "Vestiquarion_macOS/platform/foundation/format.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/appearance/hex_colour.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/runtime/message.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/runtime/message.hpp"
 
 namespace {
 

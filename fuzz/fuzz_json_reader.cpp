@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "Vestiquarion_macOS/json/json_value.hpp"
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/text/percent_encoding.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/text/substring.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/text/sql.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/coregraphics/geometry.hpp"
+#include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

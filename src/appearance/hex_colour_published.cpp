@@ -6,9 +6,9 @@
 
 #include "appearance/hex_channels.hpp"
 #include "frame/published.hpp"
-#include "platform/appkit/color.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/runtime/message.hpp"
+#include "Vestiquarion_macOS/platform/appkit/color.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/runtime/message.hpp"
 
 namespace Vestiquarion_macOS {
 

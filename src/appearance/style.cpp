@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/coretext.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/coretext.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -1,7 +1,7 @@
 #include "Vestiquarion_macOS/diagnostics/debugger.hpp"
 
-#include "platform/foundation/utf8.hpp"
-#include "platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -2,8 +2,8 @@
 
 #include "Vestiquarion_macOS/diagnostics/debugger.hpp"
 #include "frame/published.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/foundation/string.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

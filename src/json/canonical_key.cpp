@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 namespace Vestiquarion_macOS {
 

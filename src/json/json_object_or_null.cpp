@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "json/kinds.hpp"
-#include "platform/foundation/array.hpp"
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/date.hpp"
-#include "platform/foundation/date_formatter.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/json_serialization.hpp"
-#include "platform/foundation/null.hpp"
-#include "platform/foundation/number.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS {
 

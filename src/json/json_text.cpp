@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -6,10 +6,10 @@
 
 #include "json/key_index.hpp"
 #include "json/kinds.hpp"
-#include "platform/foundation/array.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/foundation/unicode.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -2,8 +2,8 @@
 
 #include "Vestiquarion_macOS/json/canonical_key.hpp"
 #include "json/kinds.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

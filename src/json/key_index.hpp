@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

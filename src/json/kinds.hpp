@@ -2,9 +2,9 @@
 
 #include <typeinfo>
 
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/object.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

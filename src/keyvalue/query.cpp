@@ -3,7 +3,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/runtime/class.hpp"
-#include "platform/type_name.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/type_name.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -2,7 +2,7 @@
 
 #include "Vestiquarion_macOS/text/class_name.hpp"
 #include "frame/published.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace Vestiquarion_macOS {
 

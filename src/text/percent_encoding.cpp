@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS {
 

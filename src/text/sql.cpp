@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/foundation/string.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS {
 

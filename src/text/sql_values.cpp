@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/foundation/null.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "platform/foundation/unicode.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS {
 

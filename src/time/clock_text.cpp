@@ -1,7 +1,7 @@
 #include "Vestiquarion_macOS/time/clock_text.hpp"
 
 #include "Vestiquarion_macOS/text/padding.hpp"
-#include "platform/foundation/format.hpp"
+#include "Vestiquarion_macOS/platform/foundation/format.hpp"
 #include "time/clock_fields.hpp"
 
 namespace Vestiquarion_macOS {

@@ -1,6 +1,6 @@
 #include "Vestiquarion_macOS/time/date_formatter.hpp"
 
-#include "platform/foundation/date_formatter.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 
 namespace Vestiquarion_macOS {
 

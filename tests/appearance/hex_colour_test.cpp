@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation.hpp"
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/appkit.hpp"
-#include "platform/coretext.hpp"
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/appkit.hpp"
+#include "Vestiquarion_macOS/platform/coretext.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation.hpp"
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "Vestiquarion_macOS/appearance/style.hpp"
 #include "Vestiquarion_macOS/keyvalue/query.hpp"
 #include "Vestiquarion_macOS/text/sql.hpp"
-#include "platform/appkit.hpp"
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/appkit.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/decimal_comma_locale.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/date_settings.hpp"
 #include "support/data_bytes.hpp"
 

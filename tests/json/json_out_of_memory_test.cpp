@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 // Sanitizers bring their own operator new, which this one must not replace.
 #if defined(__has_feature)

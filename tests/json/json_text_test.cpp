@@ -11,7 +11,7 @@
 
 #include "Vestiquarion_macOS/frame/describe.hpp"
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

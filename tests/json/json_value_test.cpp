@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/data_bytes.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

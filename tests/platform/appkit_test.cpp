@@ -1,12 +1,12 @@
-#include "platform/appkit.hpp"
+#include "Vestiquarion_macOS/platform/appkit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/coretext.hpp"
-#include "platform/foundation.hpp"
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/coretext.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 
 namespace {
 

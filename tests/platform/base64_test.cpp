@@ -1,5 +1,5 @@
 // Base64, which JSONObjectOrNull gives for binary data that is not UTF-8.
-#include "platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 #include <gtest/gtest.h>
 

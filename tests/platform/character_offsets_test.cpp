@@ -1,4 +1,4 @@
-#include "platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 #include <gtest/gtest.h>
 #include <unicode/brkiter.h>

@@ -1,4 +1,4 @@
-#include "platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation.hpp"
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 
 // A caller's type that happens to share its name with a platform class.
 struct NSDate {};

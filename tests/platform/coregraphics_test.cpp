@@ -1,4 +1,4 @@
-#include "platform/coregraphics.hpp"
+#include "Vestiquarion_macOS/platform/coregraphics.hpp"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

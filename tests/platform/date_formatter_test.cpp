@@ -1,4 +1,4 @@
-#include "platform/foundation/date_formatter.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 #include "support/date_settings.hpp"
 
 namespace {

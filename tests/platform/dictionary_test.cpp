@@ -1,4 +1,4 @@
-#include "platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

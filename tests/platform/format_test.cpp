@@ -1,4 +1,4 @@
-#include "platform/foundation/format.hpp"
+#include "Vestiquarion_macOS/platform/foundation/format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "support/decimal_comma_locale.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/appkit.hpp"
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/appkit.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 #include "support/decimal_comma_locale.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/foundation/geometry.hpp"
+#include "Vestiquarion_macOS/platform/foundation/geometry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/decimal_comma_locale.hpp"
 
 namespace {

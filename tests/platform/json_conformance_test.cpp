@@ -1,4 +1,4 @@
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 #include <gtest/gtest.h>
 

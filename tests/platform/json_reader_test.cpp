@@ -1,4 +1,4 @@
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/data_bytes.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

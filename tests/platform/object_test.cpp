@@ -1,4 +1,4 @@
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 // The bytes of the text, as NSData.
 inline platform::Ref<platform::NSData> bytesOf(std::string_view bytes) {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/foundation/locale.hpp"
+#include "Vestiquarion_macOS/platform/foundation/locale.hpp"
 
 class ScopedDateSettings {
  public:

@@ -6,8 +6,8 @@
 
 #include "Vestiquarion_macOS/appearance/style.hpp"
 #include "Vestiquarion_macOS/diagnostics/debugger.hpp"
-#include "platform/foundation.hpp"
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 
 namespace sample {
 struct Item {};

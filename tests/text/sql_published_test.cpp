@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/foundation.hpp"
-#include "platform/runtime.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/runtime.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation.hpp"
+#include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/decimal_comma_locale.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
-#include "platform/foundation/array.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "support/date_settings.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/appkit/color.hpp"
+#include "Vestiquarion_macOS/platform/appkit/color.hpp"
 
 namespace Vestiquarion_macOS {
 

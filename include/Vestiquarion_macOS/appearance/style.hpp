@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/appkit/attributed_string.hpp"
-#include "platform/appkit/color.hpp"
-#include "platform/appkit/font.hpp"
-#include "platform/coretext.hpp"
-#include "platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/appkit/attributed_string.hpp"
+#include "Vestiquarion_macOS/platform/appkit/color.hpp"
+#include "Vestiquarion_macOS/platform/appkit/font.hpp"
+#include "Vestiquarion_macOS/platform/coretext.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -10,8 +10,8 @@
 
 #include "Vestiquarion_macOS/frame/describe.hpp"
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/box.hpp"
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/box.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -9,10 +9,10 @@
 #include <type_traits>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/number.hpp"
-#include "platform/foundation/object.hpp"
-#include "platform/foundation/value_traits.hpp"
-#include "platform/type_name.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/value_traits.hpp"
+#include "Vestiquarion_macOS/platform/type_name.hpp"
 
 namespace Vestiquarion_macOS {
 

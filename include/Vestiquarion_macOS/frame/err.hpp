@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/error.hpp"
+#include "Vestiquarion_macOS/platform/foundation/error.hpp"
 
 namespace Vestiquarion_macOS {
 

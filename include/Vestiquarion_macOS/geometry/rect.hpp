@@ -3,7 +3,7 @@
 // Placing and rounding rectangles (platform::CGRect, see platform/coregraphics/geometry.hpp).
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/coregraphics/geometry.hpp"
+#include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
 
 namespace Vestiquarion_macOS {
 

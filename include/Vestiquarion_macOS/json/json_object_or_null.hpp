@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/box.hpp"
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/box.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -11,11 +11,11 @@
 
 #include "Vestiquarion_macOS/frame/export.hpp"
 #include "Vestiquarion_macOS/json/canonical_key.hpp"
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/json_serialization.hpp"
-#include "platform/foundation/number.hpp"
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 namespace Vestiquarion_macOS {
 

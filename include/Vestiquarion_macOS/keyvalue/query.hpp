@@ -25,7 +25,7 @@
 #include "Vestiquarion_macOS/keyvalue/internal/key_order.hpp"
 #include "Vestiquarion_macOS/keyvalue/internal/pairs.hpp"
 #include "Vestiquarion_macOS/keyvalue/internal/standard_map.hpp"
-#include "platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -9,7 +9,7 @@
 #include <typeinfo>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -17,10 +17,10 @@
 
 #include "Vestiquarion_macOS/frame/describe.hpp"
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/box.hpp"
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/date.hpp"
-#include "platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/box.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
 
 namespace Vestiquarion_macOS {
 

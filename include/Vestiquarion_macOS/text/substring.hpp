@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/value.hpp"
+#include "Vestiquarion_macOS/platform/foundation/value.hpp"
 
 namespace Vestiquarion_macOS {
 

@@ -11,8 +11,8 @@
 #include <type_traits>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
-#include "platform/foundation/box.hpp"
-#include "platform/foundation/date.hpp"
+#include "Vestiquarion_macOS/platform/foundation/box.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date.hpp"
 
 namespace Vestiquarion_macOS {
 

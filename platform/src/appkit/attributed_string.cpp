@@ -1,4 +1,4 @@
-#include "platform/appkit/attributed_string.hpp"
+#include "Vestiquarion_macOS/platform/appkit/attributed_string.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -7,8 +7,8 @@
 
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
-#include "platform/foundation/utf8.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/appkit/color.hpp"
+#include "Vestiquarion_macOS/platform/appkit/color.hpp"
 
 #include <charconv>
 #include <functional>
 
 #include "foundation/class_object.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "platform/appkit/font.hpp"
+#include "Vestiquarion_macOS/platform/appkit/font.hpp"
 
 #include <charconv>
 #include <functional>
 
 #include "foundation/class_object.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/foundation/utf8.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/coregraphics/geometry.hpp"
+#include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
 
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
 #include "foundation/collection_equality.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/null.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

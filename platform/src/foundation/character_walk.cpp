@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "foundation/grapheme_classes.hpp"
-#include "platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 namespace platform::unicode {
 

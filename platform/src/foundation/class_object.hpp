@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
 // Defines Type::classObject() (the runtime class named Type, looked up once) and the override of
 // naturalClass() that answers it for objects of the C++ type.

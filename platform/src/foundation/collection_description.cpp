@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/array.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/set.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/set.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace platform::internal {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 namespace platform::internal {
 

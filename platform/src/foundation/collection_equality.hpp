@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 namespace platform::internal {
 

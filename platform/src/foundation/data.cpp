@@ -1,11 +1,11 @@
-#include "platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 #include <algorithm>
 #include <functional>
 #include <string_view>
 
 #include "foundation/class_object.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

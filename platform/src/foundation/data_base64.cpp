@@ -1,4 +1,4 @@
-#include "platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace platform {
 

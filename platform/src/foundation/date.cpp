@@ -1,4 +1,4 @@
-#include "platform/foundation/date.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "foundation/class_object.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

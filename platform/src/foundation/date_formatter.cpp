@@ -1,4 +1,4 @@
-#include "platform/foundation/date_formatter.hpp"
+#include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include "foundation/date_formatter_cache.hpp"
 #include "foundation/date_formatter_reading.hpp"
 #include "foundation/date_formatter_settings.hpp"
-#include "platform/foundation/utf8.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace platform::internal {
 

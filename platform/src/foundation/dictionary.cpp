@@ -1,4 +1,4 @@
-#include "platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -7,10 +7,10 @@
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
 #include "foundation/collection_equality.hpp"
-#include "platform/foundation/null.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/foundation/unicode.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/exception.hpp"
+#include "Vestiquarion_macOS/platform/foundation/exception.hpp"
 
 namespace platform {
 

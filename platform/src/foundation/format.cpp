@@ -1,4 +1,4 @@
-#include "platform/foundation/format.hpp"
+#include "Vestiquarion_macOS/platform/foundation/format.hpp"
 
 #include <algorithm>
 #include <charconv>

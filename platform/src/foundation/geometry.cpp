@@ -1,9 +1,9 @@
-#include "platform/foundation/geometry.hpp"
+#include "Vestiquarion_macOS/platform/foundation/geometry.hpp"
 
 #include <array>
 #include <ostream>
 
-#include "platform/foundation/format.hpp"
+#include "Vestiquarion_macOS/platform/foundation/format.hpp"
 
 namespace platform {
 

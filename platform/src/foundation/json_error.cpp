@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/foundation/json_serialization.hpp"
-#include "platform/foundation/number.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace platform::internal {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/foundation/error.hpp"
+#include "Vestiquarion_macOS/platform/foundation/error.hpp"
 
 namespace platform::internal {
 

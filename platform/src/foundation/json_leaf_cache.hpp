@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/number.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace platform::internal {
 

@@ -14,11 +14,11 @@
 #include "foundation/json_error.hpp"
 #include "foundation/json_leaf_cache.hpp"
 #include "foundation/json_number_text.hpp"
-#include "platform/foundation/array.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/null.hpp"
-#include "platform/foundation/number.hpp"
-#include "platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace platform::internal {
 

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/foundation/error.hpp"
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/error.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 namespace platform::internal {
 

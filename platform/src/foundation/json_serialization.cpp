@@ -1,9 +1,9 @@
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 #include "foundation/class_object.hpp"
 #include "foundation/json_reader.hpp"
 #include "foundation/json_writer.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

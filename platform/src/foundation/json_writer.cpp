@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "foundation/json_error.hpp"
-#include "platform/foundation/array.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/null.hpp"
-#include "platform/foundation/number.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
 namespace platform::internal {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/error.hpp"
-#include "platform/foundation/json_serialization.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/error.hpp"
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
 namespace platform::internal {
 

@@ -1,11 +1,11 @@
-#include "platform/foundation/locale.hpp"
+#include "Vestiquarion_macOS/platform/foundation/locale.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "foundation/date_formatter_settings.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace platform {
 

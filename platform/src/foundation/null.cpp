@@ -1,7 +1,7 @@
-#include "platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
 
 #include "foundation/class_object.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

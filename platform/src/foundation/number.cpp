@@ -1,4 +1,4 @@
-#include "platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "foundation/class_object.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

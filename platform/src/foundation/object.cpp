@@ -1,12 +1,12 @@
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 #include <charconv>
 #include <vector>
 
 #include "foundation/class_object.hpp"
-#include "platform/foundation/string.hpp"
-#include "platform/runtime/class.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

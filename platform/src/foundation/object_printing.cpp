@@ -1,4 +1,4 @@
-#include "platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 #include <ostream>
 

@@ -1,12 +1,12 @@
-#include "platform/foundation/set.hpp"
+#include "Vestiquarion_macOS/platform/foundation/set.hpp"
 
 #include <algorithm>
 
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
-#include "platform/foundation/dictionary.hpp"
-#include "platform/foundation/null.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/type_name.hpp"
+#include "Vestiquarion_macOS/platform/type_name.hpp"
 
 #include <cxxabi.h>
 

@@ -1,9 +1,9 @@
-#include "platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace platform::unicode {
 

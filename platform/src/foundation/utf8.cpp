@@ -1,4 +1,4 @@
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 #include <simdjson.h>
 

@@ -1,11 +1,11 @@
-#include "platform/foundation/value.hpp"
+#include "Vestiquarion_macOS/platform/foundation/value.hpp"
 
 #include <charconv>
 #include <functional>
 #include <ostream>
 
 #include "foundation/class_object.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
 #include <mutex>
 
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "runtime/runtime_state.hpp"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/runtime/message.hpp"
+#include "Vestiquarion_macOS/platform/runtime/message.hpp"
 
 #include <mutex>
 

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/runtime/class.hpp"
-#include "platform/runtime/records.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/selector.hpp"
+#include "Vestiquarion_macOS/platform/runtime/selector.hpp"
 
 #include <memory>
 #include <mutex>

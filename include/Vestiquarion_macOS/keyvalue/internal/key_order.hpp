@@ -11,7 +11,7 @@
 
 #include "Vestiquarion_macOS/keyvalue/internal/pairs.hpp"
 #include "Vestiquarion_macOS/keyvalue/internal/standard_map.hpp"
-#include "platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

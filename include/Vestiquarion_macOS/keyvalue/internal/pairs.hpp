@@ -13,8 +13,8 @@
 
 #include "Vestiquarion_macOS/frame/describe.hpp"
 #include "Vestiquarion_macOS/keyvalue/internal/standard_map.hpp"
-#include "platform/foundation/unicode.hpp"
-#include "platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS::internal {
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// A font: a name and a point size. Any name is accepted (no font files are looked up), and the
+// size is kept as given.
+class PLATFORM_EXPORT NSFont : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSFont";
+
+  // The name is repaired to well-formed UTF-8 as it arrives.
+  explicit NSFont(std::string_view fontName = "Helvetica", CGFloat pointSize = 12);
+
+  // Example: assert(NSFont::fontWithName("Menlo", 11)->pointSize() == 11);
+  [[nodiscard]] static Ref<NSFont> fontWithName(std::string_view fontName, CGFloat pointSize);
+
+  [[nodiscard]] const std::string& fontName() const noexcept { return name_; }
+  [[nodiscard]] CGFloat pointSize() const noexcept { return size_; }
+
+  // "Menlo 11 pt.": the name and the size in the shortest form that reads back.
+  [[nodiscard]] std::string description() const override;
+  // Equal when both are fonts with the same name and size.
+  [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
+  [[nodiscard]] std::size_t hash() const noexcept override;
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSFont() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  std::string name_;
+  CGFloat size_;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// An immutable ordered collection of objects. It never holds nil: a nil element is kept as NSNull.
+class PLATFORM_EXPORT NSArray : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSArray";
+
+  explicit NSArray(std::vector<id> objects = {});
+
+  [[nodiscard]] static Ref<NSArray> array();
+  [[nodiscard]] static Ref<NSArray> arrayWithObjects(std::initializer_list<id> objects);
+  [[nodiscard]] static Ref<NSArray> arrayWithArray(std::vector<id> objects);
+
+  [[nodiscard]] std::size_t count() const noexcept { return objects_.size(); }
+  // The object at the index, or nil past the end.
+  [[nodiscard]] id objectAtIndex(std::size_t index) const noexcept;
+  [[nodiscard]] std::span<const id> objects() const noexcept { return objects_; }
+  [[nodiscard]] auto begin() const noexcept { return objects_.begin(); }
+  [[nodiscard]] auto end() const noexcept { return objects_.end(); }
+
+  // "(\n    1,\n    2\n)" with nested collections indented, as the platform prints arrays. Every
+  // input ends, in bounded time and memory: a collection that an enclosing one is already printing
+  // (a cycle) or one nested more than 64 levels deep prints as "...", and a description that would
+  // pass 64 MiB (shared sub-trees grow it as 2^depth), or that memory cannot hold, is not made: the
+  // collection then prints as NSObject does, "<NSArray: 0x…>". Dictionaries and sets print so too.
+  [[nodiscard]] std::string description() const override;
+  // Equal to an array of as many equal objects in the same order. Equality of collections
+  // (arrays and dictionaries) ends on every input, in polynomial time: a pair of collections that
+  // is already being compared further out counts as equal (so two dictionaries that hold
+  // themselves are equal when no finite path through them differs), shared sub-trees are compared
+  // once, and below 1024 nested levels collections compare by identity (two separately built
+  // chains a million arrays deep are unequal; a chain and itself are equal).
+  [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
+  [[nodiscard]] std::size_t hash() const noexcept override { return objects_.size(); }
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSArray() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  std::vector<id> objects_;
+};
+
+}  // namespace platform

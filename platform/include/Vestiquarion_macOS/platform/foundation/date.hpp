@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// A point in time: seconds since 1970-01-01 00:00:00 UTC as a double.
+class PLATFORM_EXPORT NSDate : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSDate";
+
+  explicit NSDate(double secondsSince1970 = 0) noexcept : secondsSince1970_(secondsSince1970) {}
+
+  [[nodiscard]] static Ref<NSDate> dateWithTimeIntervalSince1970(double seconds);
+  // The current time.
+  [[nodiscard]] static Ref<NSDate> date();
+
+  [[nodiscard]] double timeIntervalSince1970() const noexcept { return secondsSince1970_; }
+
+  // "2001-01-01 00:00:00 +0000" (UTC, whole seconds).
+  [[nodiscard]] std::string description() const override;
+  [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
+  [[nodiscard]] std::size_t hash() const noexcept override;
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSDate() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  double secondsSince1970_;
+};
+
+}  // namespace platform

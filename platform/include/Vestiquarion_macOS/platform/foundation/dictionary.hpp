@@ -1,0 +1,180 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// Spreads a hash over all its bits (the MurmurHash3 64-bit finaliser), so that keys whose hashes
+// differ only in their high bits, such as the numbers i << 20, do not crowd into the few slots of a
+// table that looks at the low bits.
+[[nodiscard]] constexpr std::size_t mixedHash(std::size_t hash) noexcept {
+  std::uint64_t value = hash;
+  value ^= value >> 33;
+  value *= 0xFF51AFD7ED558CCDULL;
+  value ^= value >> 33;
+  value *= 0xC4CEB9FE1A85EC53ULL;
+  value ^= value >> 33;
+  return static_cast<std::size_t>(value);
+}
+
+// Hashing and equality of objects as dictionary keys: by `hash()` (mixed) and `isEqual()`.
+struct ObjectHash {
+  std::size_t operator()(const id& object) const noexcept { return object ? mixedHash(object->hash()) : 0; }
+};
+struct ObjectEqual {
+  bool operator()(const id& a, const id& b) const noexcept {
+    return a == b || (a && b && a->isEqual(b.get()));
+  }
+};
+
+// An immutable map from keys to objects, keys compared with isEqual. It keeps its entries in the
+// order they were first given, so printing and iteration are repeatable. Nil keys are skipped and
+// nil values kept as NSNull; of duplicate keys the last value wins, at the first key's place.
+class PLATFORM_EXPORT NSDictionary : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSDictionary";
+  using Entry = std::pair<id, id>;
+
+  explicit NSDictionary(std::vector<Entry> entries = {});
+
+  [[nodiscard]] static Ref<NSDictionary> dictionary();
+  // Pairs objects[i] with keys[i]; extra objects or keys are ignored.
+  [[nodiscard]] static Ref<NSDictionary> dictionaryWithObjectsForKeys(std::span<const id> objects,
+                                                                      std::span<const id> keys);
+  [[nodiscard]] static Ref<NSDictionary> dictionaryWithEntries(std::initializer_list<Entry> entries);
+  [[nodiscard]] static Ref<NSDictionary> dictionaryWithDictionary(const NSDictionary& other);
+
+  [[nodiscard]] std::size_t count() const noexcept { return count_; }
+  // The object for the key, or nil.
+  [[nodiscard]] id objectForKey(const id& key) const;
+  // The object under the NSString key with exactly this text (bytes compared), or nil; the same as
+  // objectForKey with a string of the text, without making one. Constant time on average.
+  // Example: assert(d->objectForTextKey("name") == d->objectForKey(NSString::stringWithUTF8String("name")));
+  [[nodiscard]] id objectForTextKey(std::string_view key) const noexcept;
+  // Whether every key is an NSString, and whether every key is an NSString of ASCII text; worked
+  // out on first use and kept until the dictionary changes.
+  [[nodiscard]] bool hasOnlyTextKeys() const noexcept { return (keyTraits() & kOnlyTextKeys) != 0; }
+  [[nodiscard]] bool hasOnlyASCIITextKeys() const noexcept { return (keyTraits() & kOnlyASCIITextKeys) != 0; }
+  // An object worked out from the entries that a user keeps with the dictionary, such as an index
+  // of its own, so that it is made once for the dictionary rather than once per user: attach()
+  // keeps the first object given and returns whichever is kept (the same to racing callers);
+  // attached() is nil until then. A change of the dictionary drops it.
+  [[nodiscard]] id attached() const noexcept;
+  id attach(id object) const noexcept;
+  [[nodiscard]] std::vector<id> allKeys() const;
+  [[nodiscard]] std::vector<id> allValues() const;
+  // Key and object pairs in the dictionary's order.
+  [[nodiscard]] std::span<const Entry> entries() const noexcept {
+    settle();
+    return entries_;
+  }
+  [[nodiscard]] auto begin() const noexcept { return entries().begin(); }
+  [[nodiscard]] auto end() const noexcept { return entries().end(); }
+
+  // "{\n    key = value;\n}" as the platform prints dictionaries; cycles, depth and length are
+  // bounded as for NSArray.
+  [[nodiscard]] std::string description() const override;
+  // Equal to a dictionary with equal keys holding equal objects, whatever the order; cycles,
+  // shared sub-trees and depth are met as NSArray's equality meets them.
+  [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
+  [[nodiscard]] std::size_t hash() const noexcept override { return count(); }
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSDictionary() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+  void setEntry(id key, id object);
+  void removeEntry(const id& key);
+  void removeAllEntries() noexcept;
+
+ private:
+  // Up to this many entries a search in order is quicker than hashing, and the index stays empty.
+  static constexpr std::size_t kSearchedInOrder = 8;
+  // An index slot whose entry was removed: look-ups go on past it.
+  static constexpr std::size_t kRemovedSlot = ~std::size_t{0};
+  static constexpr unsigned char kKeyTraitsKnown = 1;
+  static constexpr unsigned char kOnlyTextKeys = 2;
+  static constexpr unsigned char kOnlyASCIITextKeys = 4;
+
+  // Removals leave holes (entries with a nil key) that are closed up in one pass, when they come to
+  // outnumber the entries or before anything reads the entries in order. Look-ups step over them
+  // without closing them, so that removals and look-ups taken in turns stay linear.
+  void settle() const noexcept {
+    if (holes_.load(std::memory_order_acquire) != 0) closeHoles();
+  }
+  void closeHoles() const noexcept;
+  template <class LookUp>
+  [[nodiscard]] id lookUpBesideHoles(const LookUp& lookUp) const noexcept;
+  [[nodiscard]] unsigned char keyTraits() const noexcept {
+    const unsigned char traits = keyTraits_.load(std::memory_order_relaxed);
+    return traits != 0 ? traits : workOutKeyTraits();
+  }
+  [[nodiscard]] unsigned char workOutKeyTraits() const noexcept;
+  // The index slot of the key's entry, or slots_.size() when there is none (or no index).
+  [[nodiscard]] std::size_t slotOf(const id& key) const noexcept;
+  // The position of the key's entry, or entries_.size() when there is none.
+  [[nodiscard]] std::size_t positionOf(const id& key) const noexcept;
+  [[nodiscard]] id findTextKey(std::string_view key) const noexcept;
+  // The position of an entry with an equal key, or `position` after recording it there.
+  std::size_t indexPosition(const id& key, std::size_t position) const noexcept;
+  // Fills the index again for the current entries, which have no holes (no index for a few).
+  void reindex(std::size_t slotCount) const noexcept;
+
+  // Mutable only so that a reader may close the holes a removal left (under a lock, see closeHoles).
+  mutable std::vector<Entry> entries_;
+  // Open addressing with linear probing over a power-of-two table at most half full: each slot holds
+  // an entry's position plus one, 0 when free, or kRemovedSlot. No node allocations, one hash per
+  // key and look-up.
+  mutable std::vector<std::size_t> slots_;
+  std::size_t count_ = 0;
+  mutable std::atomic<std::size_t> holes_{0};
+  mutable std::atomic<unsigned char> keyTraits_{0};
+  // Holds a reference when not null.
+  mutable std::atomic<NSObject*> attached_{nullptr};
+  void dropAttached() noexcept;
+};
+
+// A dictionary that can change. Its owner serialises changes; readers on other threads must not
+// overlap them.
+class PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
+ public:
+  static constexpr std::string_view kClassName = "NSMutableDictionary";
+
+  using NSDictionary::NSDictionary;
+
+  [[nodiscard]] static Ref<NSMutableDictionary> dictionary();
+  [[nodiscard]] static Ref<NSMutableDictionary> dictionaryWithDictionary(const NSDictionary& other);
+
+  // Sets or replaces the key's object; a nil object removes the key, a nil key is ignored.
+  void setObjectForKey(id object, id key);
+  void removeObjectForKey(const id& key);
+  void removeAllObjects() noexcept;
+
+  // An immutable copy of the current entries.
+  [[nodiscard]] Ref<NSDictionary> copy() const;
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSMutableDictionary() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+};
+
+// A dictionary that nothing can change, with the entries the given one has now: the dictionary
+// itself when it is immutable already (sharing it is as good as a copy, as -copy answers on the
+// platform), a copy of a mutable one, and an empty dictionary for nil.
+[[nodiscard]] PLATFORM_EXPORT Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary);
+
+}  // namespace platform

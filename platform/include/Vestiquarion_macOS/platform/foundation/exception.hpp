@@ -1,0 +1,29 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "Vestiquarion_macOS/platform/export.hpp"
+
+namespace platform {
+
+// The platform's exception: a name that says what kind of misuse it is and a reason for people.
+// The runtime raises it with the name NSInvalidArgumentException for a message that no method
+// answers or whose arguments do not match the method's type encoding.
+class PLATFORM_EXPORT NSException : public std::exception {
+ public:
+  NSException(std::string name, std::string reason);
+  ~NSException() override;
+
+  [[nodiscard]] const std::string& name() const noexcept { return name_; }
+  [[nodiscard]] const std::string& reason() const noexcept { return reason_; }
+  [[nodiscard]] const char* what() const noexcept override { return reason_.c_str(); }
+
+ private:
+  std::string name_;
+  std::string reason_;
+};
+
+inline constexpr const char* NSInvalidArgumentException = "NSInvalidArgumentException";
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+// The platform's JSON reader and writer (RFC 8259).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/error.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// Reading options, a bit set. Mutable containers make JSON objects NSMutableDictionary (the platform
+// layer has no mutable array or string, so arrays and strings stay immutable under either bit);
+// fragments allowed accepts a top level that is neither an array nor an object.
+using NSJSONReadingOptions = unsigned long long;
+inline constexpr NSJSONReadingOptions NSJSONReadingMutableContainers = 1;
+inline constexpr NSJSONReadingOptions NSJSONReadingMutableLeaves = 2;
+inline constexpr NSJSONReadingOptions NSJSONReadingFragmentsAllowed = 4;
+
+// Writing options, a bit set: pretty-printed output, and a top level of any writable kind.
+using NSJSONWritingOptions = unsigned long long;
+inline constexpr NSJSONWritingOptions NSJSONWritingPrettyPrinted = 1;
+inline constexpr NSJSONWritingOptions NSJSONWritingFragmentsAllowed = 4;
+
+// The errors both directions report: domain, codes, and the user information keys they fill in
+// besides NSLocalizedDescriptionKey.
+inline constexpr std::string_view NSCocoaErrorDomain = "NSCocoaErrorDomain";
+inline constexpr std::int64_t NSPropertyListReadCorruptError = 3840;
+inline constexpr std::int64_t NSPropertyListWriteInvalidError = 3852;
+inline constexpr std::string_view NSDebugDescriptionErrorKey = "NSDebugDescription";
+inline constexpr std::string_view NSJSONSerializationErrorIndex = "NSJSONSerializationErrorIndex";
+
+// Converts between JSON text and trees of NSDictionary (NSString keys), NSArray, NSString, NSNumber
+// and NSNull. Both directions refuse, with an error and never by aborting, what they cannot take; a
+// failed call writes nothing partially. The error pointer of either function may be null; when it is
+// not, it receives nil on success and the error on failure.
+class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSJSONSerialization";
+  // The deepest nesting of arrays and objects either direction takes: "[[1]]" is two levels.
+  static constexpr std::size_t kMaximumNestingDepth = 512;
+
+  // The tree of the JSON text in the data, or nil with an error (NSCocoaErrorDomain, code 3840)
+  // whose NSDebugDescription says what is wrong and where (line, column and byte offset, the offset
+  // also under NSJSONSerializationErrorIndex). Strict RFC 8259 over UTF-8: a leading byte order mark
+  // is skipped; empty data, any other encoding, ill-formed UTF-8, lone surrogate escapes, trailing
+  // data and nesting deeper than kMaximumNestingDepth are refused. true and false become boolean
+  // NSNumbers; integers become signed (or, above the signed range, unsigned) 64-bit NSNumbers, and
+  // integers beyond 64 bits and all other numbers floating ones: the double nearest to the decimal
+  // text, however many digits it has (as strtod rounds), a zero of its sign when it is too small
+  // for a double, and refused when it is beyond the range of a double. Whitespace may stand around
+  // the top-level value, whatever its kind. Of duplicate keys the last value wins. Without NSJSONReadingFragmentsAllowed
+  // the top level must be an array or an object.
+  // Example: assert(ref_cast<NSNumber>(JSONObjectWithData(NSData::dataWithBytes("12", 2), 4))->intValue() == 12);
+  [[nodiscard]] static id JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options,
+                                             Ref<NSError>* error = nullptr);
+
+  // The UTF-8 bytes of the tree as JSON text, or nil with an error (NSCocoaErrorDomain, code 3852)
+  // whose NSDebugDescription names what could not be written. Compact output has no whitespace;
+  // pretty output puts each element and entry on its own line, indented by two spaces per level,
+  // with " : " after each key. Dictionaries keep their order. Strings are escaped as RFC 8259 asks
+  // (quotation mark, backslash, and control characters as \b \f \n \r \t or \u00XX); "/" and all
+  // other characters stand as they are. Numbers are written in the shortest form that reads back to
+  // the same value ("0.1", "1e+21", and "-0.0" for a negative zero), booleans as true and false.
+  // Refused: a top level other than an array or a dictionary (unless NSJSONWritingFragmentsAllowed),
+  // non-finite numbers, keys that are not NSString, objects of any other class (dates, data, sets,
+  // ...), nesting deeper than kMaximumNestingDepth, and a container that contains itself.
+  // Example: assert(dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0)->length() == 6);
+  [[nodiscard]] static Ref<NSData> dataWithJSONObject(const id& object, NSJSONWritingOptions options,
+                                                      Ref<NSError>* error = nullptr);
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSJSONSerialization() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+};
+
+}  // namespace platform

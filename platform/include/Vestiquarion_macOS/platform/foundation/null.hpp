@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// The one object that stands for "no value" inside collections. Its description is "<null>".
+class PLATFORM_EXPORT NSNull final : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSNull";
+
+  // The shared instance, made on first use.
+  [[nodiscard]] static Ref<NSNull> null();
+
+  [[nodiscard]] std::string description() const override { return "<null>"; }
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  NSNull() noexcept = default;
+  ~NSNull() override;
+};
+
+}  // namespace platform

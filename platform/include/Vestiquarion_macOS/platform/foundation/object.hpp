@@ -1,0 +1,166 @@
+#pragma once
+
+#include <atomic>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <typeinfo>
+#include <utility>
+
+#include "Vestiquarion_macOS/platform/export.hpp"
+
+namespace platform {
+
+class NSObject;
+class objc_class;
+
+// A runtime class. Classes are objects themselves (their class is their metaclass) and live as long
+// as the process, so a plain pointer is a safe handle.
+using Class = objc_class*;
+
+// The owning handle of a platform object: copying retains, destruction releases, and a null Ref is
+// the platform's nil. `Ref<T>::adopt` takes over a reference that was just created (as `make` does);
+// the explicit pointer constructor adds one of its own.
+template <class T>
+class Ref {
+ public:
+  using element_type = T;
+
+  constexpr Ref() noexcept = default;
+  constexpr Ref(std::nullptr_t) noexcept {}
+  explicit Ref(T* object) noexcept : object_(object) {
+    if (object_) object_->retain();
+  }
+  Ref(const Ref& other) noexcept : Ref(other.object_) {}
+  Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  template <class U>
+    requires std::convertible_to<U*, T*>
+  Ref(const Ref<U>& other) noexcept : Ref(other.get()) {}
+  template <class U>
+    requires std::convertible_to<U*, T*>
+  Ref(Ref<U>&& other) noexcept : object_(other.leak()) {}
+  ~Ref() {
+    if (object_) object_->release();
+  }
+
+  Ref& operator=(Ref other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+
+  [[nodiscard]] static Ref adopt(T* object) noexcept {
+    Ref ref;
+    ref.object_ = object;
+    return ref;
+  }
+
+  [[nodiscard]] T* get() const noexcept { return object_; }
+  T* operator->() const noexcept { return object_; }
+  T& operator*() const noexcept { return *object_; }
+  explicit operator bool() const noexcept { return object_ != nullptr; }
+
+  // Gives up ownership without releasing; the caller now holds the reference.
+  [[nodiscard]] T* leak() noexcept { return std::exchange(object_, nullptr); }
+
+  template <class U>
+  friend bool operator==(const Ref& a, const Ref<U>& b) noexcept {
+    return static_cast<const void*>(a.get()) == static_cast<const void*>(b.get());
+  }
+  friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.object_ == nullptr; }
+
+ private:
+  T* object_ = nullptr;
+};
+
+// A value of any kind: any platform object, or nil.
+using id = Ref<NSObject>;
+
+// Creates a platform object and hands back its first reference.
+template <class T, class... Args>
+[[nodiscard]] Ref<T> make(Args&&... args) {
+  return Ref<T>::adopt(new T(std::forward<Args>(args)...));
+}
+
+// The object as a T, or nil when it is not one (or is nil).
+template <class T, class U>
+[[nodiscard]] Ref<T> ref_cast(const Ref<U>& object) noexcept {
+  return Ref<T>(dynamic_cast<T*>(object.get()));
+}
+
+// The object as a T (of class T itself or a subclass), or null; what dynamic_cast gives, but objects
+// of class T itself are told by their type alone, which costs far less on hot paths.
+template <class T, class U>
+[[nodiscard]] T* objectAs(U* object) noexcept {
+  if (object == nullptr) return nullptr;
+  if (&typeid(*object) == &typeid(T)) return static_cast<T*>(object);
+  return dynamic_cast<T*>(object);
+}
+
+// The root of the platform's objects: an intrusive, thread-safe reference count, the object's runtime
+// class, and the description, equality and hash that collections and printing rely on.
+// Objects are made with `make` and die when their last Ref goes; the deepest tree of objects is
+// released without deep recursion.
+class PLATFORM_EXPORT NSObject {
+ public:
+  NSObject() noexcept = default;
+  NSObject(const NSObject&) = delete;
+  NSObject& operator=(const NSObject&) = delete;
+
+  void retain() const noexcept { retainCount_.fetch_add(1, std::memory_order_relaxed); }
+  void release() const noexcept;
+  // True when the caller holds the only reference, so that nothing else can see the object change.
+  // Shared instances (NSNull's, classes) never are.
+  [[nodiscard]] bool isUniquelyReferenced() const noexcept {
+    return retainCount_.load(std::memory_order_acquire) == 1;
+  }
+
+  // The object's runtime class: the class it was allocated as through the runtime, otherwise the
+  // class of its C++ type.
+  [[nodiscard]] Class getClass() const noexcept;
+  [[nodiscard]] bool isKindOfClass(Class cls) const noexcept;
+  [[nodiscard]] bool respondsToSelector(std::string_view selector) const;
+
+  // "<ClassName: 0x…>" unless the class says better.
+  [[nodiscard]] virtual std::string description() const;
+  // Identity unless the class says otherwise; equal objects have equal hashes.
+  [[nodiscard]] virtual bool isEqual(const NSObject* other) const noexcept;
+  [[nodiscard]] virtual std::size_t hash() const noexcept;
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  virtual ~NSObject();
+
+  // The runtime class of the C++ type; each platform class answers its own.
+  [[nodiscard]] virtual Class naturalClass() const noexcept;
+
+  // For objects that live as long as the process (classes, shared singletons).
+  void makeImmortal() noexcept { retainCount_.store(kImmortal, std::memory_order_relaxed); }
+
+ private:
+  friend void object_setClass(NSObject* object, Class cls) noexcept;
+
+  static constexpr std::intptr_t kImmortal = INTPTR_MAX / 2;
+
+  static void destroy(const NSObject* object) noexcept;
+
+  mutable std::atomic<std::intptr_t> retainCount_{1};
+  Class isa_ = nullptr;
+};
+
+// Writes the object's description, or "nil" for a null pointer.
+PLATFORM_EXPORT std::ostream& writeDescription(std::ostream& out, const NSObject* object);
+
+// Writes the object's description, or "nil": `out << NSNumber::numberWithInt(3)` writes "3".
+template <class T>
+std::ostream& operator<<(std::ostream& out, const Ref<T>& object) {
+  return writeDescription(out, object.get());
+}
+
+// Gives an object a runtime class of its own (a subclass made at run time); the runtime's `alloc`
+// does this for every object it allocates.
+PLATFORM_EXPORT void object_setClass(NSObject* object, Class cls) noexcept;
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <any>
+#include <string>
+#include <utility>
+
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/value_traits.hpp"
+#include "Vestiquarion_macOS/platform/type_name.hpp"
+
+namespace platform {
+
+// A C++ value of a kind the platform has no class for, carried as an object. Its runtime class is
+// named after the value's C++ type (made on first use, a subclass of OpaqueValue), and its
+// description is the value's `operator<<` text (repaired to well-formed UTF-8) where it has one,
+// otherwise that type name.
+class PLATFORM_EXPORT OpaqueValue : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "OpaqueValue";
+  using Describer = std::string (*)(const std::any&);
+
+  OpaqueValue(std::any value, Describer describer) noexcept
+      : value_(std::move(value)), describer_(describer) {}
+
+  [[nodiscard]] const std::any& value() const noexcept { return value_; }
+  [[nodiscard]] std::string description() const override { return describer_(value_); }
+
+  [[nodiscard]] static Class classObject() noexcept;
+  // The runtime class for values of the named C++ type, made on first use.
+  [[nodiscard]] static Class classForTypeName(const std::string& name);
+
+ protected:
+  ~OpaqueValue() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  std::any value_;
+  Describer describer_;
+};
+
+template <class T>
+[[nodiscard]] Ref<OpaqueValue> makeOpaqueValue(T value) {
+  auto describer = [](const std::any& stored) -> std::string {
+    if constexpr (Streamable<T>) {
+      return streamedText(std::any_cast<const T&>(stored));
+    } else {
+      return typeName<T>();
+    }
+  };
+  auto object = make<OpaqueValue>(std::any(std::move(value)), +describer);
+  object_setClass(object.get(), OpaqueValue::classForTypeName(typeName<T>()));
+  return object;
+}
+
+}  // namespace platform

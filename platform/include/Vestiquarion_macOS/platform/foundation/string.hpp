@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Vestiquarion_macOS/platform/foundation/format.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// Immutable text. It always holds well-formed UTF-8: ill-formed input is repaired with U+FFFD as it
+// arrives. Lengths count UTF-16 code units, as the platform's do.
+class PLATFORM_EXPORT NSString : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSString";
+
+  explicit NSString(std::string_view text = {});
+  // Takes the text over instead of copying it (repaired in place where it is not well-formed):
+  // for text built to become a string, make<NSString>(std::move(text), NSString::adopt).
+  struct Adopt {};
+  static constexpr Adopt adopt{};
+  NSString(std::string&& text, Adopt);
+
+  // The text, repaired where it is not well-formed UTF-8; never nil.
+  [[nodiscard]] static Ref<NSString> stringWithUTF8String(std::string_view text);
+  // Nil for a null pointer, as on the platform.
+  [[nodiscard]] static Ref<NSString> stringWithUTF8String(const char* text);
+  [[nodiscard]] static Ref<NSString> string();
+
+  // printf-style formatting, independent of the C locale; nil where the format cannot be applied
+  // to the arguments (see format.hpp).
+  // Example: assert(NSString::stringWithFormat("%02x", 10)->view() == "0a");
+  template <class... Args>
+  [[nodiscard]] static Ref<NSString> stringWithFormat(std::string_view format, const Args&... arguments) {
+    const FormatArgument list[] = {FormatArgument(arguments)..., FormatArgument(0)};
+    std::optional<std::string> text = formatPrintf(format, std::span(list, sizeof...(Args)));
+    return text ? make<NSString>(*text) : nullptr;
+  }
+
+  [[nodiscard]] const char* UTF8String() const noexcept { return text_.c_str(); }
+  [[nodiscard]] std::string_view view() const noexcept { return text_; }
+  [[nodiscard]] const std::string& str() const noexcept { return text_; }
+  // UTF-16 code units.
+  [[nodiscard]] std::size_t length() const noexcept;
+  [[nodiscard]] std::size_t lengthOfBytesUsingUTF8Encoding() const noexcept { return text_.size(); }
+  [[nodiscard]] bool isEqualToString(const NSString* other) const noexcept;
+
+  [[nodiscard]] std::string description() const override { return text_; }
+  [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
+  [[nodiscard]] std::size_t hash() const noexcept override;
+  // What hash() gives for a string of this text, without making one: for look-ups by text.
+  [[nodiscard]] static std::size_t hashOfText(std::string_view text) noexcept;
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSString() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  std::string text_;
+  // The hash, worked out on first use (0 until then): a string shared as a key by many dictionaries
+  // is hashed once. Racing threads store the same value.
+  mutable std::atomic<std::size_t> hash_{0};
+};
+
+}  // namespace platform

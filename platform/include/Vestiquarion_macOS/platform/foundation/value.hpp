@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+// A range of positions: its start and its length, both 64-bit signed so that any value can reach
+// the functions that check them.
+struct NSRange {
+  std::int64_t location = 0;
+  std::int64_t length = 0;
+
+  friend bool operator==(const NSRange&, const NSRange&) = default;
+};
+
+[[nodiscard]] constexpr NSRange NSMakeRange(std::int64_t location, std::int64_t length) noexcept {
+  return {location, length};
+}
+
+// "{1, 3}".
+[[nodiscard]] PLATFORM_EXPORT std::string NSStringFromRange(NSRange range);
+
+// Writes NSStringFromRange(range): `out << NSMakeRange(1, 3)` writes "{1, 3}".
+PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, NSRange range);
+
+// A plain value wrapped as an object.
+class PLATFORM_EXPORT NSValue : public NSObject {
+ public:
+  static constexpr std::string_view kClassName = "NSValue";
+
+  explicit NSValue(NSRange range = {}) noexcept : range_(range) {}
+
+  [[nodiscard]] static Ref<NSValue> valueWithRange(NSRange range);
+  [[nodiscard]] NSRange rangeValue() const noexcept { return range_; }
+
+  // "NSRange: {1, 3}".
+  [[nodiscard]] std::string description() const override;
+  [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
+  [[nodiscard]] std::size_t hash() const noexcept override;
+
+  [[nodiscard]] static Class classObject() noexcept;
+
+ protected:
+  ~NSValue() override;
+  [[nodiscard]] Class naturalClass() const noexcept override;
+
+ private:
+  NSRange range_;
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "Vestiquarion_macOS/platform/export.hpp"
+#include "Vestiquarion_macOS/platform/foundation/object.hpp"
+
+namespace platform {
+
+struct ClassData;
+
+// A runtime class or metaclass. Its description is its name.
+class PLATFORM_EXPORT objc_class final : public NSObject {
+ public:
+  [[nodiscard]] std::string description() const override;
+
+ private:
+  friend class RuntimeState;
+  objc_class() noexcept;
+  ~objc_class() override;
+
+  ClassData* data_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "Vestiquarion_macOS/platform/export.hpp"
+
+namespace platform {
+
+// An interned selector name: equal names give the same SEL, so selectors compare as pointers.
+class objc_selector;
+using SEL = const objc_selector*;
+
+// The selector of that name, registering it on first use. Thread-safe.
+// Example: assert(sel_registerName("quoted") == sel_registerName("quoted"));
+[[nodiscard]] PLATFORM_EXPORT SEL sel_registerName(std::string_view name);
+
+// The selector's name; it lives as long as the process.
+[[nodiscard]] PLATFORM_EXPORT std::string_view sel_getName(SEL selector) noexcept;
+
+}  // namespace platform

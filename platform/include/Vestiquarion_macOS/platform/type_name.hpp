@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+#include "Vestiquarion_macOS/platform/export.hpp"
+
+namespace platform {
+
+// A C++ type's name as the platform prints it: the demangled name with its qualifiers joined by
+// "." instead of "::", e.g. "Vestiquarion_macOS.KXStyle".
+[[nodiscard]] PLATFORM_EXPORT std::string printedTypeName(const std::type_info& type);
+
+template <class T>
+[[nodiscard]] std::string typeName() {
+  return printedTypeName(typeid(T));
+}
+
+}  // namespace platform
