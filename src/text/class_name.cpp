@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
-#include "Vestiquarion_macOS/platform/type_name.hpp"
+#include "Vestiquarion_macOS/platform/foundation/type_name.hpp"
 
 namespace Vestiquarion_macOS {
 

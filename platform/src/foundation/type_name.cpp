@@ -1,4 +1,4 @@
-#include "Vestiquarion_macOS/platform/type_name.hpp"
+#include "Vestiquarion_macOS/platform/foundation/type_name.hpp"
 
 #include <cxxabi.h>
 

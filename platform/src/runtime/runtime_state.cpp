@@ -26,11 +26,6 @@ std::span<const T* const> section(const T* const* start, const T* const* stop) n
 
 }  // namespace
 
-objc_class::objc_class() noexcept { makeImmortal(); }
-objc_class::~objc_class() = default;
-
-std::string objc_class::description() const { return data_->name; }
-
 RuntimeState& RuntimeState::instance() {
   // Never destroyed: classes outlive every object, including those released at exit.
   static RuntimeState* const state = new RuntimeState();

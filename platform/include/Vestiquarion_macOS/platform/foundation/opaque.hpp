@@ -6,7 +6,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/value_traits.hpp"
-#include "Vestiquarion_macOS/platform/type_name.hpp"
+#include "Vestiquarion_macOS/platform/foundation/type_name.hpp"
 
 namespace platform {
 

@@ -1,0 +1,13 @@
+#include "Vestiquarion_macOS/platform/runtime/objc_class.hpp"
+
+#include "runtime/runtime_state.hpp"
+
+namespace platform {
+
+// Classes live as long as the process: no reference count ever frees one.
+objc_class::objc_class() noexcept { makeImmortal(); }
+objc_class::~objc_class() = default;
+
+std::string objc_class::description() const { return data_->name; }
+
+}  // namespace platform
