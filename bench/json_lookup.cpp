@@ -12,26 +12,19 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/json/json_value.hpp"
+#include "bench_support.hpp"
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
 namespace {
 
 using Vestiquarion_macOS::JSON;
 
-const std::string& twitterText() {
-  static const std::string* const text = [] {
-    std::ifstream in(VESTIQUARION_DATA_DIR "/json/twitter.json", std::ios::binary);
-    return new std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
-  return *text;
-}
-
 // twitter.json with its statuses repeated `copies` times, made once per size.
 platform::id scaledTwitter(int copies) {
   static auto* const made = new std::map<int, platform::id>();
   auto& tree = (*made)[copies];
   if (tree) return tree;
-  const std::string& text = twitterText();
+  const std::string& text = jsonDocument("twitter.json");
   auto root = platform::ref_cast<platform::NSDictionary>(
       platform::NSJSONSerialization::JSONObjectWithData(platform::NSData::dataWithBytes(text.data(), text.size()), 0));
   if (!root) return nullptr;
@@ -63,7 +56,7 @@ void BM_LookupJSONSubscripts(benchmark::State& state) {
 BENCHMARK(BM_LookupJSONSubscripts)->Arg(1)->Arg(16)->Arg(256);
 
 void BM_LookupNlohmannAt(benchmark::State& state) {
-  const std::string& text = twitterText();
+  const std::string& text = jsonDocument("twitter.json");
   if (text.empty()) {
     state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
     return;

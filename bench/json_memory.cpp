@@ -18,18 +18,11 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/json/json_value.hpp"
+#include "bench_support.hpp"
 
 namespace {
 
 using Vestiquarion_macOS::JSON;
-
-const std::string& twitterText() {
-  static const std::string* const text = [] {
-    std::ifstream in(VESTIQUARION_DATA_DIR "/json/twitter.json", std::ios::binary);
-    return new std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
-  return *text;
-}
 
 double heapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -48,7 +41,7 @@ double residentBytes() {
 // the tree holds, once the reader's own buffers have been made by an earlier read.
 template <class Read>
 void measureTree(benchmark::State& state, const Read& read) {
-  const std::string& text = twitterText();
+  const std::string& text = jsonDocument("twitter.json");
   if (text.empty()) {
     state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
     return;
@@ -87,7 +80,7 @@ BENCHMARK(BM_MemoryRapidJSONTree)->Iterations(20);
 
 // twitter.json's statuses repeated to about 4 MiB.
 std::string largeDocument() {
-  const std::string& text = twitterText();
+  const std::string& text = jsonDocument("twitter.json");
   auto json = JSON::fromData(std::string_view(text));
   if (!json) return {};
   const auto array = json["statuses"].array();

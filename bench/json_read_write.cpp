@@ -22,19 +22,8 @@ namespace {
 
 using Vestiquarion_macOS::JSON;
 
-// The document's text, read once; empty when the file is missing.
-const std::string& document(const std::string& name) {
-  static auto* const documents = new std::map<std::string, std::string>();
-  auto [entry, added] = documents->try_emplace(name);
-  if (added) {
-    std::ifstream in(std::string(VESTIQUARION_DATA_DIR "/json/") + name, std::ios::binary);
-    entry->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return entry->second;
-}
-
 bool load(benchmark::State& state, const std::string& name, const std::string*& text) {
-  text = &document(name);
+  text = &jsonDocument(name);
   if (text->empty()) state.SkipWithError(("no " + name + " in " VESTIQUARION_DATA_DIR "/json").c_str());
   return !text->empty();
 }

@@ -1,8 +1,5 @@
 // subscript and substring never crash, always give well-formed text cut from the (repaired) input,
 // and find the same characters as a plain walk of ICU's character break iterator.
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,29 +13,12 @@
 
 #include "Vestiquarion_macOS/text/substring.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "support/icu_boundaries.hpp"
 
 namespace {
 
 using Vestiquarion_macOS::subscript;
 using Vestiquarion_macOS::substring;
-
-// Every character boundary of well-formed text, from 0 to its size.
-std::vector<std::size_t> icuBoundaries(const std::string& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> iterator(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  UText utext = UTEXT_INITIALIZER;
-  utext_openUTF8(&utext, text.data(), static_cast<std::int64_t>(text.size()), &status);
-  iterator->setText(&utext, status);
-  if (U_FAILURE(status)) std::abort();
-  std::vector<std::size_t> boundaries;
-  for (std::int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next()) {
-    boundaries.push_back(static_cast<std::size_t>(b));
-  }
-  iterator.reset();
-  utext_close(&utext);
-  return boundaries;
-}
 
 std::int16_t number(const std::uint8_t* data) {
   std::int16_t value;
@@ -60,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data + 4), size - 4);
   const std::string text = platform::utf8::repaired(input);
   const std::vector<std::size_t> boundaries = icuBoundaries(text);
+  if (boundaries.empty()) std::abort();
   const auto count = static_cast<std::int64_t>(boundaries.size() - 1);
 
   // Characters [first, first + length) as the plain walk finds them, absent beyond the text.

@@ -13,6 +13,7 @@
 #include "Vestiquarion_macOS/text/sql.hpp"
 #include "Vestiquarion_macOS/platform/appkit.hpp"
 #include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "support/hostile_values.hpp"
 
 namespace {
 
@@ -22,19 +23,6 @@ using platform::id;
 using platform::NSDictionary;
 using platform::NSMutableDictionary;
 using platform::Ref;
-
-// A value whose description memory cannot hold.
-class Unprintable : public platform::NSObject {
- public:
-  [[nodiscard]] std::string description() const override { throw std::bad_alloc(); }
-};
-
-// node_k = [node_{k-1}, node_{k-1}]: a few objects whose full text would double with each level.
-id sharedTree(int depth) {
-  id node = box("leaf");
-  for (int k = 0; k < depth; ++k) node = platform::NSArray::arrayWithObjects({node, node});
-  return node;
-}
 
 // Every road from a value to its text: each must end, stay within the bound and give the same text.
 std::vector<std::pair<const char*, std::function<std::string(const id&)>>> roads() {

@@ -1,8 +1,6 @@
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 #include <gtest/gtest.h>
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +9,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/icu_boundaries.hpp"
 
 namespace {
 
@@ -34,25 +34,6 @@ std::string utf8(char32_t code) {
     text += static_cast<char>(0x80 | (code & 0x3F));
   }
   return text;
-}
-
-// Every character boundary of the text as a plain walk of ICU's break iterator over all of it finds
-// them: the reference the walk's own decisions and its windows must agree with.
-std::vector<std::size_t> icuBoundaries(const std::string& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> iterator(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  UText utext = UTEXT_INITIALIZER;
-  utext_openUTF8(&utext, text.data(), static_cast<std::int64_t>(text.size()), &status);
-  iterator->setText(&utext, status);
-  EXPECT_TRUE(U_SUCCESS(status));
-  std::vector<std::size_t> boundaries;
-  for (std::int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next()) {
-    boundaries.push_back(static_cast<std::size_t>(b));
-  }
-  iterator.reset();
-  utext_close(&utext);
-  return boundaries;
 }
 
 using Offsets = std::optional<std::pair<std::size_t, std::size_t>>;

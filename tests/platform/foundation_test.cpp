@@ -17,6 +17,7 @@
 #include "Vestiquarion_macOS/platform/appkit.hpp"
 #include "Vestiquarion_macOS/platform/runtime.hpp"
 #include "support/decimal_comma_locale.hpp"
+#include "support/hostile_values.hpp"
 
 namespace {
 
@@ -132,19 +133,6 @@ TEST(Collections, ASelfContainingDictionaryStillPrints) {
   dictionary->setObjectForKey(dictionary, box("self"));
   EXPECT_NE(dictionary->description().find("..."), std::string::npos);
   dictionary->removeAllObjects();  // breaks the cycle so that the dictionary can be released
-}
-
-// A leaf whose description memory cannot hold.
-class Unprintable : public platform::NSObject {
- public:
-  [[nodiscard]] std::string description() const override { throw std::bad_alloc(); }
-};
-
-// node_k = (node_{k-1}, node_{k-1}): k + 1 objects whose full description doubles with each level.
-id sharedTree(int depth) {
-  id node = box("leaf");
-  for (int k = 0; k < depth; ++k) node = platform::NSArray::arrayWithObjects({node, node});
-  return node;
 }
 
 TEST(Collections, DescriptionsEndAndStayBounded) {
