@@ -22,7 +22,12 @@ std::string NSStringFromPoint(CGPoint point) { return pairText(point.x, point.y)
 std::string NSStringFromSize(CGSize size) { return pairText(size.width, size.height); }
 
 std::string NSStringFromRect(CGRect rect) {
-  return "{" + NSStringFromPoint(rect.origin) + ", " + NSStringFromSize(rect.size) + "}";
+  std::string text = "{";
+  text += NSStringFromPoint(rect.origin);
+  text += ", ";
+  text += NSStringFromSize(rect.size);
+  text += '}';
+  return text;
 }
 
 std::ostream& operator<<(std::ostream& out, CGPoint point) { return out << NSStringFromPoint(point); }
