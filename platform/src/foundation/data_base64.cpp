@@ -70,7 +70,7 @@ Ref<NSString> NSData::base64EncodedStringWithOptions(NSDataBase64EncodingOptions
     const unsigned bits = unsigned{bytes_[i]} << 16 | (rest == 2 ? unsigned{bytes_[i + 1]} << 8 : 0);
     group(kAlphabet[bits >> 18], kAlphabet[(bits >> 12) & 0x3F], rest == 2 ? kAlphabet[(bits >> 6) & 0x3F] : '=', '=');
   }
-  return make<NSString>(std::move(text), NSString::adopt);
+  return make<NSString>(std::move(text), NSString::Adopt{});
 }
 
 }  // namespace platform

@@ -18,9 +18,9 @@ class PLATFORM_EXPORT NSString : public NSObject {
 
   explicit NSString(std::string_view text = {});
   // Takes the text over instead of copying it (repaired in place where it is not well-formed):
-  // for text built to become a string, make<NSString>(std::move(text), NSString::adopt).
+  // for text built to become a string, make<NSString>(std::move(text), NSString::Adopt{}). (A tag
+  // type rather than a tag constant: an odr-used inline constant is a GNU unique symbol.)
   struct Adopt {};
-  static constexpr Adopt adopt{};
   NSString(std::string&& text, Adopt);
 
   // The text, repaired where it is not well-formed UTF-8; never nil.
