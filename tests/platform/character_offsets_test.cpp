@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/icu_boundaries.hpp"
+#include "support/utf8_encoding.hpp"
 
 namespace {
 
@@ -18,21 +19,7 @@ using platform::unicode::characterOffsets;
 
 std::string utf8(char32_t code) {
   std::string text;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | (code >> 12));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (code >> 18));
-    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  appendUTF8(text, code);
   return text;
 }
 

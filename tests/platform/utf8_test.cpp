@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "support/utf8_encoding.hpp"
+
 namespace {
 
 using platform::utf8::isWellFormed;
@@ -66,23 +68,8 @@ TEST(Utf8Length, CountsUtf16CodeUnits) {
 
 // Appends the code point's UTF-8 form and gives the number of UTF-16 code units it takes.
 std::size_t appendCodePoint(std::string& text, char32_t c) {
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (c >> 18));
-    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  return 1;
+  appendUTF8(text, c);
+  return c < 0x10000 ? 1 : 2;
 }
 
 // Random texts mixing the four sequence lengths in varying shares, from a few bytes to past the

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/utf8_encoding.hpp"
+
 namespace {
 
 using platform::NSMakeRange;
@@ -180,22 +182,7 @@ std::vector<std::string> clustersOf(const std::string& line) {
       clusters.emplace_back();
     } else if (token != "\u00D7") {
       const auto code = static_cast<char32_t>(std::stoul(token, nullptr, 16));
-      std::string& cluster = clusters.back();
-      if (code < 0x80) {
-        cluster += static_cast<char>(code);
-      } else if (code < 0x800) {
-        cluster += static_cast<char>(0xC0 | (code >> 6));
-        cluster += static_cast<char>(0x80 | (code & 0x3F));
-      } else if (code < 0x10000) {
-        cluster += static_cast<char>(0xE0 | (code >> 12));
-        cluster += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        cluster += static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        cluster += static_cast<char>(0xF0 | (code >> 18));
-        cluster += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        cluster += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        cluster += static_cast<char>(0x80 | (code & 0x3F));
-      }
+      appendUTF8(clusters.back(), code);
     }
   }
   clusters.pop_back();  // the "÷" after the last cluster
