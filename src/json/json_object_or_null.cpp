@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "json/kinds.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 #include "Vestiquarion_macOS/platform/foundation/date.hpp"
@@ -25,7 +24,7 @@ namespace Vestiquarion_macOS {
 
 namespace {
 
-using internal::objectAs;
+using platform::objectAs;
 using platform::id;
 using platform::NSArray;
 using platform::NSData;

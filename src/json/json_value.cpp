@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "json/key_index.hpp"
-#include "json/kinds.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
@@ -13,7 +12,7 @@
 
 namespace Vestiquarion_macOS {
 
-using internal::objectAs;
+using platform::objectAs;
 using platform::NSArray;
 using platform::NSDictionary;
 using platform::NSNumber;
@@ -58,7 +57,7 @@ std::optional<JSON::Array> JSON::array() const {
 
 std::optional<JSON::Dictionary> JSON::dictionary() const {
   const auto* dictionary = objectAs<NSDictionary>(object_.get());
-  if (dictionary == nullptr || !internal::hasOnlyTextKeys(*dictionary)) return std::nullopt;
+  if (dictionary == nullptr || !dictionary->hasOnlyTextKeys()) return std::nullopt;
   Dictionary entries;
   entries.reserve(dictionary->count());
   for (const auto& [key, value] : *dictionary) {

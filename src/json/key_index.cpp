@@ -1,7 +1,6 @@
 #include "json/key_index.hpp"
 
 #include "Vestiquarion_macOS/json/canonical_key.hpp"
-#include "json/kinds.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
@@ -12,9 +11,9 @@ using platform::unicode::isASCII;
 
 KeyIndex::KeyIndex(const platform::NSDictionary& dictionary) {
   for (const auto& [key, value] : dictionary.entries()) {
-    const auto* text = objectAs<platform::NSString>(key.get());
+    const auto* text = platform::objectAs<platform::NSString>(key.get());
     if (text == nullptr) {
-      allKeysAreText_ = false;
+      // Not a dictionary for JSON: find() answers nil without looking.
       nonASCII_.clear();
       return;
     }
@@ -33,7 +32,7 @@ platform::Ref<KeyIndex> KeyIndex::of(const platform::NSDictionary& dictionary) {
 }
 
 platform::id KeyIndex::find(const platform::NSDictionary& dictionary, std::string_view key) const {
-  if (!allKeysAreText_) return nullptr;
+  if (!dictionary.hasOnlyTextKeys()) return nullptr;
   if (isASCII(key)) return findCanonical(dictionary, key, true);
   const std::string canonical = canonicalForm(key);
   return findCanonical(dictionary, canonical, isASCII(canonical));

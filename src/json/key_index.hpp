@@ -38,7 +38,6 @@ class KeyIndex : public platform::NSObject {
   [[nodiscard]] platform::id findCanonical(const platform::NSDictionary& dictionary, std::string_view canonical,
                                            bool ascii) const;
 
-  bool allKeysAreText_ = true;
   bool asciiEquivalents_ = false;
   // Canonical form of each non-ASCII key -> the value of the last entry with that form.
   std::unordered_map<std::string, platform::id, TextHash, std::equal_to<>> nonASCII_;
