@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform::internal {
+
+// Why a JSON text was refused, and where: a byte offset into the text after any byte order mark.
+struct ReadProblem {
+  const char* what = nullptr;
+  std::size_t offset = 0;
+};
+
+}  // namespace platform::internal

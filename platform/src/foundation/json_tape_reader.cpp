@@ -1,0 +1,167 @@
+#include "foundation/json_tape_reader.hpp"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/json_leaf_cache.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+
+namespace platform::internal {
+
+namespace {
+
+namespace dom = simdjson::dom;
+
+constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
+
+bool isContainer(dom::element_type type) noexcept {
+  return type == dom::element_type::ARRAY || type == dom::element_type::OBJECT;
+}
+
+// Builds the tree without recursion: each open container has a frame that collects its items in
+// storage of the exact size the tape records, handed to the container when it closes.
+class TapeTreeBuilder {
+ public:
+  TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options)
+      : mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
+        fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
+        leaves_(textSize) {}
+
+  [[nodiscard]] id build(dom::element root) {
+    if (!isContainer(root.type())) return fragmentsAllowed_ ? leaf(root) : nullptr;
+    open(root);
+    while (true) {
+      Frame& frame = frames_[depth_ - 1];
+      dom::element value;
+      if (frame.isObject) {
+        if (frame.field == frame.fieldsEnd) {
+          if (!closeInto()) return std::move(root_);
+          continue;
+        }
+        frame.entries.emplace_back(leaves_.string(frame.field.key()), nullptr);
+        value = frame.field.value();
+        ++frame.field;
+        if (!isContainer(value.type())) {
+          frame.entries.back().second = leaf(value);
+          continue;
+        }
+      } else {
+        if (frame.element == frame.elementsEnd) {
+          if (!closeInto()) return std::move(root_);
+          continue;
+        }
+        value = *frame.element;
+        ++frame.element;
+        if (!isContainer(value.type())) {
+          frame.items.push_back(leaf(value));
+          continue;
+        }
+      }
+      if (depth_ == kMaximumDepth) return nullptr;
+      open(value);
+    }
+  }
+
+ private:
+  struct Frame {
+    bool isObject = false;
+    dom::array::iterator element;
+    dom::array::iterator elementsEnd;
+    dom::object::iterator field;
+    dom::object::iterator fieldsEnd;
+    std::vector<id> items;
+    std::vector<NSDictionary::Entry> entries;
+  };
+
+  void open(dom::element container) {
+    if (frames_.size() == depth_) frames_.emplace_back();
+    Frame& frame = frames_[depth_++];
+    frame.isObject = container.type() == dom::element_type::OBJECT;
+    if (frame.isObject) {
+      const dom::object object = container.get_object().value_unsafe();
+      frame.field = object.begin();
+      frame.fieldsEnd = object.end();
+      frame.entries.reserve(object.size());
+    } else {
+      const dom::array array = container.get_array().value_unsafe();
+      frame.element = array.begin();
+      frame.elementsEnd = array.end();
+      frame.items.reserve(array.size());
+    }
+  }
+
+  // Makes the container of the innermost frame and puts it in its place in the enclosing one;
+  // false when it was the root, which then waits in root_.
+  bool closeInto() {
+    Frame& frame = frames_[--depth_];
+    id container;
+    if (!frame.isObject) {
+      container = make<NSArray>(std::move(frame.items));
+    } else if (mutableContainers_) {
+      container = make<NSMutableDictionary>(std::move(frame.entries));
+    } else {
+      container = make<NSDictionary>(std::move(frame.entries));
+    }
+    frame.items.clear();
+    frame.entries.clear();
+    if (depth_ == 0) {
+      root_ = std::move(container);
+      return false;
+    }
+    Frame& enclosing = frames_[depth_ - 1];
+    if (enclosing.isObject) {
+      enclosing.entries.back().second = std::move(container);
+    } else {
+      enclosing.items.push_back(std::move(container));
+    }
+    return true;
+  }
+
+  id leaf(dom::element value) {
+    switch (value.type()) {
+      case dom::element_type::STRING:
+        return leaves_.string(value.get_string().value_unsafe());
+      case dom::element_type::INT64:
+        return leaves_.integer(value.get_int64().value_unsafe());
+      case dom::element_type::UINT64:
+        return make<NSNumber>(static_cast<unsigned long long>(value.get_uint64().value_unsafe()));
+      case dom::element_type::DOUBLE:
+        return make<NSNumber>(value.get_double().value_unsafe());
+      case dom::element_type::BOOL:
+        return value.get_bool().value_unsafe() ? trueNumber() : falseNumber();
+      default:
+        return NSNull::null();
+    }
+  }
+
+  const Ref<NSNumber>& trueNumber() {
+    if (!true_) true_ = NSNumber::numberWithBool(true);
+    return true_;
+  }
+  const Ref<NSNumber>& falseNumber() {
+    if (!false_) false_ = NSNumber::numberWithBool(false);
+    return false_;
+  }
+
+  bool mutableContainers_;
+  bool fragmentsAllowed_;
+  std::vector<Frame> frames_;
+  std::size_t depth_ = 0;
+  id root_;
+  LeafCache leaves_;
+  Ref<NSNumber> true_;
+  Ref<NSNumber> false_;
+};
+
+}  // namespace
+
+id treeFromTape(dom::element root, std::size_t textSize, NSJSONReadingOptions options) {
+  return TapeTreeBuilder(textSize, options).build(root);
+}
+
+}  // namespace platform::internal
