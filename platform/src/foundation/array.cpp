@@ -1,5 +1,8 @@
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 
+#include <memory>
+#include <new>
+
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
 #include "foundation/collection_equality.hpp"
@@ -34,8 +37,18 @@ NSArray::NSArray(std::vector<id> objects) : objects_(std::move(objects)) {
   for (id& object : objects_) {
     if (!object) object = NSNull::null();
   }
+  items_ = objects_;
 }
-NSArray::~NSArray() = default;
+
+NSArray::NSArray(std::byte* room, std::span<id> items) noexcept {
+  id* placed = reinterpret_cast<id*>(room);
+  for (std::size_t i = 0; i < items.size(); ++i) new (placed + i) id(items[i] ? std::move(items[i]) : NSNull::null());
+  items_ = {placed, items.size()};
+}
+
+NSArray::~NSArray() {
+  if (items_.data() != objects_.data()) std::destroy(items_.begin(), items_.end());
+}
 
 Ref<NSArray> NSArray::array() { return make<NSArray>(); }
 Ref<NSArray> NSArray::arrayWithObjects(std::initializer_list<id> objects) {
@@ -44,7 +57,7 @@ Ref<NSArray> NSArray::arrayWithObjects(std::initializer_list<id> objects) {
 Ref<NSArray> NSArray::arrayWithArray(std::vector<id> objects) { return make<NSArray>(std::move(objects)); }
 
 id NSArray::objectAtIndex(std::size_t index) const noexcept {
-  return index < objects_.size() ? objects_[index] : nullptr;
+  return index < items_.size() ? items_[index] : nullptr;
 }
 
 std::string NSArray::description() const {
@@ -57,8 +70,8 @@ bool NSArray::isEqual(const NSObject* other) const noexcept {
   if (array == this) return true;
   internal::NestedComparison step(this, array);
   if (step.decided()) return *step.decided();
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    if (!ObjectEqual{}(objects_[i], array->objects_[i])) return step.finish(false);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (!ObjectEqual{}(items_[i], array->items_[i])) return step.finish(false);
   }
   return step.finish(true);
 }

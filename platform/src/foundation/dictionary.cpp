@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <mutex>
 
 #include "foundation/class_object.hpp"
@@ -49,11 +50,36 @@ PLATFORM_PUBLISH_CLASS(kNSMutableDictionary);
 
 }  // namespace
 
-NSDictionary::NSDictionary(std::vector<Entry> entries) : entries_(std::move(entries)) {
-  // The entries are taken over and compacted in place: nil keys go, and of duplicate keys the last
-  // value stays at the first key's place.
-  const bool indexed = entries_.size() > kSearchedInOrder;
-  if (indexed) slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
+NSDictionary::NSDictionary(std::vector<Entry> entries) : ownedEntries_(std::move(entries)) {
+  if (ownedEntries_.size() > kSearchedInOrder) ownedSlots_.assign(std::bit_ceil(2 * ownedEntries_.size()), 0);
+  refreshViews();
+  ownedEntries_.erase(ownedEntries_.begin() + static_cast<std::ptrdiff_t>(compactEntries()), ownedEntries_.end());
+  refreshViews();
+}
+
+std::size_t NSDictionary::roomFor(std::size_t entryCount) noexcept {
+  const std::size_t slots = entryCount > kSearchedInOrder ? std::bit_ceil(2 * entryCount) : 0;
+  return entryCount * sizeof(Entry) + slots * sizeof(std::size_t);
+}
+
+NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries) noexcept {
+  auto* placed = reinterpret_cast<Entry*>(room);
+  std::uninitialized_move(entries.begin(), entries.end(), placed);
+  entries_ = {placed, entries.size()};
+  if (entries.size() > kSearchedInOrder) {
+    auto* slots = reinterpret_cast<std::size_t*>(room + entries.size() * sizeof(Entry));
+    slots_ = {slots, std::bit_ceil(2 * entries.size())};
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+  const std::size_t kept = compactEntries();
+  std::destroy(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  entries_ = entries_.first(kept);
+}
+
+// The entries are compacted in place: nil keys go, and of duplicate keys the last value stays at
+// the first key's place.
+std::size_t NSDictionary::compactEntries() noexcept {
+  const bool indexed = !slots_.empty();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     auto& [key, object] = entries_[i];
@@ -77,10 +103,14 @@ NSDictionary::NSDictionary(std::vector<Entry> entries) : entries_(std::move(entr
       ++kept;
     }
   }
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   count_ = kept;
+  return kept;
 }
-NSDictionary::~NSDictionary() { dropAttached(); }
+
+NSDictionary::~NSDictionary() {
+  dropAttached();
+  if (entries_.data() != ownedEntries_.data()) std::destroy(entries_.begin(), entries_.end());
+}
 
 id NSDictionary::attached() const noexcept { return id(attached_.load(std::memory_order_acquire)); }
 
@@ -131,7 +161,8 @@ void NSDictionary::closeHoles() const noexcept {
   // Closing moves entries and refills the index in place, so it allocates nothing and cannot fail.
   const std::scoped_lock lock(holesLock());
   if (holes_.load(std::memory_order_relaxed) == 0) return;
-  std::erase_if(entries_, [](const Entry& entry) { return !entry.first; });
+  std::erase_if(ownedEntries_, [](const Entry& entry) { return !entry.first; });
+  refreshViews();
   reindex(slots_.size());
   holes_.store(0, std::memory_order_release);
 }
@@ -186,7 +217,8 @@ std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) con
 
 void NSDictionary::reindex(std::size_t slotCount) const noexcept {
   if (entries_.size() <= kSearchedInOrder) {
-    slots_.clear();
+    ownedSlots_.clear();
+    refreshViews();
     return;
   }
   std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(slotCount), 0);
@@ -257,14 +289,17 @@ void NSDictionary::setEntry(id key, id object) {
   ++count_;
   // Holes count as taken slots until they are closed.
   if (!slots_.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
-    entries_.emplace_back(std::move(key), std::move(object));
+    ownedEntries_.emplace_back(std::move(key), std::move(object));
+    refreshViews();
     indexPosition(entries_.back().first, entries_.size() - 1);
     return;
   }
   settle();
-  entries_.emplace_back(std::move(key), std::move(object));
+  ownedEntries_.emplace_back(std::move(key), std::move(object));
+  refreshViews();
   if (entries_.size() > kSearchedInOrder) {
-    slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
+    ownedSlots_.assign(std::bit_ceil(2 * entries_.size()), 0);
+    refreshViews();
     reindex(slots_.size());
   }
 }
@@ -286,8 +321,9 @@ void NSDictionary::removeEntry(const id& key) {
 
 void NSDictionary::removeAllEntries() noexcept {
   dropAttached();
-  slots_.clear();
-  entries_.clear();
+  ownedSlots_.clear();
+  ownedEntries_.clear();
+  refreshViews();
   count_ = 0;
   holes_.store(0, std::memory_order_release);
   keyTraits_.store(0, std::memory_order_relaxed);

@@ -26,21 +26,27 @@ std::uint64_t hashOf(long long value) noexcept { return mixed(static_cast<std::u
 
 }  // namespace
 
-LeafCache::LeafCache(std::size_t documentSize)
-    : mask_(std::bit_ceil(std::clamp(documentSize / kBytesPerSlot, kFewestSlots, kMostSlots)) - 1),
+LeafCache::LeafCache(std::size_t documentSize, ObjectChunks& chunks)
+    : chunks_(chunks),
+      mask_(std::bit_ceil(std::clamp(documentSize / kBytesPerSlot, kFewestSlots, kMostSlots)) - 1),
       strings_(mask_ + 1),
       integers_(mask_ + 1) {}
 
-Ref<NSString> LeafCache::string(std::string_view text) {
-  if (text.size() > kLongestShared) return make<NSString>(text);
-  Ref<NSString>& slot = strings_[hashOf(text) & mask_];
-  if (!slot || slot->view() != text) slot = make<NSString>(text);
+Ref<NSString> LeafCache::newString(std::string_view wellFormedText) {
+  if (Ref<NSString> placed = chunks_.makeWithRoom<NSString>(wellFormedText.size() + 1, wellFormedText)) return placed;
+  return make<NSString>(std::string(wellFormedText), NSString::Adopt{});
+}
+
+Ref<NSString> LeafCache::string(std::string_view wellFormedText) {
+  if (wellFormedText.size() > kLongestShared) return newString(wellFormedText);
+  Ref<NSString>& slot = strings_[hashOf(wellFormedText) & mask_];
+  if (!slot || slot->view() != wellFormedText) slot = newString(wellFormedText);
   return slot;
 }
 
 Ref<NSNumber> LeafCache::integer(long long value) {
   Ref<NSNumber>& slot = integers_[hashOf(value) & mask_];
-  if (!slot || slot->longLongValue() != value) slot = make<NSNumber>(value);
+  if (!slot || slot->longLongValue() != value) slot = chunks_.make<NSNumber>(value);
   return slot;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/object_chunks.hpp"
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
@@ -12,17 +13,22 @@ namespace platform::internal {
 // Leaves that repeat within one document (keys above all, short strings and integers) are made
 // once and shared, which is safe because they are immutable. The cache is direct-mapped and sized
 // by the document: a miss just takes over the slot, so it never grows and never searches.
+// New leaves are placed in the document's chunks.
 class LeafCache {
  public:
-  explicit LeafCache(std::size_t documentSize);
+  LeafCache(std::size_t documentSize, ObjectChunks& chunks);
 
-  [[nodiscard]] Ref<NSString> string(std::string_view text);
+  // The string of text that the parser has found to be well-formed UTF-8.
+  [[nodiscard]] Ref<NSString> string(std::string_view wellFormedText);
   [[nodiscard]] Ref<NSNumber> integer(long long value);
 
  private:
   // Longer strings are made each time; hashing them would cost more than sharing saves.
   static constexpr std::size_t kLongestShared = 64;
 
+  [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText);
+
+  ObjectChunks& chunks_;
   std::size_t mask_;
   std::vector<Ref<NSString>> strings_;
   std::vector<Ref<NSNumber>> integers_;

@@ -7,6 +7,7 @@
 
 #include "foundation/json_leaf_cache.hpp"
 #include "foundation/json_number_text.hpp"
+#include "foundation/object_chunks.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
@@ -100,7 +101,7 @@ class TreeBuilder {
       : text_(text),
         mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
         fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
-        leaves_(text.size()) {}
+        leaves_(text.size(), chunks_) {}
 
   [[nodiscard]] id build(od::document& document) {
     document_ = &document;
@@ -336,6 +337,7 @@ class TreeBuilder {
   bool mutableContainers_;
   bool fragmentsAllowed_;
   od::document* document_ = nullptr;
+  ObjectChunks chunks_;
   std::vector<Frame> frames_;
   std::vector<id> items_;
   LeafCache leaves_;

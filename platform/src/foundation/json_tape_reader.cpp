@@ -1,10 +1,12 @@
 #include "foundation/json_tape_reader.hpp"
 
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/json_leaf_cache.hpp"
+#include "foundation/object_chunks.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
@@ -30,7 +32,7 @@ class TapeTreeBuilder {
   TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options)
       : mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
         fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
-        leaves_(textSize) {}
+        leaves_(textSize, chunks_) {}
 
   [[nodiscard]] id build(dom::element root) {
     if (!isContainer(root.type())) return fragmentsAllowed_ ? leaf(root) : nullptr;
@@ -99,13 +101,22 @@ class TapeTreeBuilder {
   // false when it was the root, which then waits in root_.
   bool closeInto() {
     Frame& frame = frames_[--depth_];
+    // Each frame's vectors keep their capacity for the next container at that depth, unless a
+    // container too large for a chunk takes them over.
     id container;
     if (!frame.isObject) {
-      container = make<NSArray>(std::move(frame.items));
-    } else if (mutableContainers_) {
-      container = make<NSMutableDictionary>(std::move(frame.entries));
-    } else {
-      container = make<NSDictionary>(std::move(frame.entries));
+      container = chunks_.makeWithRoom<NSArray>(frame.items.size() * sizeof(id), std::span<id>(frame.items));
+      if (!container) container = make<NSArray>(std::move(frame.items));
+    } else if (!mutableContainers_) {
+      container = chunks_.makeWithRoom<NSDictionary>(NSDictionary::roomFor(frame.entries.size()),
+                                                     std::span<NSDictionary::Entry>(frame.entries));
+    }
+    if (!container) {
+      if (mutableContainers_) {
+        container = make<NSMutableDictionary>(std::move(frame.entries));
+      } else {
+        container = make<NSDictionary>(std::move(frame.entries));
+      }
     }
     frame.items.clear();
     frame.entries.clear();
@@ -129,9 +140,9 @@ class TapeTreeBuilder {
       case dom::element_type::INT64:
         return leaves_.integer(value.get_int64().value_unsafe());
       case dom::element_type::UINT64:
-        return make<NSNumber>(static_cast<unsigned long long>(value.get_uint64().value_unsafe()));
+        return chunks_.make<NSNumber>(static_cast<unsigned long long>(value.get_uint64().value_unsafe()));
       case dom::element_type::DOUBLE:
-        return make<NSNumber>(value.get_double().value_unsafe());
+        return chunks_.make<NSNumber>(value.get_double().value_unsafe());
       case dom::element_type::BOOL:
         return value.get_bool().value_unsafe() ? trueNumber() : falseNumber();
       default:
@@ -150,6 +161,7 @@ class TapeTreeBuilder {
 
   bool mutableContainers_;
   bool fragmentsAllowed_;
+  ObjectChunks chunks_;
   std::vector<Frame> frames_;
   std::size_t depth_ = 0;
   id root_;

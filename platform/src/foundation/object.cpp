@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/class_object.hpp"
+#include "foundation/object_chunks.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
@@ -26,13 +27,22 @@ void NSObject::destroy(const NSObject* object) noexcept {
   }
   std::vector<const NSObject*> pending;
   pendingDestruction = &pending;
-  delete object;
+  dispose(object);
   while (!pending.empty()) {
     const NSObject* next = pending.back();
     pending.pop_back();
-    delete next;
+    dispose(next);
   }
   pendingDestruction = nullptr;
+}
+
+void NSObject::dispose(const NSObject* object) noexcept {
+  if ((object->classAndStorage_ & kInChunk) == 0) {
+    delete object;
+    return;
+  }
+  object->~NSObject();
+  internal::ObjectChunks::release(object);
 }
 
 namespace {
@@ -73,7 +83,10 @@ void NSObject::release() const noexcept {
   if (retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
 }
 
-Class NSObject::getClass() const noexcept { return isa_ != nullptr ? isa_ : naturalClass(); }
+Class NSObject::getClass() const noexcept {
+  const auto given = reinterpret_cast<Class>(classAndStorage_ & ~kInChunk);
+  return given != nullptr ? given : naturalClass();
+}
 
 bool NSObject::isKindOfClass(Class cls) const noexcept {
   for (Class candidate = getClass(); candidate != nullptr; candidate = class_getSuperclass(candidate)) {
@@ -104,7 +117,9 @@ std::size_t NSObject::hash() const noexcept { return reinterpret_cast<std::uintp
 PLATFORM_DEFINE_CLASS_OBJECT(NSObject)
 
 void object_setClass(NSObject* object, Class cls) noexcept {
-  if (object != nullptr) object->isa_ = cls;
+  if (object != nullptr) {
+    object->classAndStorage_ = reinterpret_cast<std::uintptr_t>(cls) | (object->classAndStorage_ & NSObject::kInChunk);
+  }
 }
 
 }  // namespace platform

@@ -27,9 +27,16 @@ PLATFORM_PUBLISH_CLASS(kNSString);
 
 }  // namespace
 
-NSString::NSString(std::string_view text) : text_(utf8::repaired(text)) {}
-NSString::NSString(std::string&& text, Adopt) : text_(std::move(text)) {
-  if (!utf8::isWellFormed(text_)) text_ = utf8::repaired(text_);
+NSString::NSString(std::string_view text) : owned_(utf8::repaired(text)), text_(owned_) {}
+NSString::NSString(std::string&& text, Adopt) : owned_(std::move(text)) {
+  if (!utf8::isWellFormed(owned_)) owned_ = utf8::repaired(owned_);
+  text_ = owned_;
+}
+NSString::NSString(std::byte* room, std::string_view wellFormedText) noexcept {
+  char* placed = reinterpret_cast<char*>(room);
+  if (!wellFormedText.empty()) std::memcpy(placed, wellFormedText.data(), wellFormedText.size());
+  placed[wellFormedText.size()] = '\0';
+  text_ = {placed, wellFormedText.size()};
 }
 NSString::~NSString() = default;
 

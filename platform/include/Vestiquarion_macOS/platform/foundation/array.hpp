@@ -21,12 +21,12 @@ class PLATFORM_EXPORT NSArray : public NSObject {
   [[nodiscard]] static Ref<NSArray> arrayWithObjects(std::initializer_list<id> objects);
   [[nodiscard]] static Ref<NSArray> arrayWithArray(std::vector<id> objects);
 
-  [[nodiscard]] std::size_t count() const noexcept { return objects_.size(); }
+  [[nodiscard]] std::size_t count() const noexcept { return items_.size(); }
   // The object at the index, or nil past the end.
   [[nodiscard]] id objectAtIndex(std::size_t index) const noexcept;
-  [[nodiscard]] std::span<const id> objects() const noexcept { return objects_; }
-  [[nodiscard]] auto begin() const noexcept { return objects_.begin(); }
-  [[nodiscard]] auto end() const noexcept { return objects_.end(); }
+  [[nodiscard]] std::span<const id> objects() const noexcept { return items_; }
+  [[nodiscard]] auto begin() const noexcept { return items_.begin(); }
+  [[nodiscard]] auto end() const noexcept { return items_.end(); }
 
   // "(\n    1,\n    2\n)" with nested collections indented, as the platform prints arrays. Every
   // input ends, in bounded time and memory: a collection that an enclosing one is already printing
@@ -41,7 +41,7 @@ class PLATFORM_EXPORT NSArray : public NSObject {
   // once, and below 1024 nested levels collections compare by identity (two separately built
   // chains a million arrays deep are unequal; a chain and itself are equal).
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
-  [[nodiscard]] std::size_t hash() const noexcept override { return objects_.size(); }
+  [[nodiscard]] std::size_t hash() const noexcept override { return items_.size(); }
 
   [[nodiscard]] static Class classObject() noexcept;
 
@@ -50,7 +50,13 @@ class PLATFORM_EXPORT NSArray : public NSObject {
   [[nodiscard]] Class naturalClass() const noexcept override;
 
  private:
+  friend class internal::ObjectChunks;
+  // Takes over the items into the room that follows the array (see internal::ObjectChunks).
+  NSArray(std::byte* room, std::span<id> items) noexcept;
+
   std::vector<id> objects_;
+  // The items: objects_, or the room after the array.
+  std::span<const id> items_;
 };
 
 }  // namespace platform

@@ -91,6 +91,9 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
 
   [[nodiscard]] static Class classObject() noexcept;
 
+  // The room that a dictionary of that many entries needs after it when it is placed in a chunk.
+  [[nodiscard]] static std::size_t roomFor(std::size_t entryCount) noexcept;
+
  protected:
   ~NSDictionary() override;
   [[nodiscard]] Class naturalClass() const noexcept override;
@@ -132,12 +135,30 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   // Fills the index again for the current entries, which have no holes (no index for a few).
   void reindex(std::size_t slotCount) const noexcept;
 
+  friend class internal::ObjectChunks;
+  // Takes over the entries into the room that follows the dictionary, with its index after them
+  // when it has more than kSearchedInOrder entries (see internal::ObjectChunks and roomFor).
+  NSDictionary(std::byte* room, std::span<Entry> entries) noexcept;
+
+  // Drops nil keys and of duplicate keys keeps the first place and the last value, filling the
+  // index as it goes; the count of entries kept.
+  std::size_t compactEntries() noexcept;
+  // Points entries_ and slots_ at the vectors again after they changed.
+  void refreshViews() const noexcept {
+    entries_ = ownedEntries_;
+    slots_ = ownedSlots_;
+  }
+
+  // The entries and the index of a dictionary made from a vector, and of every mutable one.
   // Mutable only so that a reader may close the holes a removal left (under a lock, see closeHoles).
-  mutable std::vector<Entry> entries_;
-  // Open addressing with linear probing over a power-of-two table at most half full: each slot holds
-  // an entry's position plus one, 0 when free, or kRemovedSlot. No node allocations, one hash per
-  // key and look-up.
-  mutable std::vector<std::size_t> slots_;
+  mutable std::vector<Entry> ownedEntries_;
+  mutable std::vector<std::size_t> ownedSlots_;
+  // The entries and the index in use: the vectors above, or the room after the dictionary.
+  // The index is open addressing with linear probing over a power-of-two table at most half full:
+  // each slot holds an entry's position plus one, 0 when free, or kRemovedSlot. No node
+  // allocations, one hash per key and look-up.
+  mutable std::span<Entry> entries_;
+  mutable std::span<std::size_t> slots_;
   std::size_t count_ = 0;
   mutable std::atomic<std::size_t> holes_{0};
   mutable std::atomic<unsigned char> keyTraits_{0};

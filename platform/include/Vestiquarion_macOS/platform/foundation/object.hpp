@@ -16,6 +16,10 @@ namespace platform {
 class NSObject;
 class objc_class;
 
+namespace internal {
+class ObjectChunks;
+}
+
 // A runtime class. Classes are objects themselves (their class is their metaclass) and live as long
 // as the process, so a plain pointer is a safe handle.
 using Class = objc_class*;
@@ -141,13 +145,21 @@ class PLATFORM_EXPORT NSObject {
 
  private:
   friend void object_setClass(NSObject* object, Class cls) noexcept;
+  friend class internal::ObjectChunks;
 
   static constexpr std::intptr_t kImmortal = INTPTR_MAX / 2;
 
   static void destroy(const NSObject* object) noexcept;
+  static void dispose(const NSObject* object) noexcept;
+
+  // Set in the class word of an object that lives in a chunk of storage it shares with others
+  // (made by internal::ObjectChunks) instead of an allocation of its own. Classes are aligned, so
+  // the lowest bit of their address is free.
+  static constexpr std::uintptr_t kInChunk = 1;
 
   mutable std::atomic<std::intptr_t> retainCount_{1};
-  Class isa_ = nullptr;
+  // The runtime class the object was given, if any, and kInChunk.
+  std::uintptr_t classAndStorage_ = 0;
 };
 
 // Writes the object's description, or "nil" for a null pointer.

@@ -39,15 +39,17 @@ class PLATFORM_EXPORT NSString : public NSObject {
     return text ? make<NSString>(*text) : nullptr;
   }
 
-  [[nodiscard]] const char* UTF8String() const noexcept { return text_.c_str(); }
+  // The text, NUL-terminated, valid while the string lives.
+  [[nodiscard]] const char* UTF8String() const noexcept { return text_.data(); }
   [[nodiscard]] std::string_view view() const noexcept { return text_; }
-  [[nodiscard]] const std::string& str() const noexcept { return text_; }
+  // A copy of the text.
+  [[nodiscard]] std::string str() const { return std::string(text_); }
   // UTF-16 code units.
   [[nodiscard]] std::size_t length() const noexcept;
   [[nodiscard]] std::size_t lengthOfBytesUsingUTF8Encoding() const noexcept { return text_.size(); }
   [[nodiscard]] bool isEqualToString(const NSString* other) const noexcept;
 
-  [[nodiscard]] std::string description() const override { return text_; }
+  [[nodiscard]] std::string description() const override { return std::string(text_); }
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
   // What hash() gives for a string of this text, without making one: for look-ups by text.
@@ -60,7 +62,14 @@ class PLATFORM_EXPORT NSString : public NSObject {
   [[nodiscard]] Class naturalClass() const noexcept override;
 
  private:
-  std::string text_;
+  friend class internal::ObjectChunks;
+  // Copies text known to be well-formed UTF-8, and a NUL, into the room that follows the string
+  // (see internal::ObjectChunks).
+  NSString(std::byte* room, std::string_view wellFormedText) noexcept;
+
+  std::string owned_;
+  // The text: owned_, or the room after the string.
+  std::string_view text_;
   // The hash, worked out on first use (0 until then): a string shared as a key by many dictionaries
   // is hashed once. Racing threads store the same value.
   mutable std::atomic<std::size_t> hash_{0};
