@@ -62,7 +62,7 @@ std::size_t NSDictionary::roomFor(std::size_t entryCount) noexcept {
   return entryCount * sizeof(Entry) + slots * sizeof(std::size_t);
 }
 
-NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries) noexcept {
+NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries, bool keysAreDistinct) noexcept {
   auto* placed = reinterpret_cast<Entry*>(room);
   std::uninitialized_move(entries.begin(), entries.end(), placed);
   entries_ = {placed, entries.size()};
@@ -70,6 +70,10 @@ NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries) noexcept {
     auto* slots = reinterpret_cast<std::size_t*>(room + entries.size() * sizeof(Entry));
     slots_ = {slots, std::bit_ceil(2 * entries.size())};
     std::fill(slots_.begin(), slots_.end(), 0);
+  }
+  if (keysAreDistinct && slots_.empty()) {
+    count_ = entries_.size();
+    return;
   }
   const std::size_t kept = compactEntries();
   std::destroy(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
@@ -126,6 +130,9 @@ id NSDictionary::attach(id object) const noexcept {
 }
 
 void NSDictionary::dropAttached() noexcept {
+  // Nothing attaches while the dictionary changes or dies, so a dictionary without an attachment,
+  // which is most of them, needs no exchange.
+  if (attached_.load(std::memory_order_acquire) == nullptr) return;
   if (NSObject* object = attached_.exchange(nullptr, std::memory_order_acq_rel)) object->release();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::internal {
 
@@ -24,6 +25,29 @@ std::uint64_t hashOf(std::string_view text) noexcept { return NSString::hashOfTe
 
 std::uint64_t hashOf(long long value) noexcept { return mixed(static_cast<std::uint64_t>(value)); }
 
+template <class Word>
+Word load(const char* bytes) noexcept {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Whether the texts are equal, without a call into the C library for the short texts that keys
+// mostly are: two loads of each, which may overlap.
+bool sameText(std::string_view a, std::string_view b) noexcept {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size >= 8 && size <= 16) {
+    return load<std::uint64_t>(a.data()) == load<std::uint64_t>(b.data()) &&
+           load<std::uint64_t>(a.data() + size - 8) == load<std::uint64_t>(b.data() + size - 8);
+  }
+  if (size >= 4 && size < 8) {
+    return load<std::uint32_t>(a.data()) == load<std::uint32_t>(b.data()) &&
+           load<std::uint32_t>(a.data() + size - 4) == load<std::uint32_t>(b.data() + size - 4);
+  }
+  return a == b;
+}
+
 }  // namespace
 
 LeafCache::LeafCache(std::size_t documentSize, ObjectChunks& chunks)
@@ -32,15 +56,18 @@ LeafCache::LeafCache(std::size_t documentSize, ObjectChunks& chunks)
       strings_(mask_ + 1),
       integers_(mask_ + 1) {}
 
-Ref<NSString> LeafCache::newString(std::string_view wellFormedText) {
-  if (Ref<NSString> placed = chunks_.makeWithRoom<NSString>(wellFormedText.size() + 1, wellFormedText)) return placed;
+Ref<NSString> LeafCache::newString(std::string_view wellFormedText, std::size_t textHash) {
+  if (Ref<NSString> placed = chunks_.makeWithRoom<NSString>(wellFormedText.size() + 1, wellFormedText, textHash)) {
+    return placed;
+  }
   return make<NSString>(std::string(wellFormedText), NSString::Adopt{});
 }
 
 Ref<NSString> LeafCache::string(std::string_view wellFormedText) {
-  if (wellFormedText.size() > kLongestShared) return newString(wellFormedText);
-  Ref<NSString>& slot = strings_[hashOf(wellFormedText) & mask_];
-  if (!slot || slot->view() != wellFormedText) slot = newString(wellFormedText);
+  if (wellFormedText.size() > kLongestShared) return newString(wellFormedText, 0);
+  const std::size_t textHash = hashOf(wellFormedText);
+  Ref<NSString>& slot = strings_[textHash & mask_];
+  if (!slot || !sameText(slot->view(), wellFormedText)) slot = newString(wellFormedText, textHash);
   return slot;
 }
 

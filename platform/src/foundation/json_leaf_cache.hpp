@@ -26,7 +26,7 @@ class LeafCache {
   // Longer strings are made each time; hashing them would cost more than sharing saves.
   static constexpr std::size_t kLongestShared = 64;
 
-  [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText);
+  [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText, std::size_t textHash);
 
   ObjectChunks& chunks_;
   std::size_t mask_;

@@ -109,7 +109,8 @@ class TapeTreeBuilder {
       if (!container) container = make<NSArray>(std::move(frame.items));
     } else if (!mutableContainers_) {
       container = chunks_.makeWithRoom<NSDictionary>(NSDictionary::roomFor(frame.entries.size()),
-                                                     std::span<NSDictionary::Entry>(frame.entries));
+                                                     std::span<NSDictionary::Entry>(frame.entries),
+                                                     haveDistinctKeys(frame.entries));
     }
     if (!container) {
       if (mutableContainers_) {
@@ -129,6 +130,21 @@ class TapeTreeBuilder {
       enclosing.entries.back().second = std::move(container);
     } else {
       enclosing.items.push_back(std::move(container));
+    }
+    return true;
+  }
+
+  // Whether a dictionary without an index can skip looking for duplicate keys. The keys are the
+  // reader's own strings, so they are compared as texts; repeated keys are mostly one shared
+  // string, which the pointer tells at once.
+  static bool haveDistinctKeys(std::span<const NSDictionary::Entry> entries) noexcept {
+    if (entries.size() > NSDictionary::kSearchedInOrder) return false;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      const auto* key = static_cast<const NSString*>(entries[i].first.get());
+      for (std::size_t j = 0; j < i; ++j) {
+        const auto* earlier = static_cast<const NSString*>(entries[j].first.get());
+        if (key == earlier || key->view() == earlier->view()) return false;
+      }
     }
     return true;
   }

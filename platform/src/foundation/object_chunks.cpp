@@ -1,5 +1,6 @@
 #include "foundation/object_chunks.hpp"
 
+#include <array>
 #include <cstdint>
 
 namespace platform::internal {
@@ -10,11 +11,38 @@ namespace {
 // never placed, so the count can reach zero only once the chunk is sealed and its objects are gone.
 constexpr std::size_t kOpen = std::size_t{1} << 62;
 
+// Each thread keeps a few free chunks for the next document. Without them, freeing a document and
+// reading the next made the allocator give the top of its heap back to the system and take it
+// again, page by page, every time. Beyond these, chunks go back to the allocator.
+constexpr std::size_t kSpareChunksPerThread = 64;
+
+struct SpareChunks {
+  std::array<void*, kSpareChunksPerThread> chunks{};
+  std::size_t count = 0;
+  ~SpareChunks();
+};
+
+// Trivially destructible, so it can still be read while the thread's other variables are destroyed.
+thread_local bool sparesGone = false;
+thread_local SpareChunks spares;
+
+void freeMemory(void* memory) noexcept { ::operator delete(memory, std::align_val_t{ObjectChunks::kChunkSize}); }
+
+SpareChunks::~SpareChunks() {
+  sparesGone = true;
+  for (std::size_t i = 0; i < count; ++i) freeMemory(chunks[i]);
+}
+
+void* newMemory() {
+  if (!sparesGone && spares.count != 0) return spares.chunks[--spares.count];
+  return ::operator new(ObjectChunks::kChunkSize, std::align_val_t{ObjectChunks::kChunkSize});
+}
+
 }  // namespace
 
 void ObjectChunks::startChunk() {
   seal();
-  void* memory = ::operator new(kChunkSize, std::align_val_t{kChunkSize});
+  void* memory = newMemory();
   chunk_ = new (memory) Chunk{kOpen};
   next_ = static_cast<std::byte*>(memory) + roundedUp(sizeof(Chunk));
   end_ = static_cast<std::byte*>(memory) + kChunkSize;
@@ -37,7 +65,11 @@ void ObjectChunks::release(const void* placed) noexcept {
 
 void ObjectChunks::free(Chunk* chunk) noexcept {
   chunk->~Chunk();
-  ::operator delete(static_cast<void*>(chunk), std::align_val_t{kChunkSize});
+  if (!sparesGone && spares.count < kSpareChunksPerThread) {
+    spares.chunks[spares.count++] = chunk;
+    return;
+  }
+  freeMemory(chunk);
 }
 
 }  // namespace platform::internal

@@ -32,7 +32,8 @@ NSString::NSString(std::string&& text, Adopt) : owned_(std::move(text)) {
   if (!utf8::isWellFormed(owned_)) owned_ = utf8::repaired(owned_);
   text_ = owned_;
 }
-NSString::NSString(std::byte* room, std::string_view wellFormedText) noexcept {
+NSString::NSString(std::byte* room, std::string_view wellFormedText, std::size_t textHash) noexcept
+    : hash_(textHash) {
   char* placed = reinterpret_cast<char*>(room);
   if (!wellFormedText.empty()) std::memcpy(placed, wellFormedText.data(), wellFormedText.size());
   placed[wellFormedText.size()] = '\0';

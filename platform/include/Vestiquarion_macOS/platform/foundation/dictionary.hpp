@@ -93,6 +93,8 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
 
   // The room that a dictionary of that many entries needs after it when it is placed in a chunk.
   [[nodiscard]] static std::size_t roomFor(std::size_t entryCount) noexcept;
+  // Up to this many entries a search in order is quicker than hashing, and the index stays empty.
+  static constexpr std::size_t kSearchedInOrder = 8;
 
  protected:
   ~NSDictionary() override;
@@ -103,8 +105,6 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   void removeAllEntries() noexcept;
 
  private:
-  // Up to this many entries a search in order is quicker than hashing, and the index stays empty.
-  static constexpr std::size_t kSearchedInOrder = 8;
   // An index slot whose entry was removed: look-ups go on past it.
   static constexpr std::size_t kRemovedSlot = ~std::size_t{0};
   static constexpr unsigned char kKeyTraitsKnown = 1;
@@ -138,7 +138,8 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   friend class internal::ObjectChunks;
   // Takes over the entries into the room that follows the dictionary, with its index after them
   // when it has more than kSearchedInOrder entries (see internal::ObjectChunks and roomFor).
-  NSDictionary(std::byte* room, std::span<Entry> entries) noexcept;
+  // `keysAreDistinct` promises non-nil keys, no two equal, and non-nil objects.
+  NSDictionary(std::byte* room, std::span<Entry> entries, bool keysAreDistinct) noexcept;
 
   // Drops nil keys and of duplicate keys keeps the first place and the last value, filling the
   // index as it goes; the count of entries kept.

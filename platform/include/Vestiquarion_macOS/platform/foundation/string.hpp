@@ -64,8 +64,8 @@ class PLATFORM_EXPORT NSString : public NSObject {
  private:
   friend class internal::ObjectChunks;
   // Copies text known to be well-formed UTF-8, and a NUL, into the room that follows the string
-  // (see internal::ObjectChunks).
-  NSString(std::byte* room, std::string_view wellFormedText) noexcept;
+  // (see internal::ObjectChunks); `textHash` is hashOfText(wellFormedText), or 0 if not known yet.
+  NSString(std::byte* room, std::string_view wellFormedText, std::size_t textHash) noexcept;
 
   std::string owned_;
   // The text: owned_, or the room after the string.
