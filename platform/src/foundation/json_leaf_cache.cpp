@@ -66,15 +66,19 @@ Ref<NSString> LeafCache::newString(std::string_view wellFormedText, std::size_t 
 Ref<NSString> LeafCache::string(std::string_view wellFormedText) {
   if (wellFormedText.size() > kLongestShared) return newString(wellFormedText, 0);
   const std::size_t textHash = hashOf(wellFormedText);
-  Ref<NSString>& slot = strings_[textHash & mask_];
-  if (!slot || !sameText(slot->view(), wellFormedText)) slot = newString(wellFormedText, textHash);
-  return slot;
+  ReferenceBatch<NSString>& slot = strings_[textHash & mask_];
+  if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) {
+    slot = ReferenceBatch<NSString>(newString(wellFormedText, textHash));
+  }
+  return slot.handOut();
 }
 
 Ref<NSNumber> LeafCache::integer(long long value) {
-  Ref<NSNumber>& slot = integers_[hashOf(value) & mask_];
-  if (!slot || slot->longLongValue() != value) slot = chunks_.make<NSNumber>(value);
-  return slot;
+  ReferenceBatch<NSNumber>& slot = integers_[hashOf(value) & mask_];
+  if (slot.get() == nullptr || slot.get()->longLongValue() != value) {
+    slot = ReferenceBatch<NSNumber>(chunks_.make<NSNumber>(value));
+  }
+  return slot.handOut();
 }
 
 }  // namespace platform::internal

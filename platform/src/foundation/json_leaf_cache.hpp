@@ -30,8 +30,8 @@ class LeafCache {
 
   ObjectChunks& chunks_;
   std::size_t mask_;
-  std::vector<Ref<NSString>> strings_;
-  std::vector<Ref<NSNumber>> integers_;
+  std::vector<ReferenceBatch<NSString>> strings_;
+  std::vector<ReferenceBatch<NSNumber>> integers_;
 };
 
 }  // namespace platform::internal

@@ -160,19 +160,17 @@ class TapeTreeBuilder {
       case dom::element_type::DOUBLE:
         return chunks_.make<NSNumber>(value.get_double().value_unsafe());
       case dom::element_type::BOOL:
-        return value.get_bool().value_unsafe() ? trueNumber() : falseNumber();
+        return value.get_bool().value_unsafe() ? shared(true_, [] { return NSNumber::numberWithBool(true); })
+                                               : shared(false_, [] { return NSNumber::numberWithBool(false); });
       default:
-        return NSNull::null();
+        return shared(null_, [] { return NSNull::null(); });
     }
   }
 
-  const Ref<NSNumber>& trueNumber() {
-    if (!true_) true_ = NSNumber::numberWithBool(true);
-    return true_;
-  }
-  const Ref<NSNumber>& falseNumber() {
-    if (!false_) false_ = NSNumber::numberWithBool(false);
-    return false_;
+  template <class T, class Make>
+  static Ref<T> shared(ReferenceBatch<T>& batch, const Make& make) {
+    if (batch.get() == nullptr) batch = ReferenceBatch<T>(make());
+    return batch.handOut();
   }
 
   bool mutableContainers_;
@@ -182,8 +180,9 @@ class TapeTreeBuilder {
   std::size_t depth_ = 0;
   id root_;
   LeafCache leaves_;
-  Ref<NSNumber> true_;
-  Ref<NSNumber> false_;
+  ReferenceBatch<NSNumber> true_;
+  ReferenceBatch<NSNumber> false_;
+  ReferenceBatch<NSNull> null_;
 };
 
 }  // namespace

@@ -16,33 +16,48 @@ namespace {
 // While an object is being destroyed on this thread, the objects whose last reference its
 // destructor drops wait here instead of being destroyed inside it, so that a deep tree is released
 // in a loop rather than by recursion.
-thread_local std::vector<const NSObject*>* pendingDestruction = nullptr;
+struct Destruction {
+  std::vector<const NSObject*> pending;
+  internal::ChunkReleases chunkReleases;
+};
+
+thread_local Destruction* currentDestruction = nullptr;
 
 }  // namespace
 
 void NSObject::destroy(const NSObject* object) noexcept {
-  if (pendingDestruction != nullptr) {
-    pendingDestruction->push_back(object);
+  if (currentDestruction != nullptr) {
+    currentDestruction->pending.push_back(object);
     return;
   }
-  std::vector<const NSObject*> pending;
-  pendingDestruction = &pending;
+  Destruction destruction;
+  auto dispose = [&destruction](const NSObject* dying) {
+    if ((dying->classAndStorage_ & kInChunk) == 0) {
+      delete dying;
+    } else {
+      // Placed objects are destroyed in place; their chunks hear of it in batches.
+      dying->~NSObject();
+      destruction.chunkReleases.add(dying);
+    }
+  };
+  currentDestruction = &destruction;
   dispose(object);
-  while (!pending.empty()) {
-    const NSObject* next = pending.back();
-    pending.pop_back();
+  while (!destruction.pending.empty()) {
+    const NSObject* next = destruction.pending.back();
+    destruction.pending.pop_back();
     dispose(next);
   }
-  pendingDestruction = nullptr;
+  currentDestruction = nullptr;
 }
 
-void NSObject::dispose(const NSObject* object) noexcept {
-  if ((object->classAndStorage_ & kInChunk) == 0) {
-    delete object;
-    return;
+void NSObject::release() const noexcept {
+  // A caller holding the only reference is the only one that could make another, so the count
+  // cannot change under it: most objects die this way, without a locked instruction.
+  if (retainCount_.load(std::memory_order_acquire) == 1) {
+    destroy(this);
+  } else if (retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    destroy(this);
   }
-  object->~NSObject();
-  internal::ObjectChunks::release(object);
 }
 
 namespace {
@@ -78,14 +93,6 @@ PLATFORM_PUBLISH_CLASS(kNSObject);
 }  // namespace
 
 NSObject::~NSObject() = default;
-
-void NSObject::release() const noexcept {
-  // A caller holding the only reference is the only one that could make another, so the count
-  // cannot change under it: most objects die this way, without a locked instruction.
-  if (retainCount_.load(std::memory_order_acquire) == 1 || retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    destroy(this);
-  }
-}
 
 Class NSObject::getClass() const noexcept {
   const auto given = reinterpret_cast<Class>(classAndStorage_ & ~kInChunk);

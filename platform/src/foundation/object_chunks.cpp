@@ -57,10 +57,13 @@ void ObjectChunks::seal() noexcept {
   next_ = end_ = nullptr;
 }
 
-void ObjectChunks::release(const void* placed) noexcept {
+ObjectChunks::Chunk* ObjectChunks::chunkOf(const void* placed) noexcept {
   // Chunks are aligned to their size, so the chunk of an object is its address rounded down.
-  auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(placed) & ~(kChunkSize - 1));
-  if (chunk->alive.fetch_sub(1, std::memory_order_acq_rel) == 1) free(chunk);
+  return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(placed) & ~(kChunkSize - 1));
+}
+
+void ObjectChunks::release(Chunk* chunk, std::size_t objects) noexcept {
+  if (chunk->alive.fetch_sub(objects, std::memory_order_acq_rel) == objects) free(chunk);
 }
 
 void ObjectChunks::free(Chunk* chunk) noexcept {

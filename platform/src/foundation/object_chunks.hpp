@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -42,10 +43,18 @@ class ObjectChunks {
     });
   }
 
-  // Called by NSObject once a placed object has been destroyed.
-  static void release(const void* placed) noexcept;
+  // For one who hands out many references to one object: takes `count` more references to it, or
+  // gives back `count`, destroying the object when none are left (see ReferenceBatch).
+  static void addReferences(const NSObject& object, std::intptr_t count) noexcept {
+    object.retainCount_.fetch_add(count, std::memory_order_relaxed);
+  }
+  static void dropReferences(const NSObject& object, std::intptr_t count) noexcept {
+    if (object.retainCount_.fetch_sub(count, std::memory_order_acq_rel) == count) NSObject::destroy(&object);
+  }
 
  private:
+  friend class ChunkReleases;
+
   static constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
   struct Chunk {
@@ -69,6 +78,8 @@ class ObjectChunks {
   static constexpr std::size_t roundedUp(std::size_t size) noexcept {
     return (size + kAlignment - 1) & ~(kAlignment - 1);
   }
+  static Chunk* chunkOf(const void* placed) noexcept;
+  static void release(Chunk* chunk, std::size_t objects) noexcept;
   static void free(Chunk* chunk) noexcept;
   void startChunk();
   void seal() noexcept;
@@ -77,6 +88,81 @@ class ObjectChunks {
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
   std::size_t placed_ = 0;
+};
+
+// Counts the placed objects that die while NSObject destroys a tree, and tells their chunks in one
+// step per run of objects from the same chunk, which the objects of one document mostly are.
+class ChunkReleases {
+ public:
+  ChunkReleases() = default;
+  ChunkReleases(const ChunkReleases&) = delete;
+  ChunkReleases& operator=(const ChunkReleases&) = delete;
+  ~ChunkReleases() { flush(); }
+
+  // The placed object has been destroyed.
+  void add(const void* placed) noexcept {
+    ObjectChunks::Chunk* chunk = ObjectChunks::chunkOf(placed);
+    if (chunk != chunk_) {
+      flush();
+      chunk_ = chunk;
+    }
+    ++objects_;
+  }
+
+ private:
+  void flush() noexcept {
+    if (objects_ != 0) ObjectChunks::release(chunk_, objects_);
+    objects_ = 0;
+  }
+
+  ObjectChunks::Chunk* chunk_ = nullptr;
+  std::size_t objects_ = 0;
+};
+
+// Many references to one object for two locked instructions in all, instead of one per reference:
+// the batch takes a large number of references at once, hands them out one by one without
+// touching the count, and gives back the ones it did not hand out when it ends. For the leaves a
+// reader shares across one document; one thread uses a batch.
+template <class T>
+class ReferenceBatch {
+ public:
+  ReferenceBatch() = default;
+  explicit ReferenceBatch(Ref<T> object) noexcept : object_(object.leak()) {
+    if (object_ != nullptr) ObjectChunks::addReferences(*object_, kTaken);
+  }
+  ReferenceBatch(ReferenceBatch&& other) noexcept
+      : object_(std::exchange(other.object_, nullptr)), handedOut_(std::exchange(other.handedOut_, 0)) {}
+  ReferenceBatch& operator=(ReferenceBatch&& other) noexcept {
+    if (this != &other) {
+      reset();
+      object_ = std::exchange(other.object_, nullptr);
+      handedOut_ = std::exchange(other.handedOut_, 0);
+    }
+    return *this;
+  }
+  ~ReferenceBatch() { reset(); }
+
+  [[nodiscard]] T* get() const noexcept { return object_; }
+
+  // A reference to the object (nil for an empty batch).
+  [[nodiscard]] Ref<T> handOut() noexcept {
+    if (handedOut_ == kTaken) return Ref<T>(object_);
+    ++handedOut_;
+    return Ref<T>::adopt(object_);
+  }
+
+  // Gives back the references not handed out, and the batch's own.
+  void reset() noexcept {
+    if (object_ != nullptr) ObjectChunks::dropReferences(*object_, kTaken - handedOut_ + 1);
+    object_ = nullptr;
+    handedOut_ = 0;
+  }
+
+ private:
+  static constexpr std::intptr_t kTaken = std::intptr_t{1} << 40;
+
+  T* object_ = nullptr;
+  std::intptr_t handedOut_ = 0;
 };
 
 }  // namespace platform::internal

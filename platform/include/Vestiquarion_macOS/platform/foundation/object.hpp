@@ -150,7 +150,6 @@ class PLATFORM_EXPORT NSObject {
   static constexpr std::intptr_t kImmortal = INTPTR_MAX / 2;
 
   static void destroy(const NSObject* object) noexcept;
-  static void dispose(const NSObject* object) noexcept;
 
   // Set in the class word of an object that lives in a chunk of storage it shares with others
   // (made by internal::ObjectChunks) instead of an allocation of its own. Classes are aligned, so
