@@ -63,14 +63,30 @@ Ref<NSString> LeafCache::newString(std::string_view wellFormedText, std::size_t 
   return make<NSString>(std::string(wellFormedText), NSString::Adopt{});
 }
 
-Ref<NSString> LeafCache::string(std::string_view wellFormedText) {
-  if (wellFormedText.size() > kLongestShared) return newString(wellFormedText, 0);
+ReferenceBatch<NSString>& LeafCache::sharedString(std::string_view wellFormedText) {
   const std::size_t textHash = hashOf(wellFormedText);
   ReferenceBatch<NSString>& slot = strings_[textHash & mask_];
   if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) {
     slot = ReferenceBatch<NSString>(newString(wellFormedText, textHash));
   }
-  return slot.handOut();
+  return slot;
+}
+
+Ref<NSString> LeafCache::string(std::string_view wellFormedText) {
+  if (wellFormedText.size() > kLongestShared) return newString(wellFormedText, 0);
+  return sharedString(wellFormedText).handOut();
+}
+
+Ref<NSString> LeafCache::key(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint) {
+  if (hint != nullptr && hint->get() != nullptr && sameText(hint->get()->view(), wellFormedText)) {
+    return hint->handOut();
+  }
+  if (wellFormedText.size() > kLongestShared) {
+    hint = nullptr;
+    return newString(wellFormedText, 0);
+  }
+  hint = &sharedString(wellFormedText);
+  return hint->handOut();
 }
 
 Ref<NSNumber> LeafCache::integer(long long value) {

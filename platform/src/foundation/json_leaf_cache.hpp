@@ -20,6 +20,11 @@ class LeafCache {
 
   // The string of text that the parser has found to be well-formed UTF-8.
   [[nodiscard]] Ref<NSString> string(std::string_view wellFormedText);
+
+  // The same for a key, trying first the string that `hint` holds (from the key at the same place
+  // in the previous object of the same depth: objects in a list mostly share their keys), and
+  // leaving there the shared string of this key (or nullptr).
+  [[nodiscard]] Ref<NSString> key(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint);
   [[nodiscard]] Ref<NSNumber> integer(long long value);
 
  private:
@@ -27,6 +32,7 @@ class LeafCache {
   static constexpr std::size_t kLongestShared = 64;
 
   [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText, std::size_t textHash);
+  [[nodiscard]] ReferenceBatch<NSString>& sharedString(std::string_view wellFormedText);
 
   ObjectChunks& chunks_;
   std::size_t mask_;

@@ -45,7 +45,9 @@ class TapeTreeBuilder {
           if (!closeInto()) return std::move(root_);
           continue;
         }
-        frame.entries.emplace_back(leaves_.string(frame.field.key()), nullptr);
+        const std::size_t position = frame.entries.size();
+        if (position == frame.keyHints.size()) frame.keyHints.push_back(nullptr);
+        frame.entries.emplace_back(leaves_.key(frame.field.key(), frame.keyHints[position]), nullptr);
         value = frame.field.value();
         ++frame.field;
         if (!isContainer(value.type())) {
@@ -78,6 +80,8 @@ class TapeTreeBuilder {
     dom::object::iterator fieldsEnd;
     std::vector<id> items;
     std::vector<NSDictionary::Entry> entries;
+    // The shared strings of the keys of the previous object at this depth, by position.
+    std::vector<ReferenceBatch<NSString>*> keyHints;
   };
 
   void open(dom::element container) {
