@@ -34,7 +34,12 @@ void appendHex(std::string& out, std::span<const unsigned char> bytes) {
 
 }  // namespace
 
-NSData::NSData(std::span<const unsigned char> bytes) : bytes_(bytes.begin(), bytes.end()) {}
+NSData::NSData(std::span<const unsigned char> bytes) {
+  if (bytes.empty()) return;
+  bytes_.reserve(bytes.size() + kReadableSlack);
+  bytes_.assign(bytes.begin(), bytes.end());
+  std::fill_n(bytes_.data() + bytes_.size(), kReadableSlack, 0);
+}
 NSData::~NSData() = default;
 
 Ref<NSData> NSData::dataWithBytes(const void* bytes, std::size_t length) {

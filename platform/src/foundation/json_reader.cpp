@@ -13,12 +13,14 @@
 #include "foundation/json_read_problem.hpp"
 #include "foundation/json_stepwise_reader.hpp"
 #include "foundation/json_tape_reader.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 namespace platform::internal {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+static_assert(NSData::kReadableSlack >= simdjson::SIMDJSON_PADDING, "data is parsed where it is");
 // A thread keeps its parser's buffers for the next document: any thread for documents up to
 // kKeptByEveryThread, and larger ones only while all threads together keep no more than
 // kKeptByAllThreads beyond that. Other documents get a parser of their own whose memory goes back
@@ -81,7 +83,8 @@ ThreadParser& threadParser() {
 
 }  // namespace
 
-id readJSON(std::span<const unsigned char> data, NSJSONReadingOptions options, Ref<NSError>* error) {
+id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJSONReadingOptions options,
+            Ref<NSError>* error) {
   if (error != nullptr) *error = nullptr;
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   const std::size_t skipped = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -99,14 +102,19 @@ id readJSON(std::span<const unsigned char> data, NSJSONReadingOptions options, R
     std::unique_ptr<simdjson::dom::parser> ownParser;
     ThreadParser& kept = threadParser();
     simdjson::dom::parser* parser = &kept.parser;
-    std::string_view padded;
-    if (kept.mayKeep(text.size())) {
-      padded = kept.pad(text);
-    } else {
-      ownText.emplace(text);
-      padded = *ownText;
+    const bool keep = kept.mayKeep(text.size());
+    if (!keep) {
       ownParser = std::make_unique<simdjson::dom::parser>();
       parser = ownParser.get();
+    }
+    std::string_view padded = text;
+    if (readableAfter < simdjson::SIMDJSON_PADDING) {
+      if (keep) {
+        padded = kept.pad(text);
+      } else {
+        ownText.emplace(text);
+        padded = *ownText;
+      }
     }
     simdjson::dom::element root;
     const simdjson::error_code code = parser->parse(padded.data(), padded.size(), false).get(root);

@@ -21,7 +21,8 @@ PLATFORM_PUBLISH_CLASS(kNSJSONSerialization);
 NSJSONSerialization::~NSJSONSerialization() = default;
 
 id NSJSONSerialization::JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options, Ref<NSError>* error) {
-  return internal::readJSON(data ? data->span() : std::span<const unsigned char>(), options, error);
+  if (!data) return internal::readJSON({}, 0, options, error);
+  return internal::readJSON(data->span(), data->slack(), options, error);
 }
 
 Ref<NSData> NSJSONSerialization::dataWithJSONObject(const id& object, NSJSONWritingOptions options,

@@ -32,6 +32,11 @@ class PLATFORM_EXPORT NSData : public NSObject {
   [[nodiscard]] const void* bytes() const noexcept { return bytes_.data(); }
   [[nodiscard]] std::size_t length() const noexcept { return bytes_.size(); }
   [[nodiscard]] std::span<const unsigned char> span() const noexcept { return bytes_; }
+  // How many bytes after the data are allocated with it without being part of it, so that
+  // parsers that read ahead in blocks may read the data where it is. Data made from bytes has at
+  // least kReadableSlack such bytes (zeros).
+  [[nodiscard]] std::size_t slack() const noexcept { return bytes_.capacity() - bytes_.size(); }
+  static constexpr std::size_t kReadableSlack = 64;
 
   // The bytes in Base64 (RFC 4648, standard alphabet, "=" padding). With options 0 the text is one
   // line; a line-length option breaks it into lines of that many characters, with no break after
