@@ -50,11 +50,29 @@ PLATFORM_PUBLISH_CLASS(kNSMutableDictionary);
 
 }  // namespace
 
-NSDictionary::NSDictionary(std::vector<Entry> entries) : ownedEntries_(std::move(entries)) {
-  if (ownedEntries_.size() > kSearchedInOrder) ownedSlots_.assign(std::bit_ceil(2 * ownedEntries_.size()), 0);
+struct NSDictionary::OwnedEntries {
+  std::vector<Entry> entries;
+  std::vector<std::size_t> slots;
+};
+
+NSDictionary::NSDictionary(std::vector<Entry> entries) {
+  if (entries.empty()) return;
+  OwnedEntries& vectors = owned();
+  vectors.entries = std::move(entries);
+  if (vectors.entries.size() > kSearchedInOrder) vectors.slots.assign(std::bit_ceil(2 * vectors.entries.size()), 0);
   refreshViews();
-  ownedEntries_.erase(ownedEntries_.begin() + static_cast<std::ptrdiff_t>(compactEntries()), ownedEntries_.end());
+  vectors.entries.erase(vectors.entries.begin() + static_cast<std::ptrdiff_t>(compactEntries()), vectors.entries.end());
   refreshViews();
+}
+
+NSDictionary::OwnedEntries& NSDictionary::owned() const {
+  if (!owned_) owned_ = std::make_unique<OwnedEntries>();
+  return *owned_;
+}
+
+void NSDictionary::refreshViews() const noexcept {
+  entries_ = owned_->entries;
+  slots_ = owned_->slots;
 }
 
 std::size_t NSDictionary::roomFor(std::size_t entryCount) noexcept {
@@ -113,7 +131,7 @@ std::size_t NSDictionary::compactEntries() noexcept {
 
 NSDictionary::~NSDictionary() {
   dropAttached();
-  if (entries_.data() != ownedEntries_.data()) std::destroy(entries_.begin(), entries_.end());
+  if (!owned_) std::destroy(entries_.begin(), entries_.end());
 }
 
 id NSDictionary::attached() const noexcept { return id(attached_.load(std::memory_order_acquire)); }
@@ -168,7 +186,7 @@ void NSDictionary::closeHoles() const noexcept {
   // Closing moves entries and refills the index in place, so it allocates nothing and cannot fail.
   const std::scoped_lock lock(holesLock());
   if (holes_.load(std::memory_order_relaxed) == 0) return;
-  std::erase_if(ownedEntries_, [](const Entry& entry) { return !entry.first; });
+  std::erase_if(owned_->entries, [](const Entry& entry) { return !entry.first; });
   refreshViews();
   reindex(slots_.size());
   holes_.store(0, std::memory_order_release);
@@ -224,7 +242,7 @@ std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) con
 
 void NSDictionary::reindex(std::size_t slotCount) const noexcept {
   if (entries_.size() <= kSearchedInOrder) {
-    ownedSlots_.clear();
+    owned_->slots.clear();
     refreshViews();
     return;
   }
@@ -296,16 +314,16 @@ void NSDictionary::setEntry(id key, id object) {
   ++count_;
   // Holes count as taken slots until they are closed.
   if (!slots_.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
-    ownedEntries_.emplace_back(std::move(key), std::move(object));
+    owned().entries.emplace_back(std::move(key), std::move(object));
     refreshViews();
     indexPosition(entries_.back().first, entries_.size() - 1);
     return;
   }
   settle();
-  ownedEntries_.emplace_back(std::move(key), std::move(object));
+  owned().entries.emplace_back(std::move(key), std::move(object));
   refreshViews();
   if (entries_.size() > kSearchedInOrder) {
-    ownedSlots_.assign(std::bit_ceil(2 * entries_.size()), 0);
+    owned_->slots.assign(std::bit_ceil(2 * entries_.size()), 0);
     refreshViews();
     reindex(slots_.size());
   }
@@ -328,9 +346,11 @@ void NSDictionary::removeEntry(const id& key) {
 
 void NSDictionary::removeAllEntries() noexcept {
   dropAttached();
-  ownedSlots_.clear();
-  ownedEntries_.clear();
-  refreshViews();
+  if (owned_) {
+    owned_->slots.clear();
+    owned_->entries.clear();
+    refreshViews();
+  }
   count_ = 0;
   holes_.store(0, std::memory_order_release);
   keyTraits_.store(0, std::memory_order_relaxed);

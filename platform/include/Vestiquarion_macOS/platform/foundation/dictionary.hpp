@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,16 +145,16 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   // Drops nil keys and of duplicate keys keeps the first place and the last value, filling the
   // index as it goes; the count of entries kept.
   std::size_t compactEntries() noexcept;
-  // Points entries_ and slots_ at the vectors again after they changed.
-  void refreshViews() const noexcept {
-    entries_ = ownedEntries_;
-    slots_ = ownedSlots_;
-  }
+  struct OwnedEntries;
+  // The vectors of a dictionary that changes, made when first needed.
+  [[nodiscard]] OwnedEntries& owned() const;
+  // Points entries_ and slots_ at the owned vectors again after they changed.
+  void refreshViews() const noexcept;
 
-  // The entries and the index of a dictionary made from a vector, and of every mutable one.
+  // The entries and the index of a dictionary made from a vector, and of a mutable one once it has
+  // had an entry; null for one placed in a chunk, whose entries are in the room after it.
   // Mutable only so that a reader may close the holes a removal left (under a lock, see closeHoles).
-  mutable std::vector<Entry> ownedEntries_;
-  mutable std::vector<std::size_t> ownedSlots_;
+  mutable std::unique_ptr<OwnedEntries> owned_;
   // The entries and the index in use: the vectors above, or the room after the dictionary.
   // The index is open addressing with linear probing over a power-of-two table at most half full:
   // each slot holds an entry's position plus one, 0 when free, or kRemovedSlot. No node
