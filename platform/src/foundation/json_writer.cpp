@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "foundation/decimal_digits.hpp"
 #include "foundation/json_error.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
@@ -148,38 +149,55 @@ class TextWriter {
   }
 
   bool number(const NSNumber& number) {
-    constexpr std::size_t kLongestNumber = 32;
-    char* const digits = reinterpret_cast<char*>(room(kLongestNumber));
-    std::to_chars_result written{};
     switch (number.kind()) {
       case NSNumber::Kind::boolean:
         return append(number.boolValue() ? "true" : "false");
-      case NSNumber::Kind::signedInteger:
-        written = std::to_chars(digits, digits + kLongestNumber, number.longLongValue());
-        break;
-      case NSNumber::Kind::unsignedInteger:
-        written = std::to_chars(digits, digits + kLongestNumber, number.unsignedLongLongValue());
-        break;
-      case NSNumber::Kind::floating: {
-        const double value = number.doubleValue();
-        if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
-        // "-0" would read back as the integer 0.
-        if (value == 0 && std::signbit(value)) return append("-0.0");
-        written = std::to_chars(digits, digits + kLongestNumber, value);
-        break;
+      case NSNumber::Kind::signedInteger: {
+        const long long value = number.longLongValue();
+        char* const out = reinterpret_cast<char*>(room(1 + kDecimalRoom));
+        *out = '-';
+        const auto magnitude = static_cast<std::uint64_t>(value);
+        char* const end = value < 0 ? writeDecimal(0 - magnitude, out + 1) : writeDecimal(magnitude, out);
+        size_ += static_cast<std::size_t>(end - out);
+        return true;
       }
+      case NSNumber::Kind::unsignedInteger: {
+        char* const out = reinterpret_cast<char*>(room(kDecimalRoom));
+        size_ += static_cast<std::size_t>(writeDecimal(number.unsignedLongLongValue(), out) - out);
+        return true;
+      }
+      case NSNumber::Kind::floating:
+        break;
     }
-    size_ += static_cast<std::size_t>(written.ptr - digits);
+    const double value = number.doubleValue();
+    if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
+    // "-0" would read back as the integer 0.
+    if (value == 0 && std::signbit(value)) return append("-0.0");
+    constexpr std::size_t kLongestDouble = 32;
+    char* const out = reinterpret_cast<char*>(room(kLongestDouble));
+    size_ += static_cast<std::size_t>(std::to_chars(out, out + kLongestDouble, value).ptr - out);
     return true;
   }
 
+  // Most texts need no escape at all: those are checked a word at a time and copied whole.
   bool string(std::string_view text) {
+    if (needsEscape(text)) return escapedString(text);
+    const std::size_t length = text.size();
+    unsigned char* const out = room(length + 2);
+    out[0] = '"';
+    std::memcpy(out + 1, text.data(), length);
+    out[length + 1] = '"';
+    size_ += length + 2;
+    return true;
+  }
+
+  bool escapedString(std::string_view text) {
     constexpr char kHexDigits[] = "0123456789abcdef";
     push('"');
     std::size_t unescaped = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-      if (i + 8 <= text.size() && !needsEscapeInWord(text.data() + i)) {
+      if (i + 8 <= text.size() && escapeBits(wordAt(text.data() + i)) == 0) {
         i += 8;
         continue;
       }
@@ -206,15 +224,49 @@ class TextWriter {
     return true;
   }
 
-  // Whether any of eight bytes is a control character, a quotation mark or a backslash.
-  static bool needsEscapeInWord(const char* bytes) noexcept {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  // Whether the text holds a control character, a quotation mark or a backslash. Texts of four
+  // bytes or more are read in words, the last one overlapping the one before; shorter ones are
+  // gathered into a word padded with spaces.
+  static bool needsEscape(std::string_view text) noexcept {
+    const char* const bytes = text.data();
+    const std::size_t length = text.size();
+    if (length >= 8) {
+      std::size_t i = 0;
+      for (; i + 16 <= length; i += 16) {
+        if ((escapeBits(wordAt(bytes + i)) | escapeBits(wordAt(bytes + i + 8))) != 0) return true;
+      }
+      if (i + 8 <= length && escapeBits(wordAt(bytes + i)) != 0) return true;
+      return escapeBits(wordAt(bytes + length - 8)) != 0;
+    }
+    if (length >= 4) {
+      return escapeBits(halfWordAt(bytes) | halfWordAt(bytes + length - 4) << 32) != 0;
+    }
+    if (length == 0) return false;
+    constexpr std::uint64_t kSpaces = 0x2020202020000000ULL;
+    const std::uint64_t gathered = static_cast<unsigned char>(bytes[0]) |
+                                   std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 8 |
+                                   std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 16;
+    return escapeBits(gathered | kSpaces) != 0;
+  }
+
+  static std::uint64_t wordAt(const char* bytes) noexcept {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  static std::uint64_t halfWordAt(const char* bytes) noexcept {
+    std::uint32_t half;
+    std::memcpy(&half, bytes, sizeof half);
+    return half;
+  }
+
+  // Not zero when any of the eight bytes is a control character, a quotation mark or a backslash.
+  static std::uint64_t escapeBits(std::uint64_t word) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
     const std::uint64_t below0x20 = (word - 0x20 * kOnes) & ~word & kHighBits;
-    return (below0x20 | hasZeroByte(word ^ ('"' * kOnes)) | hasZeroByte(word ^ ('\\' * kOnes))) != 0;
+    return below0x20 | hasZeroByte(word ^ ('"' * kOnes)) | hasZeroByte(word ^ ('\\' * kOnes));
   }
 
   void newline(std::size_t depth) {
