@@ -29,19 +29,30 @@ inline char* storeWord(char* out, std::uint64_t word) noexcept {
   return out + sizeof word;
 }
 
-// value, above 0 and below 10^8, without leading zeros.
+// The number of digits of value, above 0 and below 10^8. Counted by comparisons that do not
+// wait on one another, so that the end of the digits is known long before the digits are.
+[[nodiscard]] constexpr unsigned lengthUpToEight(std::uint64_t value) noexcept {
+  return 1u + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000) + (value >= 100000) +
+         (value >= 1000000) + (value >= 10000000);
+}
+
+// value, below 10^8, without leading zeros ("0" for zero). A single digit, common in front of the
+// last eight, is written as it is.
 inline char* writeUpToEight(std::uint64_t value, char* out) noexcept {
-  const std::uint64_t digits = eightDigitValues(value);
-  const auto leadingZeros = static_cast<unsigned>(std::countr_zero(digits)) / 8;
-  storeWord(out, (digits + 0x3030303030303030ULL) >> (8 * leadingZeros));
-  return out + (8 - leadingZeros);
+  if (value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
+  const unsigned length = lengthUpToEight(value);
+  storeWord(out, (eightDigitValues(value) + 0x3030303030303030ULL) >> (8 * (8 - length)));
+  return out + length;
 }
 
 }  // namespace decimal_detail
 
 // Writes value in decimal at out (no sign, no leading zeros, "0" for zero) and returns the end of
 // the digits. Up to kDecimalRoom bytes from out may be written; those past the end are scratch.
-// The same digits as std::to_chars, in about half its time.
+// The same digits as std::to_chars, which is slower at this (it waits on one division per pair).
 // Example: char buffer[kDecimalRoom]; assert(std::string_view(buffer, writeDecimal(907, buffer)) == "907");
 inline char* writeDecimal(std::uint64_t value, char* out) noexcept {
   using namespace decimal_detail;
@@ -49,13 +60,9 @@ inline char* writeDecimal(std::uint64_t value, char* out) noexcept {
     return std::to_chars(out, out + kDecimalRoom, value).ptr;
   } else {
     constexpr std::uint64_t kTenToTheEight = 100'000'000;
-    if (value == 0) {
-      *out = '0';
-      return out + 1;
-    }
     if (value < kTenToTheEight) return writeUpToEight(value, out);
     const std::uint64_t low = value % kTenToTheEight;
-    std::uint64_t high = value / kTenToTheEight;
+    const std::uint64_t high = value / kTenToTheEight;
     if (high >= kTenToTheEight) {
       out = writeUpToEight(high / kTenToTheEight, out);
       out = storeWord(out, eightDigitValues(high % kTenToTheEight) + 0x3030303030303030ULL);
