@@ -201,6 +201,11 @@ TEST(DataWithJSONObject, TextsAsAPlainEscaperWritesThem) {
       }
     }
   }
+  // Longer than the pieces the writer builds its text from, with escapes throughout.
+  std::string longText(150000, 'y');
+  for (std::size_t at = 0; at < longText.size(); at += 997) longText[at] = '\n';
+  texts.push_back(std::move(longText));
+  texts.push_back(std::string(100000, 'z'));
   std::mt19937 random(1224);
   for (int i = 0; i < 4000; ++i) {
     std::string text;

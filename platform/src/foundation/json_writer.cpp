@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -55,10 +56,10 @@ std::string classNameOf(const NSObject* object) { return std::string(class_getNa
 // have no such bound, ask for their own room and leave kSlack free behind them.
 class TextWriter {
  public:
-  explicit TextWriter(bool pretty) : pretty_(pretty) { grow(nullptr, kSlack); }
+  explicit TextWriter(bool pretty) : pretty_(pretty) {}
 
   bool write(const NSObject* root) {
-    Byte* out = value(bytes_.data(), root);
+    Byte* out = value(grow(nullptr, kSlack), root);
     while (out != nullptr && !frames_.empty()) {
       out = reserve(out, kSlack);
       Frame& frame = frames_.back();
@@ -97,13 +98,18 @@ class TextWriter {
       out = value(out, item);
     }
     if (out == nullptr) return false;
-    size_ = static_cast<std::size_t>(out - bytes_.data());
+    chunks_.back().size = static_cast<std::size_t>(out - chunks_.back().bytes.get());
     return true;
   }
 
-  [[nodiscard]] std::vector<unsigned char>& bytes() noexcept {
-    bytes_.resize(size_);
-    return bytes_;
+  // The text that write() made, in one piece.
+  [[nodiscard]] std::vector<unsigned char> text() const {
+    std::size_t size = 0;
+    for (const Chunk& chunk : chunks_) size += chunk.size;
+    std::vector<unsigned char> text;
+    text.reserve(size);
+    for (const Chunk& chunk : chunks_) text.insert(text.end(), chunk.bytes.get(), chunk.bytes.get() + chunk.size);
+    return text;
   }
   [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
 
@@ -116,6 +122,15 @@ class TextWriter {
   static constexpr std::size_t kSlack = 64;
   static constexpr std::size_t kLongestDouble = 32;
   static_assert(1 + 3 + std::max(kLongestDouble, 1 + kDecimalRoom) <= kSlack);
+
+  static constexpr std::size_t kFirstChunkSize = 16 * 1024;
+
+  // A part of the text: its bytes, how many of them are written, and how many there are.
+  struct Chunk {
+    std::unique_ptr<Byte[]> bytes;
+    std::size_t size;
+    std::size_t capacity;
+  };
 
   struct Frame {
     const NSObject* container;
@@ -299,12 +314,20 @@ class TextWriter {
   Byte* reserve(Byte* out, std::size_t count) {
     return static_cast<std::size_t>(limit_ - out) >= count ? out : grow(out, count);
   }
-  // The text grows by doubling, and is cut to size_ when done.
+  // Closes the chunk that ends at `out` (none when it is null) and starts the next one, twice as
+  // large: the text is never moved while it grows, as one growing buffer would be at each
+  // doubling, and a text too large for memory still meets a refusal before it has taken much.
   [[gnu::noinline]] Byte* grow(Byte* out, std::size_t count) {
-    const std::size_t size = out == nullptr ? 0 : static_cast<std::size_t>(out - bytes_.data());
-    bytes_.resize(std::max(2 * bytes_.size(), size + count + 256));
-    limit_ = bytes_.data() + bytes_.size();
-    return bytes_.data() + size;
+    std::size_t capacity = kFirstChunkSize;
+    if (out != nullptr) {
+      Chunk& last = chunks_.back();
+      last.size = static_cast<std::size_t>(out - last.bytes.get());
+      capacity = 2 * last.capacity;
+    }
+    capacity = std::max(capacity, count);
+    chunks_.push_back({std::make_unique_for_overwrite<Byte[]>(capacity), 0, capacity});
+    limit_ = chunks_.back().bytes.get() + capacity;
+    return chunks_.back().bytes.get();
   }
   // Copies a piece into room already reserved.
   static Byte* put(Byte* out, std::string_view piece) noexcept {
@@ -319,9 +342,8 @@ class TextWriter {
 
   bool pretty_;
   std::vector<Frame> frames_;
-  std::vector<Byte> bytes_;
+  std::vector<Chunk> chunks_;
   Byte* limit_ = nullptr;
-  std::size_t size_ = 0;
   std::string problem_;
 };
 
@@ -343,7 +365,7 @@ Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSErro
       reportWriteError(error, writer.problem());
       return nullptr;
     }
-    return make<NSData>(std::move(writer.bytes()));
+    return make<NSData>(writer.text());
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
