@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +19,7 @@
 namespace {
 
 using platform::box;
+using platform::make;
 using platform::id;
 using platform::NSArray;
 using platform::NSData;
@@ -121,6 +126,111 @@ TEST(DataWithJSONObject, ShortestNumbersThatReadBack) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(write(arrayOf({c.number})), std::string("[") + c.text + "]");
   }
+}
+
+// Integers of every length, the edges around each power of ten among them, against std::to_chars.
+TEST(DataWithJSONObject, IntegersAsStdToCharsWritesThem) {
+  std::vector<id> numbers;
+  std::string expected = "[";
+  auto add = [&](auto value) {
+    numbers.push_back(box(value));
+    char digits[24];
+    expected.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    expected += ',';
+  };
+  add(std::numeric_limits<long long>::min());
+  add(std::numeric_limits<long long>::max());
+  add(std::numeric_limits<unsigned long long>::max());
+  std::uint64_t power = 1;
+  for (int exponent = 0; exponent < 20; ++exponent, power *= 10) {
+    for (const std::uint64_t value : {power - 1, power, power + 1}) {
+      add(value);
+      if (value <= static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) {
+        add(-static_cast<long long>(value));
+      }
+    }
+  }
+  std::mt19937_64 random(20261224);
+  for (int i = 0; i < 20000; ++i) {
+    // Uniform in the number of bits, so that short numbers are as common as long ones.
+    const std::uint64_t value = random() >> (random() % 64);
+    if (i % 2 == 0) {
+      add(value);
+    } else {
+      add(static_cast<long long>(value) / (i % 4 == 1 ? 1 : -1));
+    }
+  }
+  expected.back() = ']';
+  EXPECT_EQ(write(NSArray::arrayWithArray(std::move(numbers))), expected);
+}
+
+// Texts of every short length with the characters that need an escape at every place, and random
+// longer ones, as values and as keys, against a plain escaper.
+TEST(DataWithJSONObject, TextsAsAPlainEscaperWritesThem) {
+  auto escaped = [](std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += c;
+      } else if (byte < 0x20) {
+        const char* const named[] = {"b", "t", "n", nullptr, "f", "r"};
+        const char* const name = byte >= 8 && byte <= 13 ? named[byte - 8] : nullptr;
+        char code[8];
+        std::snprintf(code, sizeof code, "u%04x", byte);
+        out += '\\';
+        out += name != nullptr ? name : code;
+      } else {
+        out += c;
+      }
+    }
+    return out + '"';
+  };
+  const std::string_view kSpecial[] = {std::string_view("\0", 1), "\x01", "\b", "\t", "\n", "\x0b", "\f", "\r",
+                                       "\x1f", "\"", "\\"};
+  const std::string_view kPlain[] = {"a", "Z", " ", "/", "\x7f", "\u00e9", "\u20ac", "\U0001F600", "~", "!"};
+  std::vector<std::string> texts;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    texts.push_back(std::string(length, 'x'));
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const auto special : kSpecial) {
+        std::string text(length, 'x');
+        text.replace(at, 1, special);
+        texts.push_back(std::move(text));
+      }
+    }
+  }
+  // Longer than the pieces the writer builds its text from, with escapes throughout.
+  std::string longText(150000, 'y');
+  for (std::size_t at = 0; at < longText.size(); at += 997) longText[at] = '\n';
+  texts.push_back(std::move(longText));
+  texts.push_back(std::string(100000, 'z'));
+  std::mt19937 random(1224);
+  for (int i = 0; i < 4000; ++i) {
+    std::string text;
+    const auto pieces = random() % 70;
+    for (unsigned piece = 0; piece < pieces; ++piece) {
+      text += random() % 8 == 0 ? kSpecial[random() % std::size(kSpecial)] : kPlain[random() % std::size(kPlain)];
+    }
+    texts.push_back(std::move(text));
+  }
+  std::vector<id> values;
+  std::vector<NSDictionary::Entry> entries;
+  std::string expectedArray = "[";
+  std::string expectedDictionary = "{";
+  for (const auto& text : texts) {
+    values.push_back(box(text));
+    expectedArray += escaped(text) + ',';
+  }
+  for (std::size_t i = 0; i < texts.size(); i += 7) {
+    entries.emplace_back(box(texts[i] + std::to_string(i)), box(1));
+    expectedDictionary += escaped(texts[i] + std::to_string(i)) + ":1,";
+  }
+  expectedArray.back() = ']';
+  expectedDictionary.back() = '}';
+  EXPECT_EQ(write(NSArray::arrayWithArray(std::move(values))), expectedArray);
+  EXPECT_EQ(write(make<NSDictionary>(std::move(entries))), expectedDictionary);
 }
 
 TEST(DataWithJSONObject, RefusesWhatJSONCannotHold) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "foundation/decimal_digits.hpp"
 #include "foundation/json_error.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
@@ -46,23 +48,30 @@ std::string classNameOf(const NSObject* object) { return std::string(class_getNa
 
 // Writes a tree without recursion: each open array or dictionary has a frame with the position of
 // its next element. The text is built whole before anyone sees it, so a refusal leaves nothing.
+//
+// The end of the text is a cursor passed from step to step and handed back by each step (null on
+// a refusal), so that it stays in a register rather than in memory behind every byte written.
+// Room is asked for once per step: each step begins with kSlack bytes free, enough for all of its
+// pieces of a fixed size (comma, colon, number, literal, bracket). Texts and indentation, which
+// have no such bound, ask for their own room and leave kSlack free behind them.
 class TextWriter {
  public:
   explicit TextWriter(bool pretty) : pretty_(pretty) {}
 
   bool write(const NSObject* root) {
-    if (!value(root)) return false;
-    while (!frames_.empty()) {
+    Byte* out = value(grow(nullptr, kSlack), root);
+    while (out != nullptr && !frames_.empty()) {
+      out = reserve(out, kSlack);
       Frame& frame = frames_.back();
       if (frame.next == frame.count) {
-        const char closing = frame.array != nullptr ? ']' : '}';
+        const Byte closing = frame.array != nullptr ? ']' : '}';
         frames_.pop_back();
-        if (pretty_) newline(frames_.size());
-        push(closing);
+        if (pretty_) out = newline(out, frames_.size());
+        *out++ = closing;
         continue;
       }
-      if (frame.next != 0) push(',');
-      if (pretty_) newline(frames_.size());
+      if (frame.next != 0) *out++ = ',';
+      if (pretty_) out = newline(out, frames_.size());
       const NSObject* item;
       // The items are objects of their own, met in order: asking for those a few places ahead
       // early hides most of the wait for memory.
@@ -78,26 +87,50 @@ class TextWriter {
         const auto& [key, object] = frame.entries[frame.next];
         const auto* keyString = objectAs<const NSString>(key.get());
         if (keyString == nullptr) {
-          return fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
+          fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
+          return false;
         }
-        string(keyString->view());
-        append(pretty_ ? " : " : ":");
+        out = string(out, keyString->view());
+        out = pretty_ ? put(out, " : ") : put(out, ":");
         item = object.get();
       }
       ++frame.next;
-      if (!value(item)) return false;
+      out = value(out, item);
     }
+    if (out == nullptr) return false;
+    chunks_.back().size = static_cast<std::size_t>(out - chunks_.back().bytes.get());
     return true;
   }
 
-  [[nodiscard]] std::vector<unsigned char>& bytes() noexcept {
-    bytes_.resize(size_);
-    return bytes_;
+  // The text that write() made, in one piece.
+  [[nodiscard]] std::vector<unsigned char> text() const {
+    std::size_t size = 0;
+    for (const Chunk& chunk : chunks_) size += chunk.size;
+    std::vector<unsigned char> text;
+    text.reserve(size);
+    for (const Chunk& chunk : chunks_) text.insert(text.end(), chunk.bytes.get(), chunk.bytes.get() + chunk.size);
+    return text;
   }
   [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
 
  private:
+  using Byte = unsigned char;
+
   static constexpr std::size_t kPrefetchDistance = 4;
+  // The fixed-size pieces of one step: a comma, " : ", and the longest of a number (a double's
+  // 24 characters, or a sign and the room writeDecimal uses), a literal or brackets.
+  static constexpr std::size_t kSlack = 64;
+  static constexpr std::size_t kLongestDouble = 32;
+  static_assert(1 + 3 + std::max(kLongestDouble, 1 + kDecimalRoom) <= kSlack);
+
+  static constexpr std::size_t kFirstChunkSize = 16 * 1024;
+
+  // A part of the text: its bytes, how many of them are written, and how many there are.
+  struct Chunk {
+    std::unique_ptr<Byte[]> bytes;
+    std::size_t size;
+    std::size_t capacity;
+  };
 
   struct Frame {
     const NSObject* container;
@@ -109,77 +142,93 @@ class TextWriter {
   };
 
   // Writes a leaf, or the opening of a container whose items the loop in write() then takes.
-  bool value(const NSObject* object) {
+  Byte* value(Byte* out, const NSObject* object) {
     if (object == nullptr) return fail("Nothing to write (nil)");
     // Objects of the classes themselves are told apart by their type alone, which is far cheaper
     // than a dynamic_cast; subclasses take the general way.
     const std::type_info& type = typeid(*object);
-    if (&type == &typeid(NSString)) return string(static_cast<const NSString&>(*object).view());
-    if (&type == &typeid(NSNumber)) return number(static_cast<const NSNumber&>(*object));
-    if (&type == &typeid(NSDictionary)) return open(static_cast<const NSDictionary&>(*object));
-    if (&type == &typeid(NSArray)) return open(static_cast<const NSArray&>(*object));
-    if (&type == &typeid(NSNull)) return append("null");
-    if (const auto* string = dynamic_cast<const NSString*>(object)) return this->string(string->view());
-    if (const auto* number = dynamic_cast<const NSNumber*>(object)) return this->number(*number);
-    if (const auto* dictionary = dynamic_cast<const NSDictionary*>(object)) return open(*dictionary);
-    if (const auto* array = dynamic_cast<const NSArray*>(object)) return open(*array);
-    if (dynamic_cast<const NSNull*>(object) != nullptr) return append("null");
+    if (&type == &typeid(NSString)) return string(out, static_cast<const NSString&>(*object).view());
+    if (&type == &typeid(NSNumber)) return number(out, static_cast<const NSNumber&>(*object));
+    if (&type == &typeid(NSDictionary)) return open(out, static_cast<const NSDictionary&>(*object));
+    if (&type == &typeid(NSArray)) return open(out, static_cast<const NSArray&>(*object));
+    if (&type == &typeid(NSNull)) return put(out, "null");
+    return subclassValue(out, object);
+  }
+
+  [[gnu::noinline]] Byte* subclassValue(Byte* out, const NSObject* object) {
+    if (const auto* string = dynamic_cast<const NSString*>(object)) return this->string(out, string->view());
+    if (const auto* number = dynamic_cast<const NSNumber*>(object)) return this->number(out, *number);
+    if (const auto* dictionary = dynamic_cast<const NSDictionary*>(object)) return open(out, *dictionary);
+    if (const auto* array = dynamic_cast<const NSArray*>(object)) return open(out, *array);
+    if (dynamic_cast<const NSNull*>(object) != nullptr) return put(out, "null");
     return fail("Object of a class that JSON cannot hold (" + classNameOf(object) + ")");
   }
 
-  bool open(const NSDictionary& dictionary) { return open(&dictionary, nullptr, &dictionary, dictionary.count()); }
-  bool open(const NSArray& array) { return open(&array, &array, nullptr, array.count()); }
+  Byte* open(Byte* out, const NSDictionary& dictionary) {
+    return open(out, &dictionary, nullptr, &dictionary, dictionary.count());
+  }
+  Byte* open(Byte* out, const NSArray& array) { return open(out, &array, &array, nullptr, array.count()); }
 
-  bool open(const NSObject* container, const NSArray* array, const NSDictionary* dictionary, std::size_t count) {
+  Byte* open(Byte* out, const NSObject* container, const NSArray* array, const NSDictionary* dictionary,
+             std::size_t count) {
     if (frames_.size() == kMaximumDepth) {
       for (const Frame& frame : frames_) {
         if (frame.container == container) return fail("A container that contains itself");
       }
       return fail("Nesting deeper than 512 levels");
     }
-    if (count == 0) {
-      append(array != nullptr ? "[]" : "{}");
-      return true;
-    }
-    push(array != nullptr ? '[' : '{');
+    if (count == 0) return put(out, array != nullptr ? "[]" : "{}");
     frames_.push_back({container, array, array != nullptr ? array->objects().data() : nullptr,
                        dictionary != nullptr ? dictionary->entries().data() : nullptr, 0, count});
-    return true;
+    *out++ = array != nullptr ? '[' : '{';
+    return out;
   }
 
-  bool number(const NSNumber& number) {
-    constexpr std::size_t kLongestNumber = 32;
-    char* const digits = reinterpret_cast<char*>(room(kLongestNumber));
-    std::to_chars_result written{};
+  Byte* number(Byte* out, const NSNumber& number) {
     switch (number.kind()) {
       case NSNumber::Kind::boolean:
-        return append(number.boolValue() ? "true" : "false");
-      case NSNumber::Kind::signedInteger:
-        written = std::to_chars(digits, digits + kLongestNumber, number.longLongValue());
-        break;
-      case NSNumber::Kind::unsignedInteger:
-        written = std::to_chars(digits, digits + kLongestNumber, number.unsignedLongLongValue());
-        break;
-      case NSNumber::Kind::floating: {
-        const double value = number.doubleValue();
-        if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
-        // "-0" would read back as the integer 0.
-        if (value == 0 && std::signbit(value)) return append("-0.0");
-        written = std::to_chars(digits, digits + kLongestNumber, value);
-        break;
+        return put(out, number.boolValue() ? "true" : "false");
+      case NSNumber::Kind::signedInteger: {
+        const long long value = number.longLongValue();
+        const auto magnitude = static_cast<std::uint64_t>(value);
+        if (value >= 0) return digitsEnd(writeDecimal(magnitude, asChars(out)));
+        *out = '-';
+        return digitsEnd(writeDecimal(0 - magnitude, asChars(out + 1)));
       }
+      case NSNumber::Kind::unsignedInteger:
+        return digitsEnd(writeDecimal(number.unsignedLongLongValue(), asChars(out)));
+      case NSNumber::Kind::floating:
+        break;
     }
-    size_ += static_cast<std::size_t>(written.ptr - digits);
-    return true;
+    const double value = number.doubleValue();
+    if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
+    // "-0" would read back as the integer 0.
+    if (value == 0 && std::signbit(value)) return put(out, "-0.0");
+    return digitsEnd(std::to_chars(asChars(out), asChars(out) + kLongestDouble, value).ptr);
   }
 
-  bool string(std::string_view text) {
+  static char* asChars(Byte* out) noexcept { return reinterpret_cast<char*>(out); }
+  static Byte* digitsEnd(char* end) noexcept { return reinterpret_cast<Byte*>(end); }
+
+  // Most texts need no escape at all: those are checked a word at a time and copied whole.
+  Byte* string(Byte* out, std::string_view text) {
+    if (needsEscape(text)) return escapedString(out, text);
+    const std::size_t length = text.size();
+    out = reserve(out, length + 2 + kSlack);
+    out[0] = '"';
+    std::memcpy(out + 1, text.data(), length);
+    out[length + 1] = '"';
+    return out + length + 2;
+  }
+
+  [[gnu::noinline]] Byte* escapedString(Byte* out, std::string_view text) {
     constexpr char kHexDigits[] = "0123456789abcdef";
-    push('"');
+    constexpr std::size_t kLongestEscape = 6;
+    *out++ = '"';
     std::size_t unescaped = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-      if (i + 8 <= text.size() && !needsEscapeInWord(text.data() + i)) {
+      if (i + 8 <= text.size() && escapeBits(wordAt(text.data() + i)) == 0) {
         i += 8;
         continue;
       }
@@ -187,68 +236,114 @@ class TextWriter {
       const char escape = kEscapes[byte];
       ++i;
       if (escape == 0) continue;
-      append(text.substr(unescaped, i - 1 - unescaped));
-      unsigned char* out = room(6);
+      const std::string_view run = text.substr(unescaped, i - 1 - unescaped);
+      out = reserve(out, run.size() + kLongestEscape + kSlack);
+      out = put(out, run);
       out[0] = '\\';
-      out[1] = static_cast<unsigned char>(escape);
-      size_ += 2;
+      out[1] = static_cast<Byte>(escape);
+      out += 2;
       if (escape == 'u') {
-        out[2] = '0';
-        out[3] = '0';
-        out[4] = static_cast<unsigned char>(kHexDigits[byte >> 4]);
-        out[5] = static_cast<unsigned char>(kHexDigits[byte & 0x0F]);
-        size_ += 4;
+        out[0] = '0';
+        out[1] = '0';
+        out[2] = static_cast<Byte>(kHexDigits[byte >> 4]);
+        out[3] = static_cast<Byte>(kHexDigits[byte & 0x0F]);
+        out += 4;
       }
       unescaped = i;
     }
-    append(text.substr(unescaped));
-    push('"');
-    return true;
+    const std::string_view rest = text.substr(unescaped);
+    out = reserve(out, rest.size() + 1 + kSlack);
+    out = put(out, rest);
+    *out++ = '"';
+    return out;
   }
 
-  // Whether any of eight bytes is a control character, a quotation mark or a backslash.
-  static bool needsEscapeInWord(const char* bytes) noexcept {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  // Whether the text holds a control character, a quotation mark or a backslash. Texts of four
+  // bytes or more are read in words, the last one overlapping the one before; shorter ones are
+  // gathered into a word padded with spaces.
+  static bool needsEscape(std::string_view text) noexcept {
+    const char* const bytes = text.data();
+    const std::size_t length = text.size();
+    if (length >= 8) {
+      std::size_t i = 0;
+      for (; i + 16 <= length; i += 16) {
+        if ((escapeBits(wordAt(bytes + i)) | escapeBits(wordAt(bytes + i + 8))) != 0) return true;
+      }
+      if (i + 8 <= length && escapeBits(wordAt(bytes + i)) != 0) return true;
+      return escapeBits(wordAt(bytes + length - 8)) != 0;
+    }
+    if (length >= 4) {
+      return escapeBits(halfWordAt(bytes) | halfWordAt(bytes + length - 4) << 32) != 0;
+    }
+    if (length == 0) return false;
+    constexpr std::uint64_t kSpaces = 0x2020202020000000ULL;
+    const std::uint64_t gathered = static_cast<unsigned char>(bytes[0]) |
+                                   std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 8 |
+                                   std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 16;
+    return escapeBits(gathered | kSpaces) != 0;
+  }
+
+  static std::uint64_t wordAt(const char* bytes) noexcept {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  static std::uint64_t halfWordAt(const char* bytes) noexcept {
+    std::uint32_t half;
+    std::memcpy(&half, bytes, sizeof half);
+    return half;
+  }
+
+  // Not zero when any of the eight bytes is a control character, a quotation mark or a backslash.
+  static std::uint64_t escapeBits(std::uint64_t word) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
     const std::uint64_t below0x20 = (word - 0x20 * kOnes) & ~word & kHighBits;
-    return (below0x20 | hasZeroByte(word ^ ('"' * kOnes)) | hasZeroByte(word ^ ('\\' * kOnes))) != 0;
+    return below0x20 | hasZeroByte(word ^ ('"' * kOnes)) | hasZeroByte(word ^ ('\\' * kOnes));
   }
 
-  void newline(std::size_t depth) {
-    unsigned char* out = room(1 + 2 * depth);
+  Byte* newline(Byte* out, std::size_t depth) {
+    out = reserve(out, 1 + 2 * depth + kSlack);
     out[0] = '\n';
     std::memset(out + 1, ' ', 2 * depth);
-    size_ += 1 + 2 * depth;
+    return out + 1 + 2 * depth;
   }
 
-  // Room for `count` more bytes after the text, which stay out of it until size_ takes them in.
-  // The text grows by doubling, and is cut to size_ when done.
-  unsigned char* room(std::size_t count) {
-    if (bytes_.size() - size_ < count) bytes_.resize(std::max(2 * bytes_.size(), size_ + count + 256));
-    return bytes_.data() + size_;
+  // The cursor, with at least `count` bytes free after it.
+  Byte* reserve(Byte* out, std::size_t count) {
+    return static_cast<std::size_t>(limit_ - out) >= count ? out : grow(out, count);
   }
-  void push(char c) {
-    *room(1) = static_cast<unsigned char>(c);
-    ++size_;
+  // Closes the chunk that ends at `out` (none when it is null) and starts the next one, twice as
+  // large: the text is never moved while it grows, as one growing buffer would be at each
+  // doubling, and a text too large for memory still meets a refusal before it has taken much.
+  [[gnu::noinline]] Byte* grow(Byte* out, std::size_t count) {
+    std::size_t capacity = kFirstChunkSize;
+    if (out != nullptr) {
+      Chunk& last = chunks_.back();
+      last.size = static_cast<std::size_t>(out - last.bytes.get());
+      capacity = 2 * last.capacity;
+    }
+    capacity = std::max(capacity, count);
+    chunks_.push_back({std::make_unique_for_overwrite<Byte[]>(capacity), 0, capacity});
+    limit_ = chunks_.back().bytes.get() + capacity;
+    return chunks_.back().bytes.get();
   }
-  bool append(std::string_view text) {
-    std::memcpy(room(text.size()), text.data(), text.size());
-    size_ += text.size();
-    return true;
+  // Copies a piece into room already reserved.
+  static Byte* put(Byte* out, std::string_view piece) noexcept {
+    std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
   }
 
-  bool fail(std::string what) {
+  [[gnu::noinline]] Byte* fail(std::string what) {
     problem_ = std::move(what);
-    return false;
+    return nullptr;
   }
 
   bool pretty_;
   std::vector<Frame> frames_;
-  std::vector<unsigned char> bytes_;
-  std::size_t size_ = 0;
+  std::vector<Chunk> chunks_;
+  Byte* limit_ = nullptr;
   std::string problem_;
 };
 
@@ -270,7 +365,7 @@ Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSErro
       reportWriteError(error, writer.problem());
       return nullptr;
     }
-    return make<NSData>(std::move(writer.bytes()));
+    return make<NSData>(writer.text());
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
