@@ -107,7 +107,8 @@ class TextWriter {
     std::size_t size = 0;
     for (const Chunk& chunk : chunks_) size += chunk.size;
     std::vector<unsigned char> text;
-    text.reserve(size);
+    // The slack lets a reader parse the text where it is.
+    text.reserve(size + NSData::kReadableSlack);
     for (const Chunk& chunk : chunks_) text.insert(text.end(), chunk.bytes.get(), chunk.bytes.get() + chunk.size);
     return text;
   }
