@@ -17,6 +17,7 @@
 #include "foundation/decimal_digits.hpp"
 #include "foundation/json_error.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
