@@ -90,11 +90,9 @@ Ref<NSString> LeafCache::key(std::string_view wellFormedText, ReferenceBatch<NSS
 }
 
 Ref<NSNumber> LeafCache::integer(long long value) {
-  ReferenceBatch<NSNumber>& slot = integers_[hashOf(value) & mask_];
-  if (slot.get() == nullptr || slot.get()->longLongValue() != value) {
-    slot = ReferenceBatch<NSNumber>(chunks_.make<NSNumber>(value));
-  }
-  return slot.handOut();
+  IntegerSlot& slot = integers_[hashOf(value) & mask_];
+  if (slot.number.get() == nullptr || slot.value != value) slot = {ReferenceBatch<NSNumber>(chunks_.make<NSNumber>(value)), value};
+  return slot.number.handOut();
 }
 
 }  // namespace platform::internal

@@ -37,7 +37,12 @@ class LeafCache {
   ObjectChunks& chunks_;
   std::size_t mask_;
   std::vector<ReferenceBatch<NSString>> strings_;
-  std::vector<ReferenceBatch<NSNumber>> integers_;
+  // Each integer beside its value, so that a look-up need not reach the object.
+  struct IntegerSlot {
+    ReferenceBatch<NSNumber> number;
+    long long value = 0;
+  };
+  std::vector<IntegerSlot> integers_;
 };
 
 }  // namespace platform::internal
