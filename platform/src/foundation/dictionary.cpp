@@ -50,6 +50,18 @@ PLATFORM_PUBLISH_CLASS(kNSMutableDictionary);
 
 }  // namespace
 
+// Any objects are hashed and compared by their own hash and isEqual; strings of class NSString
+// itself without asking through their class.
+struct NSDictionary::AnyKeys {
+  static std::size_t hash(const id& key) noexcept { return ObjectHash{}(key); }
+  static bool equal(const id& a, const id& b) noexcept { return ObjectEqual{}(a, b); }
+};
+struct NSDictionary::StringKeys {
+  static const NSString& text(const id& key) noexcept { return static_cast<const NSString&>(*key); }
+  static std::size_t hash(const id& key) noexcept { return mixedHash(text(key).NSString::hash()); }
+  static bool equal(const id& a, const id& b) noexcept { return a == b || text(a).view() == text(b).view(); }
+};
+
 struct NSDictionary::OwnedEntries {
   std::vector<Entry> entries;
   std::vector<std::size_t> slots;
@@ -93,13 +105,14 @@ NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries, bool keysA
     count_ = entries_.size();
     return;
   }
-  const std::size_t kept = compactEntries();
+  const std::size_t kept = compactEntries<StringKeys>();
   std::destroy(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   entries_ = entries_.first(kept);
 }
 
 // The entries are compacted in place: nil keys go, and of duplicate keys the last value stays at
 // the first key's place.
+template <class Keys>
 std::size_t NSDictionary::compactEntries() noexcept {
   const bool indexed = !slots_.empty();
   std::size_t kept = 0;
@@ -109,10 +122,10 @@ std::size_t NSDictionary::compactEntries() noexcept {
     if (!object) object = NSNull::null();
     std::size_t position = kept;
     if (indexed) {
-      position = indexPosition(key, kept);
+      position = indexPosition<Keys>(key, kept);
     } else {
       for (std::size_t j = 0; j < kept; ++j) {
-        if (ObjectEqual{}(entries_[j].first, key)) {
+        if (Keys::equal(entries_[j].first, key)) {
           position = j;
           break;
         }
@@ -228,15 +241,16 @@ std::size_t NSDictionary::positionOf(const id& key) const noexcept {
   return slot == slots_.size() ? entries_.size() : slots_[slot] - 1;
 }
 
+template <class Keys>
 std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) const noexcept {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
+  for (std::size_t slot = Keys::hash(key) & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots_[slot];
     if (held == 0) {
       slots_[slot] = position + 1;
       return position;
     }
-    if (held != kRemovedSlot && ObjectEqual{}(entries_[held - 1].first, key)) return held - 1;
+    if (held != kRemovedSlot && Keys::equal(entries_[held - 1].first, key)) return held - 1;
   }
 }
 

@@ -131,7 +131,11 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   // The position of the key's entry, or entries_.size() when there is none.
   [[nodiscard]] std::size_t positionOf(const id& key) const noexcept;
   [[nodiscard]] id findTextKey(std::string_view key) const noexcept;
+  // How keys are hashed and compared: as any objects, or as strings of class NSString itself.
+  struct AnyKeys;
+  struct StringKeys;
   // The position of an entry with an equal key, or `position` after recording it there.
+  template <class Keys = AnyKeys>
   std::size_t indexPosition(const id& key, std::size_t position) const noexcept;
   // Fills the index again for the current entries, which have no holes (no index for a few).
   void reindex(std::size_t slotCount) const noexcept;
@@ -139,11 +143,13 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   friend class internal::ObjectChunks;
   // Takes over the entries into the room that follows the dictionary, with its index after them
   // when it has more than kSearchedInOrder entries (see internal::ObjectChunks and roomFor).
-  // `keysAreDistinct` promises non-nil keys, no two equal, and non-nil objects.
+  // The caller promises keys that are all strings of class NSString itself and non-nil objects;
+  // `keysAreDistinct` promises too that no two keys are equal.
   NSDictionary(std::byte* room, std::span<Entry> entries, bool keysAreDistinct) noexcept;
 
   // Drops nil keys and of duplicate keys keeps the first place and the last value, filling the
   // index as it goes; the count of entries kept.
+  template <class Keys = AnyKeys>
   std::size_t compactEntries() noexcept;
   struct OwnedEntries;
   // The vectors of a dictionary that changes, made when first needed.
