@@ -73,7 +73,7 @@ ReferenceBatch<NSString>& LeafCache::sharedString(std::string_view wellFormedTex
 }
 
 Ref<NSString> LeafCache::string(std::string_view wellFormedText) {
-  if (wellFormedText.size() > kLongestShared) return newString(wellFormedText, 0);
+  if (wellFormedText.size() > kLongestSharedValue) return newString(wellFormedText, 0);
   return sharedString(wellFormedText).handOut();
 }
 

@@ -28,8 +28,12 @@ class LeafCache {
   [[nodiscard]] Ref<NSNumber> integer(long long value);
 
  private:
-  // Longer strings are made each time; hashing them would cost more than sharing saves.
+  // Longer strings are made each time; hashing them would cost more than sharing saves. Keys
+  // repeat far more than values do, and the values that repeat are mostly short (codes, names of
+  // kinds): sharing values up to 64 bytes made twitter.json's tree 8 % smaller and its reading
+  // 6-8 % slower.
   static constexpr std::size_t kLongestShared = 64;
+  static constexpr std::size_t kLongestSharedValue = 16;
 
   [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText, std::size_t textHash);
   [[nodiscard]] ReferenceBatch<NSString>& sharedString(std::string_view wellFormedText);
