@@ -1,0 +1,195 @@
+#include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/json_trees.hpp"
+
+// The reader builds trees two ways: from simdjson's tape, and stepwise for what the tape cannot
+// hold (integers beyond 64 bits, which then make the whole text go stepwise). It reads the text
+// where it lies when the data has slack after it, and from a padded copy otherwise. Every way must
+// build the same tree.
+
+namespace {
+
+using platform::id;
+using platform::NSArray;
+using platform::NSData;
+using platform::NSDictionary;
+using platform::NSJSONReadingFragmentsAllowed;
+using platform::NSJSONReadingMutableContainers;
+using platform::NSJSONReadingOptions;
+using platform::NSJSONSerialization;
+using platform::NSMutableDictionary;
+using platform::NSNumber;
+using platform::NSString;
+using platform::Ref;
+using platform::ref_cast;
+
+// An integer that no 64-bit type holds.
+constexpr std::string_view kBeyond64Bits = "100000000000000000000000";
+
+// Data with slack after the text, which is parsed where it is.
+Ref<NSData> withSlack(std::string_view text) { return NSData::dataWithBytes(text.data(), text.size()); }
+
+// Data whose text ends where its allocation ends, which is parsed from a copy; `after` is what the
+// allocation held past the end before it was cut (the reader must not see it).
+Ref<NSData> withoutSlack(std::string_view text, std::string_view after = {}) {
+  std::vector<unsigned char> bytes(text.begin(), text.end());
+  if (!after.empty()) {
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    bytes.resize(text.size());
+  } else {
+    bytes.shrink_to_fit();
+  }
+  return platform::make<NSData>(std::move(bytes));
+}
+
+id read(const Ref<NSData>& data, NSJSONReadingOptions options) {
+  return NSJSONSerialization::JSONObjectWithData(data, options);
+}
+
+// The value read from the text as element 0 of an array that also holds an integer beyond 64 bits,
+// so that the stepwise reader builds it.
+id readStepwise(std::string_view text, NSJSONReadingOptions options) {
+  const std::string wrapped = "[" + std::string(text) + "," + std::string(kBeyond64Bits) + "]";
+  auto array = ref_cast<NSArray>(read(withSlack(wrapped), options));
+  if (!array || array->count() != 2) return nullptr;
+  return array->objectAtIndex(0);
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder, std::string_view prefix) {
+  std::vector<std::string> texts;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(prefix) && entry.path().extension() == ".json") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return texts;
+}
+
+// Texts that both readers take: the suite's accepted texts, the sample documents and random ones.
+std::vector<std::string> documents() {
+  std::vector<std::string> texts = filesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "y_");
+  const std::vector<std::string> samples = filesIn(VESTIQUARION_DATA_DIR "/json", "");
+  texts.insert(texts.end(), samples.begin(), samples.end());
+  RandomJSON random(20261224);
+  for (int i = 0; i < 3000; ++i) texts.push_back(random.document(i % 5 == 0));
+  return texts;
+}
+
+TEST(JSONReadingPaths, TapeAndStepwiseBuildTheSameTree) {
+  const std::vector<std::string> texts = documents();
+  ASSERT_GT(texts.size(), 3000u + 90u) << "the conformance suite or the sample documents are missing";
+  for (const NSJSONReadingOptions options : {NSJSONReadingFragmentsAllowed,
+                                             NSJSONReadingFragmentsAllowed | NSJSONReadingMutableContainers}) {
+    std::size_t compared = 0;
+    for (const std::string& text : texts) {
+      const id tape = read(withSlack(text), options);
+      // A suite text that is only one scalar with whitespace around it cannot be wrapped whole.
+      const id stepwise = readStepwise(text, options);
+      if (!tape && !stepwise) continue;
+      SCOPED_TRACE(text.substr(0, 200));
+      ASSERT_TRUE(tape);
+      ASSERT_TRUE(stepwise);
+      const std::string difference = treeDifference(tape.get(), stepwise.get());
+      ASSERT_EQ(difference, "") << "options " << options;
+      EXPECT_TRUE(tape->isEqual(stepwise.get()));
+      ++compared;
+    }
+    EXPECT_GT(compared, texts.size() - 10);
+  }
+}
+
+TEST(JSONReadingPaths, MutableContainersHoldTheSameValues) {
+  RandomJSON random(7);
+  for (int i = 0; i < 500; ++i) {
+    const std::string text = random.document();
+    SCOPED_TRACE(text.substr(0, 200));
+    const id plain = read(withSlack(text), 0);
+    const id mutableTree = read(withSlack(text), NSJSONReadingMutableContainers);
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(mutableTree);
+    EXPECT_TRUE(plain->isEqual(mutableTree.get()));
+    EXPECT_TRUE(mutableTree->isEqual(plain.get()));
+    if (ref_cast<NSDictionary>(plain)) {
+      EXPECT_TRUE(ref_cast<NSMutableDictionary>(mutableTree));
+    }
+  }
+}
+
+TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
+  std::vector<std::string> texts = documents();
+  texts.resize(texts.size() - 2000);
+  for (const std::string& base : texts) {
+    for (const std::string& text : {base, "\xEF\xBB\xBF" + base}) {
+      SCOPED_TRACE(text.substr(0, 200));
+      const Ref<NSData> copied = withoutSlack(text);
+      ASSERT_EQ(copied->slack(), 0u);
+      ASSERT_GE(withSlack(text)->slack(), NSData::kReadableSlack);
+      const id inPlace = read(withSlack(text), NSJSONReadingFragmentsAllowed);
+      const id fromCopy = read(copied, NSJSONReadingFragmentsAllowed);
+      ASSERT_EQ(!inPlace, !fromCopy);
+      if (inPlace) {
+        ASSERT_EQ(treeDifference(inPlace.get(), fromCopy.get()), "");
+      }
+    }
+  }
+}
+
+// What lies in the allocation past the end of the data is not part of the text, whichever reader
+// reads it and whatever the text ends with.
+TEST(JSONReadingPaths, BytesPastTheEndAreNotRead) {
+  const std::string beyond(kBeyond64Bits);
+  const struct {
+    std::string text;
+    std::string after;
+    const char* expected;  // the text written back compactly, or nullptr when refused
+  } cases[] = {
+      {"12", "34", "12"},
+      {"-1.5", "e300", "-1.5"},
+      {"[1,2", "]", nullptr},
+      {"[" + beyond + ",2", "]", nullptr},
+      {"{\"a\":1", "}", nullptr},
+      {"\"abc", "\"", nullptr},
+      {"tru", "e", nullptr},
+      {"nul", "l", nullptr},
+      {"[1]", "[2]", "[1]"},
+      {beyond, "5", "1e+23"},
+      {"[" + beyond + "]", "]", "[1e+23]"},
+      {"1" + std::string(300, '0'), "0", "1e+300"},
+      {"\xEF\xBB\xBF" "7", "7", "7"},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.text + " | " + testCase.after);
+    // Padding the allocation past the reader's block size makes the leftovers look like slack.
+    std::string after = testCase.after;
+    after.resize(after.size() + 128, ' ');
+    for (const Ref<NSData>& data : {withoutSlack(testCase.text, testCase.after), withoutSlack(testCase.text, after)}) {
+      const id tree = read(data, NSJSONReadingFragmentsAllowed);
+      if (testCase.expected == nullptr) {
+        EXPECT_FALSE(tree);
+        continue;
+      }
+      ASSERT_TRUE(tree);
+      const auto written = NSJSONSerialization::dataWithJSONObject(tree, platform::NSJSONWritingFragmentsAllowed);
+      ASSERT_TRUE(written);
+      EXPECT_EQ(std::string_view(static_cast<const char*>(written->bytes()), written->length()), testCase.expected);
+    }
+  }
+}
+
+}  // namespace
