@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/json_trees.hpp"
@@ -190,6 +191,34 @@ TEST(JSONReadingPaths, BytesPastTheEndAreNotRead) {
       EXPECT_EQ(std::string_view(static_cast<const char*>(written->bytes()), written->length()), testCase.expected);
     }
   }
+}
+
+// Threads read the same data at once, small and large documents alike (the parser's buffers are
+// kept by each thread only up to a size), and all build the same tree.
+TEST(JSONReadingConcurrency, SameDataReadOnManyThreads) {
+  const std::vector<std::string> samples = filesIn(VESTIQUARION_DATA_DIR "/json", "");
+  ASSERT_FALSE(samples.empty());
+  std::string large = "[";
+  for (int i = 0; i < 8; ++i) large += (i != 0 ? "," : "") + samples.front();
+  large += "]";
+  ASSERT_GT(large.size(), std::size_t{4} << 20);
+  const std::vector<Ref<NSData>> data = {withSlack(samples.back()), withoutSlack(samples.front()), withSlack(large),
+                                         withoutSlack(large)};
+  std::vector<id> expected;
+  for (const auto& text : data) expected.push_back(read(text, 0));
+  for (const id& tree : expected) ASSERT_TRUE(tree);
+  std::vector<std::string> differences(12);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < differences.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t round = 0; round < 3 && differences[t].empty(); ++round) {
+        const std::size_t which = (t + round) % data.size();
+        differences[t] = treeDifference(read(data[which], 0).get(), expected[which].get());
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const std::string& difference : differences) EXPECT_EQ(difference, "");
 }
 
 }  // namespace
