@@ -92,6 +92,30 @@ std::vector<std::string> documents() {
   return texts;
 }
 
+// Where a look-up in a dictionary of the tree misses the value its entries hold ("" when none):
+// every key found by object and by text, each giving the value its entry holds.
+std::string lookupMiss(const platform::NSObject* tree, int depthLeft = 600) {
+  if (depthLeft == 0) return "too deep";
+  if (const auto* array = dynamic_cast<const NSArray*>(tree)) {
+    for (const id& item : array->objects()) {
+      std::string miss = lookupMiss(item.get(), depthLeft - 1);
+      if (!miss.empty()) return miss;
+    }
+  } else if (const auto* dictionary = dynamic_cast<const NSDictionary*>(tree)) {
+    for (const auto& [key, value] : dictionary->entries()) {
+      const std::string_view text = ref_cast<NSString>(key)->view();
+      if (dictionary->objectForKey(key).get() != value.get() ||
+          dictionary->objectForKey(NSString::stringWithUTF8String(text)).get() != value.get() ||
+          dictionary->objectForTextKey(text).get() != value.get()) {
+        return "key \"" + std::string(text) + "\" of " + std::to_string(dictionary->count());
+      }
+      std::string miss = lookupMiss(value.get(), depthLeft - 1);
+      if (!miss.empty()) return miss;
+    }
+  }
+  return "";
+}
+
 TEST(JSONReadingPaths, TapeAndStepwiseBuildTheSameTree) {
   const std::vector<std::string> texts = documents();
   ASSERT_GT(texts.size(), 3000u + 90u) << "the conformance suite or the sample documents are missing";
@@ -109,6 +133,8 @@ TEST(JSONReadingPaths, TapeAndStepwiseBuildTheSameTree) {
       const std::string difference = treeDifference(tape.get(), stepwise.get());
       ASSERT_EQ(difference, "") << "options " << options;
       EXPECT_TRUE(tape->isEqual(stepwise.get()));
+      ASSERT_EQ(lookupMiss(tape.get()), "");
+      ASSERT_EQ(lookupMiss(stepwise.get()), "");
       ++compared;
     }
     EXPECT_GT(compared, texts.size() - 10);
