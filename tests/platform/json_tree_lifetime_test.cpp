@@ -62,6 +62,10 @@ id item(const Ref<NSDictionary>& root, std::size_t index) {
   return ref_cast<NSArray>(root->objectForTextKey("items"))->objectAtIndex(index);
 }
 
+// Large enough that freeing the document gives most of its storage back to the allocator (where the
+// address sanitizer watches it), beyond what a thread keeps for the next document.
+constexpr int kLargeDocumentItems = 6000;
+
 TEST(JSONTreeLifetime, PartsOutliveTheirDocument) {
   const struct {
     const char* name;
@@ -76,6 +80,7 @@ TEST(JSONTreeLifetime, PartsOutliveTheirDocument) {
       {"wide dictionary", [](const auto& root) { return ref_cast<NSDictionary>(item(root, 11))->objectForTextKey("wide"); }},
       {"array", [](const auto& root) { return ref_cast<NSDictionary>(item(root, 13))->objectForTextKey("tags"); }},
       {"item", [](const auto& root) { return item(root, 150); }},
+      {"last item", [](const auto& root) { return item(root, kLargeDocumentItems - 1); }},
       {"key", [](const auto& root) { return ref_cast<NSDictionary>(item(root, 2))->allKeys()[1]; }},
       {"last key", [](const auto& root) { return root->allKeys().back(); }},
   };
@@ -84,14 +89,14 @@ TEST(JSONTreeLifetime, PartsOutliveTheirDocument) {
     id kept;
     std::string expected;
     {
-      const auto root = ref_cast<NSDictionary>(read(document(300, 1)));
+      const auto root = ref_cast<NSDictionary>(read(document(kLargeDocumentItems, 1)));
       ASSERT_TRUE(root);
       kept = pick.pick(root);
       ASSERT_TRUE(kept);
       expected = compactText(kept);
     }
     // Documents of the same shape take the storage the first one gave back.
-    for (int salt = 2; salt < 6; ++salt) ASSERT_TRUE(read(document(300, salt)));
+    for (int salt = 2; salt < 5; ++salt) ASSERT_TRUE(read(document(kLargeDocumentItems, salt)));
     EXPECT_EQ(compactText(kept), expected);
     EXPECT_EQ(kept->description(), read(expected)->description());
     if (const auto text = ref_cast<NSString>(kept)) {
