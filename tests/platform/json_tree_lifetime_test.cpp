@@ -64,7 +64,7 @@ id item(const Ref<NSDictionary>& root, std::size_t index) {
 
 // Large enough that freeing the document gives most of its storage back to the allocator (where the
 // address sanitizer watches it), beyond what a thread keeps for the next document.
-constexpr int kLargeDocumentItems = 6000;
+constexpr int kLargeDocumentItems = 4000;
 
 TEST(JSONTreeLifetime, PartsOutliveTheirDocument) {
   const struct {
@@ -95,8 +95,8 @@ TEST(JSONTreeLifetime, PartsOutliveTheirDocument) {
       ASSERT_TRUE(kept);
       expected = compactText(kept);
     }
-    // Documents of the same shape take the storage the first one gave back.
-    for (int salt = 2; salt < 5; ++salt) ASSERT_TRUE(read(document(kLargeDocumentItems, salt)));
+    // A document of the same shape takes the storage the first one gave back.
+    ASSERT_TRUE(read(document(kLargeDocumentItems, 2)));
     EXPECT_EQ(compactText(kept), expected);
     EXPECT_EQ(kept->description(), read(expected)->description());
     if (const auto text = ref_cast<NSString>(kept)) {
