@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -174,6 +175,33 @@ TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
         ASSERT_EQ(treeDifference(inPlace.get(), fromCopy.get()), "");
       }
     }
+  }
+}
+
+std::string refusal(const Ref<NSData>& data) {
+  Ref<platform::NSError> error;
+  if (NSJSONSerialization::JSONObjectWithData(data, NSJSONReadingFragmentsAllowed, &error) || !error) return "read";
+  // What went wrong and where, as the user info says it.
+  return error->description() + " " + error->userInfo()->description();
+}
+
+TEST(JSONReadingPaths, InPlaceAndCopiedTextsAreRefusedAlike) {
+  std::vector<std::string> texts = filesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "n_");
+  ASSERT_GT(texts.size(), 100u);
+  // Random documents cut short, some with an integer beyond 64 bits before the cut.
+  RandomJSON random(99);
+  std::mt19937 cuts(99);
+  for (int i = 0; i < 500; ++i) {
+    std::string text = random.document();
+    if (i % 2 == 0) text.insert(1, std::string(i % 4 == 0 ? "\"k\":" : "") + std::string(kBeyond64Bits) + ",");
+    text.resize(1 + cuts() % (text.size() - 1));
+    texts.push_back(std::move(text));
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 200));
+    const std::string inPlace = refusal(withSlack(text));
+    EXPECT_NE(inPlace, "read");
+    EXPECT_EQ(inPlace, refusal(withoutSlack(text)));
   }
 }
 
