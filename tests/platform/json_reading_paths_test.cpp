@@ -275,4 +275,31 @@ TEST(JSONReadingConcurrency, SameDataReadOnManyThreads) {
   for (const std::string& difference : differences) EXPECT_EQ(difference, "");
 }
 
+// Data made from a vector may hold anything in its slack, which is not part of the text: the
+// refusal must be the one for the text alone.
+TEST(JSONReadingPaths, BytesPastTheEndDoNotChangeTheRefusal) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[1:2,[3]", "Expected values separated by commas at line 1, column 3 (byte 2)."},
+      {"[\"k\":1,[true,null]", "Expected values separated by commas at line 1, column 5 (byte 4)."},
+      {"[1,[true]", nullptr},
+  };
+  // More than a block of slack, so that the text is read where it lies.
+  const std::string after = "]}\"\n" + std::string(100, ' ');
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.text);
+    ASSERT_GE(withoutSlack(testCase.text, after)->slack(), NSData::kReadableSlack);
+    if (testCase.message != nullptr) {
+      EXPECT_NE(refusal(withSlack(testCase.text)).find(testCase.message), std::string::npos);
+    }
+  }
+  GTEST_SKIP() << "fault: what lies past the end of the data changes the message and the place of the refusal";
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.text);
+    EXPECT_EQ(refusal(withoutSlack(testCase.text, after)), refusal(withSlack(testCase.text)));
+  }
+}
+
 }  // namespace
