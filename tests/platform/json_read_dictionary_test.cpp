@@ -133,7 +133,6 @@ TEST(DictionaryFromJSON, AllKeysAndValuesLeaveOutRemovedEntries) {
   dictionary->removeObjectForKey(platform::box("b"));
   dictionary->removeObjectForKey(platform::box("e"));
   ASSERT_EQ(dictionary->count(), 8u);
-  GTEST_SKIP() << "fault: allKeys() and allValues() still list the two removed entries, as nil";
   const std::vector<id> keys = dictionary->allKeys();
   const std::vector<id> values = dictionary->allValues();
   ASSERT_EQ(keys.size(), 8u);

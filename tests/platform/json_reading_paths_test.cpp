@@ -295,7 +295,6 @@ TEST(JSONReadingPaths, BytesPastTheEndDoNotChangeTheRefusal) {
       EXPECT_NE(refusal(withSlack(testCase.text)).find(testCase.message), std::string::npos);
     }
   }
-  GTEST_SKIP() << "fault: what lies past the end of the data changes the message and the place of the refusal";
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.text);
     EXPECT_EQ(refusal(withoutSlack(testCase.text, after)), refusal(withSlack(testCase.text)));

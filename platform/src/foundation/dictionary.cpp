@@ -305,14 +305,14 @@ id NSDictionary::findTextKey(std::string_view key) const noexcept {
 std::vector<id> NSDictionary::allKeys() const {
   std::vector<id> keys;
   keys.reserve(count());
-  for (const auto& entry : entries_) keys.push_back(entry.first);
+  for (const auto& entry : entries()) keys.push_back(entry.first);
   return keys;
 }
 
 std::vector<id> NSDictionary::allValues() const {
   std::vector<id> values;
   values.reserve(count());
-  for (const auto& entry : entries_) values.push_back(entry.second);
+  for (const auto& entry : entries()) values.push_back(entry.second);
   return values;
 }
 

@@ -124,7 +124,12 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
       return refuse(locateIndexingProblem(code, text));
     }
     // The tape parser refused the text or the tree: the stepwise reader reads what the tape cannot
-    // hold and says where the rest goes wrong.
+    // hold and says where the rest goes wrong. Where it stops on a bad text depends on what follows
+    // the text, so it reads from zeros there, not from whatever the data's slack holds.
+    if (padded.data() == text.data()) {
+      ownText.emplace(text);
+      padded = *ownText;
+    }
     ReadProblem problem;
     id tree = readStepwise(padded, options, problem);
     if (!tree) return refuse(problem);
