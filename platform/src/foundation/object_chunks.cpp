@@ -3,6 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VESTIQUARION_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESTIQUARION_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(VESTIQUARION_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace platform::internal {
 
 namespace {
@@ -28,13 +39,37 @@ thread_local SpareChunks spares;
 
 void freeMemory(void* memory) noexcept { ::operator delete(memory, std::align_val_t{ObjectChunks::kChunkSize}); }
 
+// A spare chunk is memory no object may touch: under AddressSanitizer, touching it is reported as
+// a use after free would be.
+void markSpare(void* memory) noexcept {
+#if defined(VESTIQUARION_ADDRESS_SANITIZER)
+  ASAN_POISON_MEMORY_REGION(memory, ObjectChunks::kChunkSize);
+#else
+  static_cast<void>(memory);
+#endif
+}
+void markInUse(void* memory) noexcept {
+#if defined(VESTIQUARION_ADDRESS_SANITIZER)
+  ASAN_UNPOISON_MEMORY_REGION(memory, ObjectChunks::kChunkSize);
+#else
+  static_cast<void>(memory);
+#endif
+}
+
 SpareChunks::~SpareChunks() {
   sparesGone = true;
-  for (std::size_t i = 0; i < count; ++i) freeMemory(chunks[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    markInUse(chunks[i]);
+    freeMemory(chunks[i]);
+  }
 }
 
 void* newMemory() {
-  if (!sparesGone && spares.count != 0) return spares.chunks[--spares.count];
+  if (!sparesGone && spares.count != 0) {
+    void* memory = spares.chunks[--spares.count];
+    markInUse(memory);
+    return memory;
+  }
   return ::operator new(ObjectChunks::kChunkSize, std::align_val_t{ObjectChunks::kChunkSize});
 }
 
@@ -70,6 +105,7 @@ void ObjectChunks::free(Chunk* chunk) noexcept {
   chunk->~Chunk();
   if (!sparesGone && spares.count < kSpareChunksPerThread) {
     spares.chunks[spares.count++] = chunk;
+    markSpare(chunk);
     return;
   }
   freeMemory(chunk);
