@@ -1,6 +1,8 @@
 #include "foundation/object_chunks.hpp"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -103,12 +105,23 @@ void ObjectChunks::release(Chunk* chunk, std::size_t objects) noexcept {
 
 void ObjectChunks::free(Chunk* chunk) noexcept {
   chunk->~Chunk();
-  if (!sparesGone && spares.count < kSpareChunksPerThread) {
-    spares.chunks[spares.count++] = chunk;
-    markSpare(chunk);
-    return;
+  void* memory = chunk;
+  if (!sparesGone) {
+    if (spares.count < kSpareChunksPerThread) {
+      spares.chunks[spares.count++] = memory;
+      markSpare(memory);
+      return;
+    }
+    // The spares that stay are the lowest in memory, so that they do not stop the allocator from
+    // giving the top of its heap back to the system.
+    void** highest = std::max_element(spares.chunks.begin(), spares.chunks.end());
+    if (std::less<>()(memory, *highest)) {
+      std::swap(memory, *highest);
+      markSpare(*highest);
+      markInUse(memory);
+    }
   }
-  freeMemory(chunk);
+  freeMemory(memory);
 }
 
 }  // namespace platform::internal
