@@ -248,6 +248,10 @@ TEST(NSDateFormatterDateFromString, FractionsIcuWouldDivideByZeroOn) {
       {"HH" + std::string(36, 'S'), "12" + std::string(36, '4'), std::nullopt},
       {"S HH:S", " " + forty + " 12:" + forty, 43200.444},
       {"S\x14S", "\n" + forty + "\x14" + forty, 0.444},
+      // ICU reads an exponent into a numeric field: its digits count with the fraction's.
+      {"ss.S", "15.4445e" + std::string(30, '0') + "1", 15.444},
+      {"ss.S", "15.4445E+" + std::string(30, '0') + "1", 15.444},
+      {"H:m:s.S\x99S", "4:0:" + std::string(33, '0') + "54.44450000000e" + std::string(19, '0') + "54444", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern + " | " + c.text);

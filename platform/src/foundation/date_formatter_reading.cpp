@@ -1,6 +1,8 @@
 #include "foundation/date_formatter_reading.hpp"
 
 #include <unicode/calendar.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
 #include <unicode/uchar.h>
 
 #include <cstdint>
@@ -31,30 +33,63 @@ bool isInMachineRange(double milliseconds, const icu::TimeZone& zone) {
   return local >= kFirstMachineMillisecond && local < kPastLastMachineMillisecond;
 }
 
-// The digits (of any script, as ICU reads them) from `start` on: their count and where they end.
+// What ICU may read as one number from `start` on: digits (of any script), and between digits an
+// exponent (e or E, or the locale's own symbol, and a sign), which ICU takes into a numeric field
+// too. Its length in characters, and where it ends.
 struct DigitRun {
   std::int32_t digits = 0;
   std::int32_t end = 0;
-  std::int32_t endOfCountingDigits = 0;  // after the first kFractionDigitsThatCount digits
+  std::int32_t endOfCountingDigits = 0;  // after the first kFractionDigitsThatCount characters
 };
 
-DigitRun digitRunAt(const icu::UnicodeString& text, std::int32_t start) {
+// Where the digits after an exponent at `at` begin, or -1 when no exponent and digit are there.
+std::int32_t afterExponent(const icu::UnicodeString& text, std::int32_t at, const icu::UnicodeString& exponent) {
+  std::int32_t after = -1;
+  if (text[at] == u'e' || text[at] == u'E') {
+    after = at + 1;
+  } else if (!exponent.isEmpty() && text.compare(at, exponent.length(), exponent) == 0) {
+    after = at + exponent.length();
+  }
+  if (after < 0) return -1;
+  if (after < text.length() && (text[after] == u'+' || text[after] == u'-')) ++after;
+  return after < text.length() && u_isdigit(text.char32At(after)) ? after : -1;
+}
+
+DigitRun digitRunAt(const icu::UnicodeString& text, std::int32_t start, const icu::UnicodeString& exponent) {
   DigitRun run{0, start, start};
-  while (run.end < text.length() && u_isdigit(text.char32At(run.end))) {
-    run.end = text.moveIndex32(run.end, 1);
-    if (++run.digits == kFractionDigitsThatCount) run.endOfCountingDigits = run.end;
+  auto takeUpTo = [&](std::int32_t to) {
+    while (run.end < to) {
+      run.end = text.moveIndex32(run.end, 1);
+      if (++run.digits == kFractionDigitsThatCount) run.endOfCountingDigits = run.end;
+    }
+  };
+  while (run.end < text.length()) {
+    if (u_isdigit(text.char32At(run.end))) {
+      takeUpTo(text.moveIndex32(run.end, 1));
+      continue;
+    }
+    const std::int32_t digitsAgain = run.digits > 0 ? afterExponent(text, run.end, exponent) : -1;
+    if (digitsAgain < 0) break;
+    takeUpTo(digitsAgain);
   }
   if (run.digits < kFractionDigitsThatCount) run.endOfCountingDigits = run.end;
   return run;
 }
 
+// The locale's exponent symbol in the formatter's numbers ("E" in most).
+icu::UnicodeString exponentSymbol(const icu::SimpleDateFormat& format) {
+  const auto* numbers = dynamic_cast<const icu::DecimalFormat*>(format.getNumberFormat());
+  if (numbers == nullptr || numbers->getDecimalFormatSymbols() == nullptr) return icu::UnicodeString(u"E");
+  return numbers->getDecimalFormatSymbols()->getConstSymbol(icu::DecimalFormatSymbols::kExponentialSymbol);
+}
+
 // The text with every run of digits cut to fewer than ICU divides by zero on; positions before the
 // first such run stay where they were.
-icu::UnicodeString withoutFatalRuns(const icu::UnicodeString& text) {
+icu::UnicodeString withoutFatalRuns(const icu::UnicodeString& text, const icu::UnicodeString& exponent) {
   icu::UnicodeString safe(text);
   std::int32_t i = 0;
   while (i < safe.length()) {
-    const DigitRun run = digitRunAt(safe, i);
+    const DigitRun run = digitRunAt(safe, i, exponent);
     if (run.digits >= kFirstFatalFraction) {
       const std::int32_t keep = safe.moveIndex32(i, kFirstFatalFraction - 1);
       safe.remove(keep, run.end - keep);
@@ -75,11 +110,11 @@ std::int32_t startOfDigits(const icu::UnicodeString& text, std::int32_t start) {
   return start;
 }
 
-std::int32_t longestDigitRun(const icu::UnicodeString& text) {
+std::int32_t longestDigitRun(const icu::UnicodeString& text, const icu::UnicodeString& exponent) {
   std::int32_t longest = 0;
   std::int32_t i = 0;
   while (i < text.length()) {
-    const DigitRun run = digitRunAt(text, i);
+    const DigitRun run = digitRunAt(text, i, exponent);
     if (run.digits > longest) longest = run.digits;
     i = run.digits > 0 ? run.end : text.moveIndex32(i, 1);
   }
@@ -90,7 +125,8 @@ std::int32_t longestDigitRun(const icu::UnicodeString& text) {
 // milliseconds. Each fraction is found where ICU would look for it: after what the pattern before
 // it reads. False when that part of the text is no date, which makes the whole text unreadable.
 bool cutLongFractions(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
-                      std::string_view pattern, DateStyle style, icu::UnicodeString& text) {
+                      std::string_view pattern, DateStyle style, const icu::UnicodeString& exponent,
+                      icu::UnicodeString& text) {
   for (const FractionField& fraction : compiled.shape.fractions) {
     if (fraction.abutsNumericField) continue;
     std::int32_t start = 0;
@@ -99,11 +135,11 @@ bool cutLongFractions(const DateFormatterSettings& settings, const CompiledDateF
       if (!before) return false;
       // Only where the part before ends matters, and the long runs still to cut lie beyond it.
       icu::ParsePosition position(0);
-      (void)before->parse(withoutFatalRuns(text), position);
+      (void)before->parse(withoutFatalRuns(text, exponent), position);
       if (position.getErrorIndex() >= 0) return false;
       start = position.getIndex();
     }
-    const DigitRun run = digitRunAt(text, startOfDigits(text, start));
+    const DigitRun run = digitRunAt(text, startOfDigits(text, start), exponent);
     if (run.digits < kFirstMisreadFraction) continue;
     text.remove(run.endOfCountingDigits, run.end - run.endOfCountingDigits);
   }
@@ -132,13 +168,16 @@ std::optional<double> readDate(const DateFormatterSettings& settings, const Comp
   const auto original =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
   // ICU takes time quadratic in the length of a run of digits; no date needs a long one.
-  const std::int32_t longestRun = longestDigitRun(original);
+  const icu::UnicodeString exponent = exponentSymbol(*compiled.format);
+  const std::int32_t longestRun = longestDigitRun(original, exponent);
   if (static_cast<std::size_t>(longestRun) > compiled.shape.longestDigitRun) return std::nullopt;
   icu::UnicodeString readable(original);
-  if (longestRun >= kFirstMisreadFraction && !cutLongFractions(settings, compiled, pattern, style, readable)) {
+  if (longestRun >= kFirstMisreadFraction && !cutLongFractions(settings, compiled, pattern, style, exponent, readable)) {
     return std::nullopt;
   }
-  if (!compiled.shape.fractions.empty() && longestDigitRun(readable) >= kFirstFatalFraction) return std::nullopt;
+  if (!compiled.shape.fractions.empty() && longestDigitRun(readable, exponent) >= kFirstFatalFraction) {
+    return std::nullopt;
+  }
 
   const icu::SimpleDateFormat& format = *compiled.format;
   std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
