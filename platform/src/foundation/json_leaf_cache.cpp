@@ -67,7 +67,7 @@ ReferenceBatch<NSString>& LeafCache::sharedString(std::string_view wellFormedTex
   const std::size_t textHash = hashOf(wellFormedText);
   ReferenceBatch<NSString>& slot = strings_[textHash & mask_];
   if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) {
-    slot = ReferenceBatch<NSString>(newString(wellFormedText, textHash));
+    slot = ReferenceBatch<NSString>(newString(wellFormedText, textHash), ReferenceBatch<NSString>::Unshared{});
   }
   return slot;
 }
@@ -91,7 +91,9 @@ Ref<NSString> LeafCache::key(std::string_view wellFormedText, ReferenceBatch<NSS
 
 Ref<NSNumber> LeafCache::integer(long long value) {
   IntegerSlot& slot = integers_[hashOf(value) & mask_];
-  if (slot.number.get() == nullptr || slot.value != value) slot = {ReferenceBatch<NSNumber>(chunks_.make<NSNumber>(value)), value};
+  if (slot.number.get() == nullptr || slot.value != value) {
+    slot = {ReferenceBatch<NSNumber>(chunks_.make<NSNumber>(value), ReferenceBatch<NSNumber>::Unshared{}), value};
+  }
   return slot.number.handOut();
 }
 

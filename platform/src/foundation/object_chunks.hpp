@@ -48,6 +48,9 @@ class ObjectChunks {
   static void addReferences(const NSObject& object, std::intptr_t count) noexcept {
     object.retainCount_.fetch_add(count, std::memory_order_relaxed);
   }
+  static void setReferencesOfUnshared(const NSObject& object, std::intptr_t count) noexcept {
+    object.retainCount_.store(count, std::memory_order_relaxed);
+  }
   static void dropReferences(const NSObject& object, std::intptr_t count) noexcept {
     if (object.retainCount_.fetch_sub(count, std::memory_order_acq_rel) == count) NSObject::destroy(&object);
   }
@@ -129,6 +132,12 @@ class ReferenceBatch {
   ReferenceBatch() = default;
   explicit ReferenceBatch(Ref<T> object) noexcept : object_(object.leak()) {
     if (object_ != nullptr) ObjectChunks::addReferences(*object_, kTaken);
+  }
+  // The same for an object just made, whose one reference is this: no other thread can see its
+  // count, which is set rather than added to.
+  struct Unshared {};
+  ReferenceBatch(Ref<T> object, Unshared) noexcept : object_(object.leak()) {
+    if (object_ != nullptr) ObjectChunks::setReferencesOfUnshared(*object_, kTaken + 1);
   }
   ReferenceBatch(ReferenceBatch&& other) noexcept
       : object_(std::exchange(other.object_, nullptr)), handedOut_(std::exchange(other.handedOut_, 0)) {}
