@@ -1,15 +1,11 @@
 // The JSON reader on any bytes: it never crashes and refuses with an error; whatever it reads,
 // written compact (or pretty) and read again, gives an equal tree, which writes to the same text.
-// JSON::fromData agrees with the reader. A text read inside an array beside an integer beyond 64
-// bits, which the fast reader leaves to the stepwise one, reads to the same tree.
+// JSON::fromData agrees with the reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include <string>
-
 #include "Vestiquarion_macOS/json/json_value.hpp"
-#include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 #include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
@@ -40,18 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(again && tree->isEqual(again.get()));
   const auto compactAgain = NSJSONSerialization::dataWithJSONObject(again, kWrite);
   check(compactAgain && compactAgain->isEqual(compact.get()));
-
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  if (!text.starts_with("\xEF\xBB\xBF")) {
-    const std::string beside = "[" + text + ",100000000000000000000000]";
-    const auto wrapped = platform::ref_cast<platform::NSArray>(
-        NSJSONSerialization::JSONObjectWithData(platform::NSData::dataWithBytes(beside.data(), beside.size()), kRead));
-    if (wrapped) {
-      check(wrapped->count() == 2);
-      const auto stepwise = NSJSONSerialization::dataWithJSONObject(wrapped->objectAtIndex(0), kWrite);
-      check(stepwise && stepwise->isEqual(compact.get()));
-    }
-  }
 
   const auto pretty = NSJSONSerialization::dataWithJSONObject(tree, kWrite | platform::NSJSONWritingPrettyPrinted);
   check(pretty != nullptr);

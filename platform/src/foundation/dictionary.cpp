@@ -71,7 +71,7 @@ NSDictionary::NSDictionary(std::vector<Entry> entries) {
   if (entries.empty()) return;
   OwnedEntries& vectors = owned();
   vectors.entries = std::move(entries);
-  if (vectors.entries.size() > kSearchedInOrder) vectors.slots.assign(std::bit_ceil(2 * vectors.entries.size()), 0);
+  vectors.slots.assign(slotCountFor(vectors.entries.size()), 0);
   refreshViews();
   vectors.entries.erase(vectors.entries.begin() + static_cast<std::ptrdiff_t>(compactEntries()), vectors.entries.end());
   refreshViews();
@@ -87,20 +87,20 @@ void NSDictionary::refreshViews() const noexcept {
   slots_ = owned_->slots;
 }
 
+std::size_t NSDictionary::slotCountFor(std::size_t entryCount) noexcept {
+  return entryCount > kSearchedInOrder ? std::bit_ceil(2 * entryCount) : 0;
+}
+
 std::size_t NSDictionary::roomFor(std::size_t entryCount) noexcept {
-  const std::size_t slots = entryCount > kSearchedInOrder ? std::bit_ceil(2 * entryCount) : 0;
-  return entryCount * sizeof(Entry) + slots * sizeof(std::size_t);
+  return entryCount * sizeof(Entry) + slotCountFor(entryCount) * sizeof(std::size_t);
 }
 
 NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries, bool keysAreDistinct) noexcept {
   auto* placed = reinterpret_cast<Entry*>(room);
   std::uninitialized_move(entries.begin(), entries.end(), placed);
   entries_ = {placed, entries.size()};
-  if (entries.size() > kSearchedInOrder) {
-    auto* slots = reinterpret_cast<std::size_t*>(room + entries.size() * sizeof(Entry));
-    slots_ = {slots, std::bit_ceil(2 * entries.size())};
-    std::fill(slots_.begin(), slots_.end(), 0);
-  }
+  slots_ = {reinterpret_cast<std::size_t*>(room + entries.size() * sizeof(Entry)), slotCountFor(entries.size())};
+  std::fill(slots_.begin(), slots_.end(), 0);
   if (keysAreDistinct && slots_.empty()) {
     count_ = entries_.size();
     return;
@@ -337,7 +337,7 @@ void NSDictionary::setEntry(id key, id object) {
   owned().entries.emplace_back(std::move(key), std::move(object));
   refreshViews();
   if (entries_.size() > kSearchedInOrder) {
-    owned_->slots.assign(std::bit_ceil(2 * entries_.size()), 0);
+    owned_->slots.assign(slotCountFor(entries_.size()), 0);
     refreshViews();
     reindex(slots_.size());
   }

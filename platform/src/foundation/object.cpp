@@ -53,9 +53,7 @@ void NSObject::destroy(const NSObject* object) noexcept {
 void NSObject::release() const noexcept {
   // A caller holding the only reference is the only one that could make another, so the count
   // cannot change under it: most objects die this way, without a locked instruction.
-  if (retainCount_.load(std::memory_order_acquire) == 1) {
-    destroy(this);
-  } else if (retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+  if (retainCount_.load(std::memory_order_acquire) == 1 || retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     destroy(this);
   }
 }

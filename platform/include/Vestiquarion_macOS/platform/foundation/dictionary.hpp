@@ -146,6 +146,8 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   // The caller promises keys that are all strings of class NSString itself and non-nil objects;
   // `keysAreDistinct` promises too that no two keys are equal.
   NSDictionary(std::byte* room, std::span<Entry> entries, bool keysAreDistinct) noexcept;
+  // The size of the index for that many entries: none up to kSearchedInOrder.
+  [[nodiscard]] static std::size_t slotCountFor(std::size_t entryCount) noexcept;
 
   // Drops nil keys and of duplicate keys keeps the first place and the last value, filling the
   // index as it goes; the count of entries kept.
