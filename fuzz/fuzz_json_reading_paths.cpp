@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Wrapped, the value is one level deeper, and a byte order mark is no longer at the start.
   if (text.starts_with("\xEF\xBB\xBF")) return 0;
-  const std::string wrapped = "[" + std::string(text) + ",100000000000000000000000]";
+  // Appended rather than concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+  std::string wrapped = "[";
+  wrapped.append(text).append(",100000000000000000000000]");
   const auto array = platform::ref_cast<platform::NSArray>(read(wrapped, true));
   if (!array) {
     check(text.find_first_of("[{") != std::string_view::npos);

@@ -20,16 +20,24 @@ using platform::NSString;
 
 JSON::JSON(platform::id object) noexcept : object_(std::move(object)) {}
 
-MaybeJSON JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
-  platform::id object = platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr);
+namespace {
+
+MaybeJSON treeRead(platform::id object) {
   if (!object) return std::nullopt;
   return JSON(std::move(object));
+}
+
+}  // namespace
+
+MaybeJSON JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
+  return treeRead(platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr));
 }
 
 MaybeJSON JSON::fromData(std::nullptr_t, platform::NSJSONReadingOptions) { return std::nullopt; }
 
 MaybeJSON JSON::fromData(std::string_view text, platform::NSJSONReadingOptions options) {
-  return fromData(platform::NSData::dataWithBytes(text.data(), text.size()), options);
+  return treeRead(platform::NSJSONSerialization::JSONObjectWithBytes(
+      {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, options, nullptr));
 }
 
 std::optional<std::string> JSON::string() const {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,8 +17,8 @@
 
 // The reader builds trees two ways: from simdjson's tape, and stepwise for what the tape cannot
 // hold (integers beyond 64 bits, which then make the whole text go stepwise). It reads the text
-// where it lies when the data has slack after it, and from a padded copy otherwise. Every way must
-// build the same tree.
+// where it lies when the data has slack after it, and from a padded copy otherwise (bytes given
+// without an NSData are always copied). Every way must build the same tree.
 
 namespace {
 
@@ -56,6 +57,10 @@ Ref<NSData> withoutSlack(std::string_view text, std::string_view after = {}) {
 
 id read(const Ref<NSData>& data, NSJSONReadingOptions options) {
   return NSJSONSerialization::JSONObjectWithData(data, options);
+}
+
+std::span<const unsigned char> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
 // The value read from the text as element 0 of an array that also holds an integer beyond 64 bits,
@@ -170,19 +175,33 @@ TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
       ASSERT_GE(withSlack(text)->slack(), NSData::kReadableSlack);
       const id inPlace = read(withSlack(text), NSJSONReadingFragmentsAllowed);
       const id fromCopy = read(copied, NSJSONReadingFragmentsAllowed);
+      const id fromBytes = NSJSONSerialization::JSONObjectWithBytes(bytesOf(text), NSJSONReadingFragmentsAllowed);
       ASSERT_EQ(!inPlace, !fromCopy);
+      ASSERT_EQ(!inPlace, !fromBytes);
       if (inPlace) {
         ASSERT_EQ(treeDifference(inPlace.get(), fromCopy.get()), "");
+        ASSERT_EQ(treeDifference(inPlace.get(), fromBytes.get()), "");
       }
     }
   }
 }
 
+// What went wrong and where, as the user info says it.
+std::string described(const id& tree, const Ref<platform::NSError>& error) {
+  if (tree || !error) return "read";
+  return error->description() + " " + error->userInfo()->description();
+}
+
 std::string refusal(const Ref<NSData>& data) {
   Ref<platform::NSError> error;
-  if (NSJSONSerialization::JSONObjectWithData(data, NSJSONReadingFragmentsAllowed, &error) || !error) return "read";
-  // What went wrong and where, as the user info says it.
-  return error->description() + " " + error->userInfo()->description();
+  const id tree = NSJSONSerialization::JSONObjectWithData(data, NSJSONReadingFragmentsAllowed, &error);
+  return described(tree, error);
+}
+
+std::string refusalOfBytes(std::string_view text) {
+  Ref<platform::NSError> error;
+  const id tree = NSJSONSerialization::JSONObjectWithBytes(bytesOf(text), NSJSONReadingFragmentsAllowed, &error);
+  return described(tree, error);
 }
 
 TEST(JSONReadingPaths, InPlaceAndCopiedTextsAreRefusedAlike) {
@@ -202,6 +221,7 @@ TEST(JSONReadingPaths, InPlaceAndCopiedTextsAreRefusedAlike) {
     const std::string inPlace = refusal(withSlack(text));
     EXPECT_NE(inPlace, "read");
     EXPECT_EQ(inPlace, refusal(withoutSlack(text)));
+    EXPECT_EQ(inPlace, refusalOfBytes(text));
   }
 }
 
@@ -261,13 +281,18 @@ TEST(JSONReadingConcurrency, SameDataReadOnManyThreads) {
   std::vector<id> expected;
   for (const auto& text : data) expected.push_back(read(text, 0));
   for (const id& tree : expected) ASSERT_TRUE(tree);
+  // The large text also as bytes, which each read copies (and gives back).
+  const auto readAt = [&](std::size_t which) {
+    return which < data.size() ? read(data[which], 0) : NSJSONSerialization::JSONObjectWithBytes(bytesOf(large), 0);
+  };
+  expected.push_back(expected.back());
   std::vector<std::string> differences(12);
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < differences.size(); ++t) {
     threads.emplace_back([&, t] {
       for (std::size_t round = 0; round < 3 && differences[t].empty(); ++round) {
-        const std::size_t which = (t + round) % data.size();
-        differences[t] = treeDifference(read(data[which], 0).get(), expected[which].get());
+        const std::size_t which = (t + round) % expected.size();
+        differences[t] = treeDifference(readAt(which).get(), expected[which].get());
       }
     });
   }

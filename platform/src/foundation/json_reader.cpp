@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -13,6 +14,7 @@
 #include "foundation/json_read_problem.hpp"
 #include "foundation/json_stepwise_reader.hpp"
 #include "foundation/json_tape_reader.hpp"
+#include "foundation/page_release.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 namespace platform::internal {
@@ -81,6 +83,43 @@ ThreadParser& threadParser() {
   return parser;
 }
 
+// Gives back the pages that a successful parse wrote into a parser of the read's own before the
+// parser is freed (see releasePages): its tape, structural indexes and strings grow with the text.
+// Only what was written is touched, so no assumption about the buffers' sizes is made.
+void releaseWrittenPages(simdjson::dom::parser& parser, const char* stringsEnd) noexcept {
+  std::uint64_t* tape = parser.doc.tape.get();
+  releasePages(tape, ((tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1) * sizeof(std::uint64_t));
+  simdjson::internal::dom_parser_implementation& indexing = *parser.implementation;
+  releasePages(indexing.structural_indexes.get(), indexing.n_structural_indexes * sizeof(std::uint32_t));
+  if (stringsEnd != nullptr) {
+    char* strings = reinterpret_cast<char*>(parser.doc.string_buf.get());
+    releasePages(strings, static_cast<std::size_t>(stringsEnd - strings));
+  }
+}
+
+// A copy of the text with the padding the parsers read past its end; a large one gives its pages
+// back when it goes.
+class PaddedCopy {
+ public:
+  PaddedCopy() = default;
+  PaddedCopy(const PaddedCopy&) = delete;
+  PaddedCopy& operator=(const PaddedCopy&) = delete;
+  ~PaddedCopy() { giveBack(); }
+
+  std::string_view of(std::string_view text) {
+    giveBack();
+    copy_.emplace(text);
+    return *copy_;
+  }
+
+ private:
+  void giveBack() noexcept {
+    if (copy_ && copy_->size() >= kPagesReleasedFrom) releasePages(copy_->data(), copy_->size());
+  }
+
+  std::optional<simdjson::padded_string> copy_;
+};
+
 }  // namespace
 
 id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJSONReadingOptions options,
@@ -98,7 +137,7 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
 
   // Out of memory is a refusal like any other; what was built goes with the builder.
   try {
-    std::optional<simdjson::padded_string> ownText;
+    PaddedCopy ownText;
     std::unique_ptr<simdjson::dom::parser> ownParser;
     ThreadParser& kept = threadParser();
     simdjson::dom::parser* parser = &kept.parser;
@@ -112,24 +151,22 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
       if (keep) {
         padded = kept.pad(text);
       } else {
-        ownText.emplace(text);
-        padded = *ownText;
+        padded = ownText.of(text);
       }
     }
     simdjson::dom::element root;
     const simdjson::error_code code = parser->parse(padded.data(), padded.size(), false).get(root);
     if (code == simdjson::SUCCESS) {
-      if (id tree = treeFromTape(root, text.size(), options)) return tree;
+      TapeTree read = treeFromTape(root, text.size(), options);
+      if (ownParser) releaseWrittenPages(*ownParser, read.stringsEnd);
+      if (read.tree) return std::move(read.tree);
     } else if (code == simdjson::MEMALLOC) {
       return refuse(locateIndexingProblem(code, text));
     }
     // The tape parser refused the text or the tree: the stepwise reader reads what the tape cannot
     // hold and says where the rest goes wrong. Where it stops on a bad text depends on what follows
     // the text, so it reads from zeros there, not from whatever the data's slack holds.
-    if (padded.data() == text.data()) {
-      ownText.emplace(text);
-      padded = *ownText;
-    }
+    if (padded.data() == text.data()) padded = ownText.of(text);
     ReadProblem problem;
     id tree = readStepwise(padded, options, problem);
     if (!tree) return refuse(problem);

@@ -25,6 +25,11 @@ id NSJSONSerialization::JSONObjectWithData(const Ref<NSData>& data, NSJSONReadin
   return internal::readJSON(data->span(), data->slack(), options, error);
 }
 
+id NSJSONSerialization::JSONObjectWithBytes(std::span<const unsigned char> bytes, NSJSONReadingOptions options,
+                                            Ref<NSError>* error) {
+  return internal::readJSON(bytes, 0, options, error);
+}
+
 Ref<NSData> NSJSONSerialization::dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                     Ref<NSError>* error) {
   return internal::writeJSON(object, options, error);

@@ -47,7 +47,7 @@ class TapeTreeBuilder {
         }
         const std::size_t position = frame.entries.size();
         if (position == frame.keyHints.size()) frame.keyHints.push_back(nullptr);
-        frame.entries.emplace_back(leaves_.key(frame.field.key(), frame.keyHints[position]), nullptr);
+        frame.entries.emplace_back(leaves_.key(noted(frame.field.key()), frame.keyHints[position]), nullptr);
         value = frame.field.value();
         ++frame.field;
         if (!isContainer(value.type())) {
@@ -70,6 +70,8 @@ class TapeTreeBuilder {
       open(value);
     }
   }
+
+  [[nodiscard]] const char* stringsEnd() const noexcept { return stringsEnd_; }
 
  private:
   struct Frame {
@@ -156,7 +158,7 @@ class TapeTreeBuilder {
   id leaf(dom::element value) {
     switch (value.type()) {
       case dom::element_type::STRING:
-        return leaves_.string(value.get_string().value_unsafe());
+        return leaves_.string(noted(value.get_string().value_unsafe()));
       case dom::element_type::INT64:
         return leaves_.integer(value.get_int64().value_unsafe());
       case dom::element_type::UINT64:
@@ -169,6 +171,11 @@ class TapeTreeBuilder {
       default:
         return shared(null_, [] { return NSNull::null(); });
     }
+  }
+
+  std::string_view noted(std::string_view text) noexcept {
+    stringsEnd_ = text.data() + text.size();
+    return text;
   }
 
   template <class T, class Make>
@@ -187,12 +194,15 @@ class TapeTreeBuilder {
   ReferenceBatch<NSNumber> true_;
   ReferenceBatch<NSNumber> false_;
   ReferenceBatch<NSNull> null_;
+  const char* stringsEnd_ = nullptr;
 };
 
 }  // namespace
 
-id treeFromTape(dom::element root, std::size_t textSize, NSJSONReadingOptions options) {
-  return TapeTreeBuilder(textSize, options).build(root);
+TapeTree treeFromTape(dom::element root, std::size_t textSize, NSJSONReadingOptions options) {
+  TapeTreeBuilder builder(textSize, options);
+  id tree = builder.build(root);
+  return {std::move(tree), builder.stringsEnd()};
 }
 
 }  // namespace platform::internal

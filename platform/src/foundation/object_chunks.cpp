@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <cstdint>
+
+#include "foundation/page_release.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VESTIQUARION_ADDRESS_SANITIZER 1
@@ -39,7 +42,38 @@ struct SpareChunks {
 thread_local bool sparesGone = false;
 thread_local SpareChunks spares;
 
-void freeMemory(void* memory) noexcept { ::operator delete(memory, std::align_val_t{ObjectChunks::kChunkSize}); }
+// Chunks beyond the spares go back to the allocator, which keeps what it is given in its heap,
+// resident. Up to kLeftToAllocator chunks in the whole process are left to it as they are, since
+// the thread's next large document mostly takes them again; beyond those, a chunk gives its pages
+// back first, so that the memory of large trees leaves the process once they are freed. A thread's
+// fresh chunks count as taking back what it left (its allocator heap is mostly its own); a thread
+// that ends gives back the pages of its spares and of what it frees from then on, and what it left
+// stops counting.
+constexpr std::size_t kLeftToAllocator = 256;
+constinit std::atomic<std::size_t> leftToAllocator{0};
+thread_local std::size_t leftByThisThread = 0;
+
+bool leaveToAllocator() noexcept {
+  std::size_t left = leftToAllocator.load(std::memory_order_relaxed);
+  while (left < kLeftToAllocator) {
+    if (leftToAllocator.compare_exchange_weak(left, left + 1, std::memory_order_relaxed)) {
+      ++leftByThisThread;
+      return true;
+    }
+  }
+  return false;
+}
+
+void takeBackFromAllocator() noexcept {
+  if (leftByThisThread == 0) return;
+  --leftByThisThread;
+  leftToAllocator.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void freeMemory(void* memory) noexcept {
+  if (sparesGone || !leaveToAllocator()) releasePages(memory, ObjectChunks::kChunkSize);
+  ::operator delete(memory, std::align_val_t{ObjectChunks::kChunkSize});
+}
 
 // A spare chunk is memory no object may touch: under AddressSanitizer, touching it is reported as
 // a use after free would be.
@@ -64,6 +98,8 @@ SpareChunks::~SpareChunks() {
     markInUse(chunks[i]);
     freeMemory(chunks[i]);
   }
+  leftToAllocator.fetch_sub(leftByThisThread, std::memory_order_relaxed);
+  leftByThisThread = 0;
 }
 
 void* newMemory() {
@@ -72,7 +108,9 @@ void* newMemory() {
     markInUse(memory);
     return memory;
   }
-  return ::operator new(ObjectChunks::kChunkSize, std::align_val_t{ObjectChunks::kChunkSize});
+  void* memory = ::operator new(ObjectChunks::kChunkSize, std::align_val_t{ObjectChunks::kChunkSize});
+  takeBackFromAllocator();
+  return memory;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
@@ -57,6 +58,11 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // Example: assert(ref_cast<NSNumber>(JSONObjectWithData(NSData::dataWithBytes("12", 2), 4))->intValue() == 12);
   [[nodiscard]] static id JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options,
                                              Ref<NSError>* error = nullptr);
+  // The same for bytes held elsewhere, read without making an NSData of them: the tree and the
+  // error (offsets into `bytes`) are those JSONObjectWithData gives for data of the same bytes.
+  // Example: assert(JSONObjectWithBytes({reinterpret_cast<const unsigned char*>("[1]"), 3}, 0) != nullptr);
+  [[nodiscard]] static id JSONObjectWithBytes(std::span<const unsigned char> bytes, NSJSONReadingOptions options,
+                                              Ref<NSError>* error = nullptr);
 
   // The UTF-8 bytes of the tree as JSON text, or nil with an error (NSCocoaErrorDomain, code 3852)
   // whose NSDebugDescription names what could not be written. Compact output has no whitespace;
