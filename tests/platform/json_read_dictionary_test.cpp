@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/json_trees.hpp"
@@ -90,6 +91,76 @@ TEST(DictionaryFromJSON, LookupsOrderAndDuplicates) {
         EXPECT_EQ(treeDifference(dictionary.get(), readObject(text, options, !stepwise).get()), "");
       }
     }
+  }
+}
+
+// Objects of distinct keys, in a document small enough that its keys crowd the reader's cache of
+// shared strings and in one large enough that they mostly do not; each object also follows one
+// with the same first keys at the same depth, and holds another object with the same keys.
+std::string objectsOfDistinctKeys(std::size_t size, bool largeDocument, std::vector<std::string>& keys) {
+  keys.clear();
+  for (std::size_t i = 0; i < size; ++i) keys.push_back("key" + std::to_string(i * 7919 % 100003));
+  auto object = [&](std::size_t count, const std::string& inner) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i) text += jsonKey(keys[i]) + ":" + (i == 0 ? inner : std::to_string(i)) + ",";
+    text.back() = '}';
+    return text;
+  };
+  const std::string padding = largeDocument ? R"(,"padding":")" + std::string(200000, 'p') + "\"" : "";
+  return R"({"first":)" + object(size / 2 + 1, "0") + R"(,"second":)" + object(size, object(size, "0")) + padding + "}";
+}
+
+// Dictionaries of distinct keys build their index when first searched; every key must be found
+// then, by object and by text, and no other.
+TEST(DictionaryFromJSON, DistinctKeysAreFoundOnFirstAndLaterLookups) {
+  for (const std::size_t size : {std::size_t{9}, std::size_t{40}, std::size_t{300}, std::size_t{5000}}) {
+    for (const bool largeDocument : {false, true}) {
+      SCOPED_TRACE("size " + std::to_string(size) + (largeDocument ? " large document" : " small document"));
+      std::vector<std::string> keys;
+      const auto document = readObject(objectsOfDistinctKeys(size, largeDocument, keys), 0, false);
+      ASSERT_TRUE(document);
+      const auto second = ref_cast<NSDictionary>(document->objectForTextKey("second"));
+      ASSERT_TRUE(second);
+      const auto inner = ref_cast<NSDictionary>(second->objectForTextKey(keys[0]));
+      ASSERT_TRUE(inner);
+      for (const Ref<NSDictionary>& dictionary : {second, inner}) {
+        ASSERT_EQ(dictionary->count(), size);
+        for (int round = 0; round < 2; ++round) {
+          for (std::size_t i = 1; i < size; ++i) {
+            const auto byText = ref_cast<NSNumber>(dictionary->objectForTextKey(keys[i]));
+            ASSERT_TRUE(byText) << keys[i];
+            EXPECT_EQ(byText->longLongValue(), static_cast<long long>(i));
+            EXPECT_EQ(dictionary->objectForKey(NSString::stringWithUTF8String(keys[i])).get(), byText.get());
+          }
+          EXPECT_FALSE(dictionary->objectForTextKey("key100003"));
+          EXPECT_FALSE(dictionary->objectForKey(NSString::stringWithUTF8String("first")));
+        }
+      }
+    }
+  }
+}
+
+// Many threads search dictionaries that no one has searched yet, all at once: one builds each
+// index while the others search in order, and all find the same.
+TEST(DictionaryFromJSONConcurrency, FirstLookupsOnManyThreads) {
+  std::vector<std::string> keys;
+  const std::string text = objectsOfDistinctKeys(200, true, keys);
+  for (int trial = 0; trial < 20; ++trial) {
+    const auto document = readObject(text, 0, false);
+    ASSERT_TRUE(document);
+    const auto second = ref_cast<NSDictionary>(document->objectForTextKey("second"));
+    ASSERT_TRUE(second);
+    std::vector<std::size_t> found(8, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < found.size(); ++t) {
+      threads.emplace_back([&, t] {
+        for (std::size_t i = 1; i < keys.size(); ++i) {
+          if (second->objectForTextKey(keys[(i * (t + 1)) % keys.size()])) ++found[t];
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    for (const std::size_t count : found) EXPECT_EQ(count, keys.size() - 1);
   }
 }
 

@@ -100,11 +100,12 @@ NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries, bool keysA
   std::uninitialized_move(entries.begin(), entries.end(), placed);
   entries_ = {placed, entries.size()};
   slots_ = {reinterpret_cast<std::size_t*>(room + entries.size() * sizeof(Entry)), slotCountFor(entries.size())};
-  std::fill(slots_.begin(), slots_.end(), 0);
-  if (keysAreDistinct && slots_.empty()) {
+  if (keysAreDistinct) {
     count_ = entries_.size();
+    if (!slots_.empty()) indexState_.store(kIndexUnbuilt, std::memory_order_relaxed);
     return;
   }
+  std::fill(slots_.begin(), slots_.end(), 0);
   const std::size_t kept = compactEntries<StringKeys>();
   std::destroy(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   entries_ = entries_.first(kept);
@@ -219,18 +220,37 @@ unsigned char NSDictionary::workOutKeyTraits() const noexcept {
   return traits;
 }
 
-std::size_t NSDictionary::slotOf(const id& key) const noexcept {
-  if (slots_.empty()) return 0;
+std::span<const std::size_t> NSDictionary::buildIndex() const noexcept {
+  unsigned char state = kIndexUnbuilt;
+  if (!indexState_.compare_exchange_strong(state, kIndexBuilding, std::memory_order_acquire)) {
+    return state == kIndexReady ? slots_ : std::span<const std::size_t>();
+  }
+  // The keys are distinct strings, so each takes the first free slot without comparing.
+  std::fill(slots_.begin(), slots_.end(), 0);
   const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::size_t slot = StringKeys::hash(entries_[i].first) & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = i + 1;
+  }
+  indexState_.store(kIndexReady, std::memory_order_release);
+  return slots_;
+}
+
+std::size_t NSDictionary::slotOf(const id& key) const noexcept {
+  const std::span<const std::size_t> slots = index();
+  if (slots.empty()) return 0;
+  const std::size_t mask = slots.size() - 1;
   for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
-    const std::size_t held = slots_[slot];
-    if (held == 0) return slots_.size();
+    const std::size_t held = slots[slot];
+    if (held == 0) return slots.size();
     if (held != kRemovedSlot && ObjectEqual{}(entries_[held - 1].first, key)) return slot;
   }
 }
 
 std::size_t NSDictionary::positionOf(const id& key) const noexcept {
-  if (slots_.empty()) {
+  const std::span<const std::size_t> slots = index();
+  if (slots.empty()) {
     // Holes have a nil key, which no key equals.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (ObjectEqual{}(entries_[i].first, key)) return i;
@@ -238,7 +258,7 @@ std::size_t NSDictionary::positionOf(const id& key) const noexcept {
     return entries_.size();
   }
   const std::size_t slot = slotOf(key);
-  return slot == slots_.size() ? entries_.size() : slots_[slot] - 1;
+  return slot == slots.size() ? entries_.size() : slots[slot] - 1;
 }
 
 template <class Keys>
@@ -288,15 +308,16 @@ id NSDictionary::findTextKey(std::string_view key) const noexcept {
     const auto* text = objectAs<const NSString>(candidate.get());
     return text != nullptr && text->view() == key;
   };
-  if (slots_.empty()) {
+  const std::span<const std::size_t> slots = index();
+  if (slots.empty()) {
     for (const auto& [candidate, object] : entries_) {
       if (matches(candidate)) return object;
     }
     return nullptr;
   }
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = slots.size() - 1;
   for (std::size_t slot = mixedHash(NSString::hashOfText(key)) & mask;; slot = (slot + 1) & mask) {
-    const std::size_t held = slots_[slot];
+    const std::size_t held = slots[slot];
     if (held == 0) return nullptr;
     if (held != kRemovedSlot && matches(entries_[held - 1].first)) return entries_[held - 1].second;
   }

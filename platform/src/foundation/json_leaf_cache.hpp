@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,12 @@ class LeafCache {
   [[nodiscard]] Ref<NSString> key(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint);
   [[nodiscard]] Ref<NSNumber> integer(long long value);
 
+  // Whether the keys that key() left these hints for (one object's, in order) surely have distinct
+  // texts: a text has only one place in the cache, so keys in distinct places differ. False when
+  // that does not tell: a key too long to share, or two keys in one place (the same text, or two
+  // texts that share a place).
+  [[nodiscard]] bool haveDistinctPlaces(std::span<ReferenceBatch<NSString>* const> keyHints) noexcept;
+
  private:
   // Longer strings are made each time; hashing them would cost more than sharing saves. Keys
   // repeat far more than values do, and the values that repeat are mostly short (codes, names of
@@ -41,6 +49,8 @@ class LeafCache {
   ObjectChunks& chunks_;
   std::size_t mask_;
   std::vector<ReferenceBatch<NSString>> strings_;
+  // One bit per place in strings_, clear between calls of haveDistinctPlaces.
+  std::vector<std::uint64_t> placesSeen_;
   // Each integer beside its value, so that a look-up need not reach the object.
   struct IntegerSlot {
     ReferenceBatch<NSNumber> number;

@@ -1,5 +1,6 @@
 #include "foundation/json_tape_reader.hpp"
 
+#include <bit>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -116,7 +117,7 @@ class TapeTreeBuilder {
     } else if (!mutableContainers_) {
       container = chunks_.makeWithRoom<NSDictionary>(NSDictionary::roomFor(frame.entries.size()),
                                                      std::span<NSDictionary::Entry>(frame.entries),
-                                                     haveDistinctKeys(frame.entries));
+                                                     haveDistinctKeys(frame));
     }
     if (!container) {
       if (mutableContainers_) {
@@ -140,16 +141,38 @@ class TapeTreeBuilder {
     return true;
   }
 
-  // Whether a dictionary without an index can skip looking for duplicate keys. The keys are the
-  // reader's own strings, so they are compared as texts; repeated keys are mostly one shared
-  // string, which the pointer tells at once.
-  static bool haveDistinctKeys(std::span<const NSDictionary::Entry> entries) noexcept {
-    if (entries.size() > NSDictionary::kSearchedInOrder) return false;
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-      const auto* key = static_cast<const NSString*>(entries[i].first.get());
-      for (std::size_t j = 0; j < i; ++j) {
-        const auto* earlier = static_cast<const NSString*>(entries[j].first.get());
-        if (key == earlier || key->view() == earlier->view()) return false;
+  // Whether no two keys of the frame's object are equal, so that the dictionary need not look for
+  // duplicates (and can leave its index for later). The keys are the reader's own strings, compared
+  // as texts; repeated keys are mostly one shared string, which the pointer tells at once. A few
+  // keys are compared with each other; more are told apart by their places in the leaf cache, or
+  // failing that go through a table of their hashes that the builder keeps for every object,
+  // stamped with the object's number so that it is never cleared.
+  bool haveDistinctKeys(const Frame& frame) {
+    const std::span<const NSDictionary::Entry> entries = frame.entries;
+    auto keyAt = [&](std::size_t i) { return static_cast<const NSString*>(entries[i].first.get()); };
+    if (entries.size() <= NSDictionary::kSearchedInOrder) {
+      for (std::size_t i = 1; i < entries.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+          if (keyAt(i) == keyAt(j) || keyAt(i)->view() == keyAt(j)->view()) return false;
+        }
+      }
+      return true;
+    }
+    if (leaves_.haveDistinctPlaces({frame.keyHints.data(), entries.size()})) return true;
+    const std::size_t slotCount = std::bit_ceil(2 * entries.size());
+    if (seenKeys_.size() < slotCount) seenKeys_.resize(slotCount);
+    const std::size_t mask = slotCount - 1;
+    ++objectsChecked_;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const NSString* key = keyAt(i);
+      const std::size_t hash = key->NSString::hash();
+      for (std::size_t slot = ((hash * 0x9E3779B97F4A7C15u) >> 32) & mask;; slot = (slot + 1) & mask) {
+        SeenKey& seen = seenKeys_[slot];
+        if (seen.object != objectsChecked_) {
+          seen = {objectsChecked_, hash, key};
+          break;
+        }
+        if (seen.hash == hash && (seen.key == key || seen.key->view() == key->view())) return false;
       }
     }
     return true;
@@ -195,6 +218,13 @@ class TapeTreeBuilder {
   ReferenceBatch<NSNumber> false_;
   ReferenceBatch<NSNull> null_;
   const char* stringsEnd_ = nullptr;
+  struct SeenKey {
+    std::size_t object = 0;
+    std::size_t hash = 0;
+    const NSString* key = nullptr;
+  };
+  std::vector<SeenKey> seenKeys_;
+  std::size_t objectsChecked_ = 0;
 };
 
 }  // namespace

@@ -139,6 +139,13 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   std::size_t indexPosition(const id& key, std::size_t position) const noexcept;
   // Fills the index again for the current entries, which have no holes (no index for a few).
   void reindex(std::size_t slotCount) const noexcept;
+  // The index for look-ups: slots_, or nothing (search in order) while a placed dictionary's index
+  // is not built yet, which the first look-up that needs it does (see indexState_).
+  [[nodiscard]] std::span<const std::size_t> index() const noexcept {
+    if (indexState_.load(std::memory_order_acquire) == kIndexReady) return slots_;
+    return buildIndex();
+  }
+  [[nodiscard]] std::span<const std::size_t> buildIndex() const noexcept;
 
   friend class internal::ObjectChunks;
   // Takes over the entries into the room that follows the dictionary, with its index after them
@@ -172,6 +179,13 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   std::size_t count_ = 0;
   mutable std::atomic<std::size_t> holes_{0};
   mutable std::atomic<unsigned char> keyTraits_{0};
+  // A placed dictionary of distinct keys leaves its index unfilled until a look-up needs it, since
+  // most dictionaries read from JSON are walked or never searched by key. One thread builds it
+  // (kIndexBuilding) while others search in order; from kIndexReady on, slots_ serves.
+  static constexpr unsigned char kIndexReady = 0;
+  static constexpr unsigned char kIndexUnbuilt = 1;
+  static constexpr unsigned char kIndexBuilding = 2;
+  mutable std::atomic<unsigned char> indexState_{kIndexReady};
   // Holds a reference when not null.
   mutable std::atomic<NSObject*> attached_{nullptr};
   void dropAttached() noexcept;
