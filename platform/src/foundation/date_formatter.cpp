@@ -76,7 +76,7 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
   if (compiled == nullptr) return nullptr;
   auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
-  return text ? make<NSString>(std::move(*text)) : nullptr;
+  return text ? NSString::stringWithUTF8String(*text) : nullptr;
 }
 
 Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {

@@ -62,7 +62,7 @@ Ref<NSString> LeafCache::newString(std::string_view wellFormedText, std::size_t 
   if (Ref<NSString> placed = chunks_.makeWithRoom<NSString>(wellFormedText.size() + 1, wellFormedText, textHash)) {
     return placed;
   }
-  return make<NSString>(std::string(wellFormedText), NSString::Adopt{});
+  return NSString::stringWithUTF8String(wellFormedText);
 }
 
 ReferenceBatch<NSString>& LeafCache::sharedString(std::string_view wellFormedText) {

@@ -27,10 +27,10 @@ PLATFORM_PUBLISH_CLASS(kNSString);
 
 }  // namespace
 
-NSString::NSString(std::string_view text) : owned_(utf8::repaired(text)), text_(owned_) {}
-NSString::NSString(std::string&& text, Adopt) : owned_(std::move(text)) {
-  if (!utf8::isWellFormed(owned_)) owned_ = utf8::repaired(owned_);
-  text_ = owned_;
+NSString::NSString(std::string_view text) : owned_(std::make_unique<std::string>(utf8::repaired(text))), text_(*owned_) {}
+NSString::NSString(std::string&& text, Adopt) : owned_(std::make_unique<std::string>(std::move(text))) {
+  if (!utf8::isWellFormed(*owned_)) *owned_ = utf8::repaired(*owned_);
+  text_ = *owned_;
 }
 NSString::NSString(std::byte* room, std::string_view wellFormedText, std::size_t textHash) noexcept
     : hash_(textHash) {
@@ -41,10 +41,17 @@ NSString::NSString(std::byte* room, std::string_view wellFormedText, std::size_t
 }
 NSString::~NSString() = default;
 
-Ref<NSString> NSString::stringWithUTF8String(std::string_view text) { return make<NSString>(text); }
+Ref<NSString> NSString::withRoom(std::string_view wellFormedText) {
+  void* memory = ::operator new(sizeof(NSString) + wellFormedText.size() + 1);
+  return Ref<NSString>::adopt(new (memory) NSString(static_cast<std::byte*>(memory) + sizeof(NSString), wellFormedText, 0));
+}
+
+Ref<NSString> NSString::stringWithUTF8String(std::string_view text) {
+  return utf8::isWellFormed(text) ? withRoom(text) : withRoom(utf8::repaired(text));
+}
 
 Ref<NSString> NSString::stringWithUTF8String(const char* text) {
-  return text ? make<NSString>(std::string_view(text)) : nullptr;
+  return text ? stringWithUTF8String(std::string_view(text)) : nullptr;
 }
 
 Ref<NSString> NSString::string() { return make<NSString>(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ class PLATFORM_EXPORT NSString : public NSObject {
   [[nodiscard]] static Ref<NSString> stringWithFormat(std::string_view format, const Args&... arguments) {
     const FormatArgument list[] = {FormatArgument(arguments)..., FormatArgument(0)};
     std::optional<std::string> text = formatPrintf(format, std::span(list, sizeof...(Args)));
-    return text ? make<NSString>(*text) : nullptr;
+    return text ? stringWithUTF8String(*text) : nullptr;
   }
 
   // The text, NUL-terminated, valid while the string lives.
@@ -57,6 +58,10 @@ class PLATFORM_EXPORT NSString : public NSObject {
 
   [[nodiscard]] static Class classObject() noexcept;
 
+  // Strings made by stringWithUTF8String share one allocation with their text, which is not the
+  // size of the object: they are freed without a size.
+  static void operator delete(void* memory) noexcept { ::operator delete(memory); }
+
  protected:
   ~NSString() override;
   [[nodiscard]] Class naturalClass() const noexcept override;
@@ -66,8 +71,12 @@ class PLATFORM_EXPORT NSString : public NSObject {
   // Copies text known to be well-formed UTF-8, and a NUL, into the room that follows the string
   // (see internal::ObjectChunks); `textHash` is hashOfText(wellFormedText), or 0 if not known yet.
   NSString(std::byte* room, std::string_view wellFormedText, std::size_t textHash) noexcept;
+  // A string in one allocation with its text after it.
+  [[nodiscard]] static Ref<NSString> withRoom(std::string_view wellFormedText);
 
-  std::string owned_;
+  // The text of a string made by a constructor; null for one whose text is in the room after it.
+  // (A pointer, not the string itself, so that the many strings a JSON reader makes stay small.)
+  std::unique_ptr<std::string> owned_;
   // The text: owned_, or the room after the string.
   std::string_view text_;
   // The hash, worked out on first use (0 until then): a string shared as a key by many dictionaries
