@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 namespace platform::internal {
 
@@ -55,7 +54,7 @@ LeafCache::LeafCache(std::size_t documentSize, ObjectChunks& chunks)
     : chunks_(chunks),
       mask_(std::bit_ceil(std::clamp(documentSize / kBytesPerSlot, kFewestSlots, kMostSlots)) - 1),
       strings_(mask_ + 1),
-      placesSeen_((mask_ + 64) / 64),
+      placesMet_(mask_ + 1),
       integers_(mask_ + 1) {}
 
 Ref<NSString> LeafCache::newString(std::string_view wellFormedText, std::size_t textHash) {
@@ -92,29 +91,17 @@ Ref<NSString> LeafCache::key(std::string_view wellFormedText, ReferenceBatch<NSS
 }
 
 bool LeafCache::haveDistinctPlaces(std::span<ReferenceBatch<NSString>* const> keyHints) noexcept {
-  auto bitOf = [this](const ReferenceBatch<NSString>* place) {
-    const auto index = static_cast<std::size_t>(place - strings_.data());
-    return std::pair{index / 64, std::uint64_t{1} << (index % 64)};
-  };
-  std::size_t marked = 0;
-  bool distinct = true;
-  for (; marked < keyHints.size(); ++marked) {
-    if (keyHints[marked] == nullptr) {
-      distinct = false;
-      break;
-    }
-    const auto [word, bit] = bitOf(keyHints[marked]);
-    if ((placesSeen_[word] & bit) != 0) {
-      distinct = false;
-      break;
-    }
-    placesSeen_[word] |= bit;
+  if (++placesCall_ == 0) {
+    std::fill(placesMet_.begin(), placesMet_.end(), 0);
+    placesCall_ = 1;
   }
-  for (std::size_t i = 0; i < marked; ++i) {
-    const auto [word, bit] = bitOf(keyHints[i]);
-    placesSeen_[word] &= ~bit;
+  for (ReferenceBatch<NSString>* const place : keyHints) {
+    if (place == nullptr) return false;
+    std::uint32_t& met = placesMet_[static_cast<std::size_t>(place - strings_.data())];
+    if (met == placesCall_) return false;
+    met = placesCall_;
   }
-  return distinct;
+  return true;
 }
 
 Ref<NSNumber> LeafCache::integer(long long value) {

@@ -49,8 +49,10 @@ class LeafCache {
   ObjectChunks& chunks_;
   std::size_t mask_;
   std::vector<ReferenceBatch<NSString>> strings_;
-  // One bit per place in strings_, clear between calls of haveDistinctPlaces.
-  std::vector<std::uint64_t> placesSeen_;
+  // For each place in strings_, the number of the last haveDistinctPlaces call that met a key
+  // there: the call's own number means a second key in that place.
+  std::vector<std::uint32_t> placesMet_;
+  std::uint32_t placesCall_ = 0;
   // Each integer beside its value, so that a look-up need not reach the object.
   struct IntegerSlot {
     ReferenceBatch<NSNumber> number;
