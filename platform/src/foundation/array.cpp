@@ -40,12 +40,6 @@ NSArray::NSArray(std::vector<id> objects) : objects_(std::move(objects)) {
   items_ = objects_;
 }
 
-NSArray::NSArray(std::byte* room, std::span<id> items) noexcept {
-  id* placed = reinterpret_cast<id*>(room);
-  for (std::size_t i = 0; i < items.size(); ++i) new (placed + i) id(items[i] ? std::move(items[i]) : NSNull::null());
-  items_ = {placed, items.size()};
-}
-
 NSArray::~NSArray() {
   if (items_.data() != objects_.data()) std::destroy(items_.begin(), items_.end());
 }

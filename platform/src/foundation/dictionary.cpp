@@ -95,11 +95,11 @@ std::size_t NSDictionary::roomFor(std::size_t entryCount) noexcept {
   return entryCount * sizeof(Entry) + slotCountFor(entryCount) * sizeof(std::size_t);
 }
 
-NSDictionary::NSDictionary(std::byte* room, std::span<Entry> entries, bool keysAreDistinct) noexcept {
-  auto* placed = reinterpret_cast<Entry*>(room);
-  std::uninitialized_move(entries.begin(), entries.end(), placed);
-  entries_ = {placed, entries.size()};
-  slots_ = {reinterpret_cast<std::size_t*>(room + entries.size() * sizeof(Entry)), slotCountFor(entries.size())};
+NSDictionary::NSDictionary(std::byte* room, std::size_t capacity, Open) noexcept
+    : entries_(reinterpret_cast<Entry*>(room), 0),
+      slots_(reinterpret_cast<std::size_t*>(room + capacity * sizeof(Entry)), slotCountFor(capacity)) {}
+
+void NSDictionary::finishPlaced(bool keysAreDistinct) noexcept {
   if (keysAreDistinct) {
     count_ = entries_.size();
     if (!slots_.empty()) indexState_.store(kIndexUnbuilt, std::memory_order_relaxed);

@@ -26,8 +26,10 @@ bool isContainer(dom::element_type type) noexcept {
   return type == dom::element_type::ARRAY || type == dom::element_type::OBJECT;
 }
 
-// Builds the tree without recursion: each open container has a frame that collects its items in
-// storage of the exact size the tape records, handed to the container when it closes.
+// Builds the tree without recursion. Each open container has a frame; a container small enough to
+// be placed is placed when it opens, with room for as many items as the tape records, and its items
+// go straight into that room. Larger ones collect their items in the frame's vectors, which are
+// handed over when they close.
 class TapeTreeBuilder {
  public:
   TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options)
@@ -46,13 +48,13 @@ class TapeTreeBuilder {
           if (!closeInto()) return std::move(root_);
           continue;
         }
-        const std::size_t position = frame.entries.size();
+        const std::size_t position = frame.added++;
         if (position == frame.keyHints.size()) frame.keyHints.push_back(nullptr);
-        frame.entries.emplace_back(leaves_.key(noted(frame.field.key()), frame.keyHints[position]), nullptr);
+        addKey(frame, leaves_.key(noted(frame.field.key()), frame.keyHints[position]));
         value = frame.field.value();
         ++frame.field;
         if (!isContainer(value.type())) {
-          frame.entries.back().second = leaf(value);
+          frame.lastEntry->second = leaf(value);
           continue;
         }
       } else {
@@ -63,7 +65,7 @@ class TapeTreeBuilder {
         value = *frame.element;
         ++frame.element;
         if (!isContainer(value.type())) {
-          frame.items.push_back(leaf(value));
+          addItem(frame, leaf(value));
           continue;
         }
       }
@@ -81,50 +83,78 @@ class TapeTreeBuilder {
     dom::array::iterator elementsEnd;
     dom::object::iterator field;
     dom::object::iterator fieldsEnd;
+    std::size_t added = 0;
+    // The container being filled in place, if it was placed.
+    Ref<NSArray> placedArray;
+    Ref<NSDictionary> placedDictionary;
+    // Otherwise its items gather here.
     std::vector<id> items;
     std::vector<NSDictionary::Entry> entries;
+    // The entry whose object comes next.
+    NSDictionary::Entry* lastEntry = nullptr;
     // The shared strings of the keys of the previous object at this depth, by position.
     std::vector<ReferenceBatch<NSString>*> keyHints;
   };
+
+  // The tape counts up to this many items exactly; a larger count may be more.
+  static constexpr std::size_t kLargestExactCount = 0xFFFFFF;
 
   void open(dom::element container) {
     if (frames_.size() == depth_) frames_.emplace_back();
     Frame& frame = frames_[depth_++];
     frame.isObject = container.type() == dom::element_type::OBJECT;
+    frame.added = 0;
     if (frame.isObject) {
       const dom::object object = container.get_object().value_unsafe();
       frame.field = object.begin();
       frame.fieldsEnd = object.end();
-      frame.entries.reserve(object.size());
+      const std::size_t size = object.size();
+      if (!mutableContainers_ && size < kLargestExactCount) frame.placedDictionary = chunks_.openDictionary(size);
+      if (!frame.placedDictionary) frame.entries.reserve(size);
     } else {
       const dom::array array = container.get_array().value_unsafe();
       frame.element = array.begin();
       frame.elementsEnd = array.end();
-      frame.items.reserve(array.size());
+      const std::size_t size = array.size();
+      if (size < kLargestExactCount) frame.placedArray = chunks_.openArray(size);
+      if (!frame.placedArray) frame.items.reserve(size);
     }
   }
 
-  // Makes the container of the innermost frame and puts it in its place in the enclosing one;
+  static void addKey(Frame& frame, Ref<NSString> key) {
+    if (frame.placedDictionary) {
+      frame.lastEntry = &ObjectChunks::append(*frame.placedDictionary, std::move(key));
+    } else {
+      frame.lastEntry = &frame.entries.emplace_back(std::move(key), nullptr);
+    }
+  }
+
+  static void addItem(Frame& frame, id item) {
+    if (frame.placedArray) {
+      ObjectChunks::append(*frame.placedArray, std::move(item));
+    } else {
+      frame.items.push_back(std::move(item));
+    }
+  }
+
+  // Finishes the container of the innermost frame and puts it in its place in the enclosing one;
   // false when it was the root, which then waits in root_.
   bool closeInto() {
     Frame& frame = frames_[--depth_];
     // Each frame's vectors keep their capacity for the next container at that depth, unless a
-    // container too large for a chunk takes them over.
+    // container too large to place takes them over.
     id container;
-    if (!frame.isObject) {
-      container = chunks_.makeWithRoom<NSArray>(frame.items.size() * sizeof(id), std::span<id>(frame.items));
-      if (!container) container = make<NSArray>(std::move(frame.items));
-    } else if (!mutableContainers_) {
-      container = chunks_.makeWithRoom<NSDictionary>(NSDictionary::roomFor(frame.entries.size()),
-                                                     std::span<NSDictionary::Entry>(frame.entries),
-                                                     haveDistinctKeys(frame));
-    }
-    if (!container) {
-      if (mutableContainers_) {
-        container = make<NSMutableDictionary>(std::move(frame.entries));
-      } else {
-        container = make<NSDictionary>(std::move(frame.entries));
-      }
+    if (frame.placedArray) {
+      container = std::move(frame.placedArray);
+    } else if (frame.placedDictionary) {
+      ObjectChunks::finish(*frame.placedDictionary, haveDistinctKeys(frame.placedDictionary->entries(), frame));
+      container = std::move(frame.placedDictionary);
+    } else if (!frame.isObject) {
+      container = make<NSArray>(std::move(frame.items));
+    } else if (mutableContainers_) {
+      container = make<NSMutableDictionary>(std::move(frame.entries));
+    } else {
+      container = make<NSDictionary>(std::move(frame.entries));
     }
     frame.items.clear();
     frame.entries.clear();
@@ -134,9 +164,9 @@ class TapeTreeBuilder {
     }
     Frame& enclosing = frames_[depth_ - 1];
     if (enclosing.isObject) {
-      enclosing.entries.back().second = std::move(container);
+      enclosing.lastEntry->second = std::move(container);
     } else {
-      enclosing.items.push_back(std::move(container));
+      addItem(enclosing, std::move(container));
     }
     return true;
   }
@@ -147,8 +177,7 @@ class TapeTreeBuilder {
   // keys are compared with each other; more are told apart by their places in the leaf cache, or
   // failing that go through a table of their hashes that the builder keeps for every object,
   // stamped with the object's number so that it is never cleared.
-  bool haveDistinctKeys(const Frame& frame) {
-    const std::span<const NSDictionary::Entry> entries = frame.entries;
+  bool haveDistinctKeys(std::span<const NSDictionary::Entry> entries, const Frame& frame) {
     auto keyAt = [&](std::size_t i) { return static_cast<const NSString*>(entries[i].first.get()); };
     if (entries.size() <= NSDictionary::kSearchedInOrder) {
       for (std::size_t i = 1; i < entries.size(); ++i) {

@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 namespace platform::internal {
@@ -42,6 +44,34 @@ class ObjectChunks {
       return new (where) T(static_cast<std::byte*>(where) + sizeof(T), std::forward<Args>(args)...);
     });
   }
+
+  // An array or a dictionary with room for `capacity` items or entries, which are added one by one
+  // (nil when it is too large to place). What was added so far is the container's, so that it can
+  // die at any point; a dictionary is usable once finished.
+  [[nodiscard]] Ref<NSArray> openArray(std::size_t capacity) {
+    if (capacity > kLargestPlaced / sizeof(id)) return nullptr;
+    return makeWithRoom<NSArray>(capacity * sizeof(id), NSArray::Open{});
+  }
+  [[nodiscard]] Ref<NSDictionary> openDictionary(std::size_t capacity) {
+    if (capacity > kLargestPlaced / sizeof(NSDictionary::Entry)) return nullptr;
+    return makeWithRoom<NSDictionary>(NSDictionary::roomFor(capacity), capacity, NSDictionary::Open{});
+  }
+  // Adds an item (not nil) within the capacity.
+  static void append(NSArray& array, id item) noexcept {
+    const id* items = array.items_.data();
+    new (const_cast<id*>(items) + array.items_.size()) id(std::move(item));
+    array.items_ = {items, array.items_.size() + 1};
+  }
+  // Adds an entry of the key (an NSString of that class itself) within the capacity, whose object
+  // the caller sets (to one not nil) before the dictionary is finished.
+  static NSDictionary::Entry& append(NSDictionary& dictionary, id key) noexcept {
+    NSDictionary::Entry* entries = dictionary.entries_.data();
+    auto* added = new (entries + dictionary.entries_.size()) NSDictionary::Entry(std::move(key), nullptr);
+    dictionary.entries_ = {entries, dictionary.entries_.size() + 1};
+    return *added;
+  }
+  // See NSDictionary::finishPlaced.
+  static void finish(NSDictionary& dictionary, bool keysAreDistinct) noexcept { dictionary.finishPlaced(keysAreDistinct); }
 
   // For one who hands out many references to one object: takes `count` more references to it, or
   // gives back `count`, destroying the object when none are left (see ReferenceBatch).

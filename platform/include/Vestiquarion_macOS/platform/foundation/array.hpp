@@ -51,8 +51,9 @@ class PLATFORM_EXPORT NSArray : public NSObject {
 
  private:
   friend class internal::ObjectChunks;
-  // Takes over the items into the room that follows the array (see internal::ObjectChunks).
-  NSArray(std::byte* room, std::span<id> items) noexcept;
+  // An array without items whose room, which follows it, internal::ObjectChunks fills.
+  struct Open {};
+  NSArray(std::byte* room, Open) noexcept : items_(reinterpret_cast<const id*>(room), 0) {}
 
   std::vector<id> objects_;
   // The items: objects_, or the room after the array.

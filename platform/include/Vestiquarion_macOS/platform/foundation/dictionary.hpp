@@ -148,11 +148,14 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   [[nodiscard]] std::span<const std::size_t> buildIndex() const noexcept;
 
   friend class internal::ObjectChunks;
-  // Takes over the entries into the room that follows the dictionary, with its index after them
-  // when it has more than kSearchedInOrder entries (see internal::ObjectChunks and roomFor).
-  // The caller promises keys that are all strings of class NSString itself and non-nil objects;
-  // `keysAreDistinct` promises too that no two keys are equal.
-  NSDictionary(std::byte* room, std::span<Entry> entries, bool keysAreDistinct) noexcept;
+  // A dictionary without entries whose room, which follows it, holds `capacity` entries and the
+  // index for them when there are more than kSearchedInOrder (see roomFor); internal::ObjectChunks
+  // adds the entries and then calls finishPlaced.
+  struct Open {};
+  NSDictionary(std::byte* room, std::size_t capacity, Open) noexcept;
+  // Makes the added entries the dictionary's. The caller promises keys that are all strings of class
+  // NSString itself and non-nil objects; `keysAreDistinct` promises too that no two keys are equal.
+  void finishPlaced(bool keysAreDistinct) noexcept;
   // The size of the index for that many entries: none up to kSearchedInOrder.
   [[nodiscard]] static std::size_t slotCountFor(std::size_t entryCount) noexcept;
 
