@@ -21,32 +21,7 @@ std::uint64_t mixed(std::uint64_t value) noexcept {
   return value ^ (value >> 29);
 }
 
-std::uint64_t hashOf(std::string_view text) noexcept { return NSString::hashOfText(text); }
-
 std::uint64_t hashOf(long long value) noexcept { return mixed(static_cast<std::uint64_t>(value)); }
-
-template <class Word>
-Word load(const char* bytes) noexcept {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// Whether the texts are equal, without a call into the C library for the short texts that keys
-// mostly are: two loads of each, which may overlap.
-bool sameText(std::string_view a, std::string_view b) noexcept {
-  const std::size_t size = a.size();
-  if (size != b.size()) return false;
-  if (size >= 8 && size <= 16) {
-    return load<std::uint64_t>(a.data()) == load<std::uint64_t>(b.data()) &&
-           load<std::uint64_t>(a.data() + size - 8) == load<std::uint64_t>(b.data() + size - 8);
-  }
-  if (size >= 4 && size < 8) {
-    return load<std::uint32_t>(a.data()) == load<std::uint32_t>(b.data()) &&
-           load<std::uint32_t>(a.data() + size - 4) == load<std::uint32_t>(b.data() + size - 4);
-  }
-  return a == b;
-}
 
 }  // namespace
 
@@ -64,24 +39,11 @@ Ref<NSString> LeafCache::newString(std::string_view wellFormedText, std::size_t 
   return NSString::stringWithUTF8String(wellFormedText);
 }
 
-ReferenceBatch<NSString>& LeafCache::sharedString(std::string_view wellFormedText) {
-  const std::size_t textHash = hashOf(wellFormedText);
-  ReferenceBatch<NSString>& slot = strings_[textHash & mask_];
-  if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) {
-    slot = ReferenceBatch<NSString>(newString(wellFormedText, textHash), ReferenceBatch<NSString>::Unshared{});
-  }
-  return slot;
+void LeafCache::replace(ReferenceBatch<NSString>& slot, std::string_view wellFormedText, std::size_t textHash) {
+  slot = ReferenceBatch<NSString>(newString(wellFormedText, textHash), ReferenceBatch<NSString>::Unshared{});
 }
 
-Ref<NSString> LeafCache::string(std::string_view wellFormedText) {
-  if (wellFormedText.size() > kLongestSharedValue) return newString(wellFormedText, 0);
-  return sharedString(wellFormedText).handOut();
-}
-
-Ref<NSString> LeafCache::key(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint) {
-  if (hint != nullptr && hint->get() != nullptr && sameText(hint->get()->view(), wellFormedText)) {
-    return hint->handOut();
-  }
+Ref<NSString> LeafCache::unhintedKey(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint) {
   if (wellFormedText.size() > kLongestShared) {
     hint = nullptr;
     return newString(wellFormedText, 0);

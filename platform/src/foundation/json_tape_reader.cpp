@@ -207,7 +207,7 @@ class TapeTreeBuilder {
     return true;
   }
 
-  id leaf(dom::element value) {
+  [[gnu::always_inline]] id leaf(dom::element value) {
     switch (value.type()) {
       case dom::element_type::STRING:
         return leaves_.string(noted(value.get_string().value_unsafe()));

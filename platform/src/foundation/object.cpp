@@ -21,7 +21,9 @@ struct Destruction {
   internal::ChunkReleases chunkReleases;
 };
 
-thread_local Destruction* currentDestruction = nullptr;
+// Read for every object that dies: initial-exec, so that reading it is one load rather than a call
+// into the dynamic linker (the word it takes fits the static TLS room kept for loaded libraries).
+[[gnu::tls_model("initial-exec")]] thread_local Destruction* currentDestruction = nullptr;
 
 }  // namespace
 
