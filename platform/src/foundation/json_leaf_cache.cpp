@@ -43,15 +43,6 @@ void LeafCache::replace(ReferenceBatch<NSString>& slot, std::string_view wellFor
   slot = ReferenceBatch<NSString>(newString(wellFormedText, textHash), ReferenceBatch<NSString>::Unshared{});
 }
 
-Ref<NSString> LeafCache::unhintedKey(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint) {
-  if (wellFormedText.size() > kLongestShared) {
-    hint = nullptr;
-    return newString(wellFormedText, 0);
-  }
-  hint = &sharedString(wellFormedText);
-  return hint->handOut();
-}
-
 bool LeafCache::haveDistinctPlaces(std::span<ReferenceBatch<NSString>* const> keyHints) noexcept {
   if (++placesCall_ == 0) {
     std::fill(placesMet_.begin(), placesMet_.end(), 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/object_chunks.hpp"
+#include "foundation/text_hash.hpp"
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
@@ -31,11 +32,16 @@ class LeafCache {
   // in the previous object of the same depth: objects in a list mostly share their keys), and
   // leaving there the shared string of this key (or nullptr).
   [[nodiscard]] Ref<NSString> key(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint) {
-    // Inline, as the reader calls it for every key and the hint mostly holds.
+    // Inline, as the reader calls it for every key.
     if (hint != nullptr && hint->get() != nullptr && sameText(hint->get()->view(), wellFormedText)) {
       return hint->handOut();
     }
-    return unhintedKey(wellFormedText, hint);
+    if (wellFormedText.size() > kLongestShared) {
+      hint = nullptr;
+      return newString(wellFormedText, 0);
+    }
+    hint = &sharedString(wellFormedText);
+    return hint->handOut();
   }
   [[nodiscard]] Ref<NSNumber> integer(long long value);
 
@@ -46,7 +52,6 @@ class LeafCache {
   [[nodiscard]] bool haveDistinctPlaces(std::span<ReferenceBatch<NSString>* const> keyHints) noexcept;
 
  private:
-  [[nodiscard]] Ref<NSString> unhintedKey(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint);
   // Whether the texts are equal, without a call into the C library for the short texts that keys
   // mostly are: two loads of each, which may overlap.
   static bool sameText(std::string_view a, std::string_view b) noexcept {
@@ -78,9 +83,9 @@ class LeafCache {
 
   [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText, std::size_t textHash);
   [[nodiscard]] ReferenceBatch<NSString>& sharedString(std::string_view wellFormedText) {
-    const std::size_t textHash = NSString::hashOfText(wellFormedText);
-    ReferenceBatch<NSString>& slot = strings_[textHash & mask_];
-    if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) replace(slot, wellFormedText, textHash);
+    const std::size_t hash = textHash(wellFormedText);
+    ReferenceBatch<NSString>& slot = strings_[hash & mask_];
+    if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) replace(slot, wellFormedText, hash);
     return slot;
   }
   // Puts a new string of the text in the slot.
