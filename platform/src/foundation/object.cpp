@@ -52,14 +52,6 @@ void NSObject::destroy(const NSObject* object) noexcept {
   currentDestruction = nullptr;
 }
 
-void NSObject::release() const noexcept {
-  // A caller holding the only reference is the only one that could make another, so the count
-  // cannot change under it: most objects die this way, without a locked instruction.
-  if (retainCount_.load(std::memory_order_acquire) == 1 || retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    destroy(this);
-  }
-}
-
 namespace {
 
 id allocImplementation(Class self, SEL) { return class_createInstance(self); }

@@ -113,7 +113,14 @@ class PLATFORM_EXPORT NSObject {
   NSObject& operator=(const NSObject&) = delete;
 
   void retain() const noexcept { retainCount_.fetch_add(1, std::memory_order_relaxed); }
-  void release() const noexcept;
+  void release() const noexcept {
+    // A caller holding the only reference is the only one that could make another, so the count
+    // cannot change under it: most objects die this way, without a locked instruction.
+    if (retainCount_.load(std::memory_order_acquire) == 1 ||
+        retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      destroy(this);
+    }
+  }
   // True when the caller holds the only reference, so that nothing else can see the object change.
   // Shared instances (NSNull's, classes) never are.
   [[nodiscard]] bool isUniquelyReferenced() const noexcept {
