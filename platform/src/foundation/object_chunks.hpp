@@ -33,7 +33,7 @@ class ObjectChunks {
   // Throws std::bad_alloc when no chunk can be had, or what T's constructor throws.
   template <class T, class... Args>
   [[nodiscard]] Ref<T> make(Args&&... args) {
-    return place<T>(0, [&](void* where) { return new (where) T(std::forward<Args>(args)...); });
+    return place<T>(0, [&](void* where) { return ::new (where) T(std::forward<Args>(args)...); });
   }
 
   // The same for a T followed by `roomBytes` of its own, which its constructor gets first:
@@ -41,7 +41,7 @@ class ObjectChunks {
   template <class T, class... Args>
   [[nodiscard]] Ref<T> makeWithRoom(std::size_t roomBytes, Args&&... args) {
     return place<T>(roomBytes, [&](void* where) {
-      return new (where) T(static_cast<std::byte*>(where) + sizeof(T), std::forward<Args>(args)...);
+      return ::new (where) T(static_cast<std::byte*>(where) + sizeof(T), std::forward<Args>(args)...);
     });
   }
 

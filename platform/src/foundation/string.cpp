@@ -44,7 +44,7 @@ NSString::~NSString() = default;
 
 Ref<NSString> NSString::withRoom(std::string_view wellFormedText) {
   void* memory = ::operator new(sizeof(NSString) + wellFormedText.size() + 1);
-  return Ref<NSString>::adopt(new (memory) NSString(static_cast<std::byte*>(memory) + sizeof(NSString), wellFormedText, 0));
+  return Ref<NSString>::adopt(::new (memory) NSString(static_cast<std::byte*>(memory) + sizeof(NSString), wellFormedText, 0));
 }
 
 Ref<NSString> NSString::stringWithUTF8String(std::string_view text) {

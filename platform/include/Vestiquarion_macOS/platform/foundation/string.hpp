@@ -59,7 +59,8 @@ class PLATFORM_EXPORT NSString : public NSObject {
   [[nodiscard]] static Class classObject() noexcept;
 
   // Strings made by stringWithUTF8String share one allocation with their text, which is not the
-  // size of the object: they are freed without a size.
+  // size of the object: all strings are freed without a size.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* memory) noexcept { ::operator delete(memory); }
 
  protected:
