@@ -32,7 +32,9 @@ platform::id readWithLeftovers(std::string_view text) {
 }
 
 platform::id read(std::string_view text, bool withSlack) {
-  if (withSlack) return NSJSONSerialization::JSONObjectWithData(platform::NSData::dataWithBytes(text.data(), text.size()), kRead);
+  if (withSlack) {
+    return NSJSONSerialization::JSONObjectWithData(platform::NSData::dataWithBytes(text.data(), text.size()), kRead);
+  }
   std::vector<unsigned char> bytes(text.begin(), text.end());
   bytes.shrink_to_fit();
   return NSJSONSerialization::JSONObjectWithData(platform::make<platform::NSData>(std::move(bytes)), kRead);

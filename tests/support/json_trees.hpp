@@ -14,8 +14,9 @@
 
 // Where the two trees first differ ("" when they are the same): the same class at every place,
 // numbers of the same kind, C type and bits, strings of the same bytes, dictionary entries and
-// array items in the same order. Stricter than isEqual, which takes 1, 1.0 and true as equal and
-// ignores the order of keys. Trees deeper than `depthLeft` are reported as different.
+// array items in the same order, and every key found by lookup. Stricter than isEqual, which takes
+// 1, 1.0 and true as equal and ignores the order of keys. Trees deeper than `depthLeft` are
+// reported as different.
 inline std::string treeDifference(const platform::NSObject* a, const platform::NSObject* b, std::string path = "$",
                                   int depthLeft = 600) {
   using namespace platform;
@@ -65,8 +66,15 @@ inline std::string treeDifference(const platform::NSObject* a, const platform::N
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const std::string at = path + "{" + std::to_string(i) + "}";
+      // Looking a key up must find its entry, whichever way the dictionary indexes its keys.
+      if (dictionary->objectForKey(entries[i].first).get() != entries[i].second.get() ||
+          other->objectForKey(otherEntries[i].first).get() != otherEntries[i].second.get()) {
+        return at + ": a lookup of the key misses its entry";
+      }
       std::string found = treeDifference(entries[i].first.get(), otherEntries[i].first.get(), at, depthLeft - 1);
-      if (found.empty()) found = treeDifference(entries[i].second.get(), otherEntries[i].second.get(), at, depthLeft - 1);
+      if (found.empty()) {
+        found = treeDifference(entries[i].second.get(), otherEntries[i].second.get(), at, depthLeft - 1);
+      }
       if (!found.empty()) return found;
     }
     return "";

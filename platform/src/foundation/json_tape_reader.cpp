@@ -1,6 +1,5 @@
 #include "foundation/json_tape_reader.hpp"
 
-#include <bit>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -171,12 +170,11 @@ class TapeTreeBuilder {
     return true;
   }
 
-  // Whether no two keys of the frame's object are equal, so that the dictionary need not look for
-  // duplicates (and can leave its index for later). The keys are the reader's own strings, compared
-  // as texts; repeated keys are mostly one shared string, which the pointer tells at once. A few
-  // keys are compared with each other; more are told apart by their places in the leaf cache, or
-  // failing that go through a table of their hashes that the builder keeps for every object,
-  // stamped with the object's number so that it is never cleared.
+  // Whether the keys of the frame's object are surely distinct, so that the dictionary need not look
+  // for duplicates (and can leave its index for later); when not sure, the dictionary looks.
+  // A few keys (the reader's own strings) are compared with each other as texts, repeated keys
+  // mostly being one shared string, which the pointer tells at once; more are told apart by their
+  // places in the leaf cache.
   bool haveDistinctKeys(std::span<const NSDictionary::Entry> entries, const Frame& frame) {
     auto keyAt = [&](std::size_t i) { return static_cast<const NSString*>(entries[i].first.get()); };
     if (entries.size() <= NSDictionary::kSearchedInOrder) {
@@ -187,24 +185,7 @@ class TapeTreeBuilder {
       }
       return true;
     }
-    if (leaves_.haveDistinctPlaces({frame.keyHints.data(), entries.size()})) return true;
-    const std::size_t slotCount = std::bit_ceil(2 * entries.size());
-    if (seenKeys_.size() < slotCount) seenKeys_.resize(slotCount);
-    const std::size_t mask = slotCount - 1;
-    ++objectsChecked_;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const NSString* key = keyAt(i);
-      const std::size_t hash = key->NSString::hash();
-      for (std::size_t slot = ((hash * 0x9E3779B97F4A7C15u) >> 32) & mask;; slot = (slot + 1) & mask) {
-        SeenKey& seen = seenKeys_[slot];
-        if (seen.object != objectsChecked_) {
-          seen = {objectsChecked_, hash, key};
-          break;
-        }
-        if (seen.hash == hash && (seen.key == key || seen.key->view() == key->view())) return false;
-      }
-    }
-    return true;
+    return leaves_.haveDistinctPlaces({frame.keyHints.data(), entries.size()});
   }
 
   [[gnu::always_inline]] id leaf(dom::element value) {
@@ -247,13 +228,6 @@ class TapeTreeBuilder {
   ReferenceBatch<NSNumber> false_;
   ReferenceBatch<NSNull> null_;
   const char* stringsEnd_ = nullptr;
-  struct SeenKey {
-    std::size_t object = 0;
-    std::size_t hash = 0;
-    const NSString* key = nullptr;
-  };
-  std::vector<SeenKey> seenKeys_;
-  std::size_t objectsChecked_ = 0;
 };
 
 }  // namespace

@@ -71,7 +71,9 @@ class ObjectChunks {
     return *added;
   }
   // See NSDictionary::finishPlaced.
-  static void finish(NSDictionary& dictionary, bool keysAreDistinct) noexcept { dictionary.finishPlaced(keysAreDistinct); }
+  static void finish(NSDictionary& dictionary, bool keysAreDistinct) noexcept {
+    dictionary.finishPlaced(keysAreDistinct);
+  }
 
   // For one who hands out many references to one object: takes `count` more references to it, or
   // gives back `count`, destroying the object when none are left (see ReferenceBatch).

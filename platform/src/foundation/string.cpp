@@ -28,7 +28,8 @@ PLATFORM_PUBLISH_CLASS(kNSString);
 
 }  // namespace
 
-NSString::NSString(std::string_view text) : owned_(std::make_unique<std::string>(utf8::repaired(text))), text_(*owned_) {}
+NSString::NSString(std::string_view text)
+    : owned_(std::make_unique<std::string>(utf8::repaired(text))), text_(*owned_) {}
 NSString::NSString(std::string&& text, Adopt) : owned_(std::make_unique<std::string>(std::move(text))) {
   if (!utf8::isWellFormed(*owned_)) *owned_ = utf8::repaired(*owned_);
   text_ = *owned_;
@@ -44,7 +45,8 @@ NSString::~NSString() = default;
 
 Ref<NSString> NSString::withRoom(std::string_view wellFormedText) {
   void* memory = ::operator new(sizeof(NSString) + wellFormedText.size() + 1);
-  return Ref<NSString>::adopt(::new (memory) NSString(static_cast<std::byte*>(memory) + sizeof(NSString), wellFormedText, 0));
+  auto* room = static_cast<std::byte*>(memory) + sizeof(NSString);
+  return Ref<NSString>::adopt(::new (memory) NSString(room, wellFormedText, 0));
 }
 
 Ref<NSString> NSString::stringWithUTF8String(std::string_view text) {

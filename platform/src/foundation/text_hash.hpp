@@ -38,7 +38,8 @@ inline std::size_t textHash(std::string_view text) noexcept {
     tail = std::uint64_t{head} << 32 | end;
   } else if (restSize != 0) {
     tail = std::uint64_t{static_cast<unsigned char>(rest[0])} << 16 |
-           std::uint64_t{static_cast<unsigned char>(rest[restSize / 2])} << 8 | static_cast<unsigned char>(rest[restSize - 1]);
+           std::uint64_t{static_cast<unsigned char>(rest[restSize / 2])} << 8 |
+           static_cast<unsigned char>(rest[restSize - 1]);
   }
   return static_cast<std::size_t>(fold(hash, tail)) | 1;
 }
