@@ -11,6 +11,8 @@
 #include "bench_support.hpp"
 #include "Vestiquarion_macOS/appearance/style.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 // Words and blanks in which one character in ten is not ASCII (two, three and four UTF-8 bytes).
@@ -34,8 +36,8 @@ const std::string& mixedText(std::size_t size) {
 
 void BM_styled_Library_MixedText(benchmark::State& state) {
   const std::string& text = mixedText(static_cast<std::size_t>(state.range(0)));
-  const auto style = std::make_shared<Vestiquarion_macOS::KXStyle>(platform::NSFont::fontWithName("Menlo", 11),
-                                                                   platform::NSColor::colorWithRed(1, 0, 0, 1));
+  const auto style = std::make_shared<Vestiquarion_macOS::KXStyle>(vq::platform::NSFont::fontWithName("Menlo", 11),
+                                                                   vq::platform::NSColor::colorWithRed(1, 0, 0, 1));
   for (auto _ : state) benchmark::DoNotOptimize(style->styled(text));
   countBytes(state, text.size());
 }
@@ -43,7 +45,7 @@ BENCHMARK(BM_styled_Library_MixedText)->ArgName("bytes")->Arg(64)->Arg(4096)->Ar
 
 void BM_styled_NSStringAlone_MixedText(benchmark::State& state) {
   const std::string& text = mixedText(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(platform::NSString::stringWithUTF8String(text));
+  for (auto _ : state) benchmark::DoNotOptimize(vq::platform::NSString::stringWithUTF8String(text));
   countBytes(state, text.size());
 }
 BENCHMARK(BM_styled_NSStringAlone_MixedText)->ArgName("bytes")->Arg(64)->Arg(4096)->Arg(1 << 20);

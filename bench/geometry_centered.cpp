@@ -8,9 +8,11 @@
 
 #include "Vestiquarion_macOS/geometry/rect.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::CGRect;
+using vq::platform::CGRect;
 
 struct Placement {
   CGRect container;
@@ -24,9 +26,9 @@ const std::vector<Placement>& placements() {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> coordinate(-500, 500);
     for (int i = 0; i < 1024; ++i) {
-      result->push_back({platform::CGRectMake(coordinate(random), coordinate(random), coordinate(random),
-                                              coordinate(random)),
-                         platform::CGRectMake(0, 0, coordinate(random) / 4, coordinate(random) / 4), i % 2 == 0});
+      result->push_back(
+          {vq::platform::CGRectMake(coordinate(random), coordinate(random), coordinate(random), coordinate(random)),
+           vq::platform::CGRectMake(0, 0, coordinate(random) / 4, coordinate(random) / 4), i % 2 == 0});
     }
     return result;
   }();
@@ -46,7 +48,7 @@ CGRect centeredInline(CGRect container, CGRect r, bool child) {
   const double y = cy - height * 0.5;
   const double left = std::floor(x);
   const double bottom = std::floor(y);
-  return platform::CGRectMake(left, bottom, std::ceil(x + width) - left, std::ceil(y + height) - bottom);
+  return vq::platform::CGRectMake(left, bottom, std::ceil(x + width) - left, std::ceil(y + height) - bottom);
 }
 
 template <class Centre>

@@ -10,13 +10,16 @@
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::id;
+using vq::platform::id;
 
 std::vector<id> textKeys(std::int64_t count) {
   std::vector<id> keys;
-  for (std::int64_t i = 0; i < count; ++i) keys.push_back(platform::NSString::stringWithUTF8String("key" + std::to_string(i)));
+  for (std::int64_t i = 0; i < count; ++i)
+    keys.push_back(vq::platform::NSString::stringWithUTF8String("key" + std::to_string(i)));
   return keys;
 }
 
@@ -24,7 +27,7 @@ void BM_DictionaryRemoveEveryKey(benchmark::State& state) {
   const std::vector<id> keys = textKeys(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto dictionary = platform::NSMutableDictionary::dictionary();
+    auto dictionary = vq::platform::NSMutableDictionary::dictionary();
     for (const id& key : keys) dictionary->setObjectForKey(key, key);
     state.ResumeTiming();
     for (const id& key : keys) dictionary->removeObjectForKey(key);
@@ -51,11 +54,11 @@ BENCHMARK(BM_UnorderedMapRemoveEveryKey)->RangeMultiplier(10)->Range(100, 100000
 
 // Keys i << 20: NSNumber's hash is its value, so every key has the same low bits.
 void BM_DictionaryBuildHighBitIntegerKeys(benchmark::State& state) {
-  std::vector<platform::NSDictionary::Entry> entries;
+  std::vector<vq::platform::NSDictionary::Entry> entries;
   for (std::int64_t i = 0; i < state.range(0); ++i) {
-    entries.emplace_back(platform::NSNumber::numberWithLongLong(i << 20), platform::NSNumber::numberWithInt(1));
+    entries.emplace_back(vq::platform::NSNumber::numberWithLongLong(i << 20), vq::platform::NSNumber::numberWithInt(1));
   }
-  for (auto _ : state) benchmark::DoNotOptimize(platform::make<platform::NSDictionary>(entries));
+  for (auto _ : state) benchmark::DoNotOptimize(vq::platform::make<vq::platform::NSDictionary>(entries));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DictionaryBuildHighBitIntegerKeys)->Arg(40000);

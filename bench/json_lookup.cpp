@@ -15,33 +15,35 @@
 #include "bench_support.hpp"
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 using Vestiquarion_macOS::JSON;
 
 // twitter.json with its statuses repeated `copies` times, made once per size.
-platform::id scaledTwitter(int copies) {
-  static auto* const made = new std::map<int, platform::id>();
+vq::platform::id scaledTwitter(int copies) {
+  static auto* const made = new std::map<int, vq::platform::id>();
   auto& tree = (*made)[copies];
   if (tree) return tree;
   const std::string& text = jsonDocument("twitter.json");
-  auto root = platform::ref_cast<platform::NSDictionary>(
-      platform::NSJSONSerialization::JSONObjectWithData(platform::NSData::dataWithBytes(text.data(), text.size()), 0));
+  auto root = vq::platform::ref_cast<vq::platform::NSDictionary>(vq::platform::NSJSONSerialization::JSONObjectWithData(
+      vq::platform::NSData::dataWithBytes(text.data(), text.size()), 0));
   if (!root) return nullptr;
-  std::vector<platform::NSDictionary::Entry> entries(root->entries().begin(), root->entries().end());
+  std::vector<vq::platform::NSDictionary::Entry> entries(root->entries().begin(), root->entries().end());
   for (auto& [key, value] : entries) {
-    auto statuses = platform::ref_cast<platform::NSArray>(value);
-    if (!statuses || platform::ref_cast<platform::NSString>(key)->view() != "statuses") continue;
-    std::vector<platform::id> repeated;
+    auto statuses = vq::platform::ref_cast<vq::platform::NSArray>(value);
+    if (!statuses || vq::platform::ref_cast<vq::platform::NSString>(key)->view() != "statuses") continue;
+    std::vector<vq::platform::id> repeated;
     for (int i = 0; i < copies; ++i) repeated.insert(repeated.end(), statuses->begin(), statuses->end());
-    value = platform::make<platform::NSArray>(std::move(repeated));
+    value = vq::platform::make<vq::platform::NSArray>(std::move(repeated));
   }
-  tree = platform::make<platform::NSDictionary>(std::move(entries));
+  tree = vq::platform::make<vq::platform::NSDictionary>(std::move(entries));
   return tree;
 }
 
 void BM_LookupJSONSubscripts(benchmark::State& state) {
-  const platform::id tree = scaledTwitter(static_cast<int>(state.range(0)));
+  const vq::platform::id tree = scaledTwitter(static_cast<int>(state.range(0)));
   if (!tree) {
     state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
     return;
@@ -83,7 +85,7 @@ std::string wideObjectText(std::int64_t keys) {
 // One key of an object of 16 to 65536 keys, looked up again and again in the same value.
 void BM_LookupJSONWideObject(benchmark::State& state) {
   const std::string text = wideObjectText(state.range(0));
-  const auto json = JSON::fromData(platform::NSData::dataWithBytes(text.data(), text.size()));
+  const auto json = JSON::fromData(vq::platform::NSData::dataWithBytes(text.data(), text.size()));
   const std::string key = "key" + std::to_string(state.range(0) / 2);
   for (auto _ : state) benchmark::DoNotOptimize((*json)[key]);
 }

@@ -18,6 +18,8 @@
 #include "Vestiquarion_macOS/json/json_value.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 using Vestiquarion_macOS::JSON;
@@ -31,7 +33,7 @@ bool load(benchmark::State& state, const std::string& name, const std::string*& 
 void BM_ReadJSONFromData(benchmark::State& state, const std::string& name) {
   const std::string* text;
   if (!load(state, name, text)) return;
-  const auto data = platform::NSData::dataWithBytes(text->data(), text->size());
+  const auto data = vq::platform::NSData::dataWithBytes(text->data(), text->size());
   for (auto _ : state) {
     auto json = JSON::fromData(data);
     if (!json) state.SkipWithError("JSON::fromData refused the document");
@@ -76,7 +78,7 @@ void BM_ReadSimdjsonDOMParse(benchmark::State& state, const std::string& name) {
 void BM_WriteJSONData(benchmark::State& state, const std::string& name) {
   const std::string* text;
   if (!load(state, name, text)) return;
-  const auto json = JSON::fromData(platform::NSData::dataWithBytes(text->data(), text->size()));
+  const auto json = JSON::fromData(vq::platform::NSData::dataWithBytes(text->data(), text->size()));
   for (auto _ : state) benchmark::DoNotOptimize(json->jsonData(false));
   countBytes(state, text->size());
 }
@@ -123,7 +125,7 @@ namespace {
 void BM_JSONObjectOrNullBase64(benchmark::State& state) {
   std::string bytes(std::size_t{1} << 20, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
-  const auto data = platform::NSData::dataWithBytes(bytes.data(), bytes.size());
+  const auto data = vq::platform::NSData::dataWithBytes(bytes.data(), bytes.size());
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::JSONObjectOrNull(data));
   countBytes(state, bytes.size());
 }
@@ -137,8 +139,8 @@ namespace {
 void BM_JSONObjectOrNullTree(benchmark::State& state, const std::string& name) {
   const std::string* text;
   if (!load(state, name, text)) return;
-  const platform::id tree = platform::NSJSONSerialization::JSONObjectWithData(
-      platform::NSData::dataWithBytes(text->data(), text->size()), 0);
+  const vq::platform::id tree = vq::platform::NSJSONSerialization::JSONObjectWithData(
+      vq::platform::NSData::dataWithBytes(text->data(), text->size()), 0);
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::JSONObjectOrNull(tree));
   countBytes(state, text->size());
 }

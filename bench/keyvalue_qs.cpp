@@ -154,34 +154,36 @@ void BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys(benchmark::State& s
     keys.reserve(map.size());
     for (const auto& entry : map) keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end(),
-              [](const auto& a, const auto& b) { return platform::unicode::canonicalCompare(a, b) < 0; });
+              [](const auto& a, const auto& b) { return vq::platform::unicode::canonicalCompare(a, b) < 0; });
     benchmark::DoNotOptimize(keys);
   }
 }
 BENCHMARK(BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys);
 
 // The same pairs as NSStrings in an NSDictionary.
-const platform::Ref<platform::NSDictionary>& dictionary() {
+const vq::platform::Ref<vq::platform::NSDictionary>& dictionary() {
   static const auto* made = [] {
-    std::vector<platform::NSDictionary::Entry> entries;
+    std::vector<vq::platform::NSDictionary::Entry> entries;
     for (const auto& [key, value] : pairs()) {
-      entries.emplace_back(platform::NSString::stringWithUTF8String(key), platform::NSString::stringWithUTF8String(value));
+      entries.emplace_back(vq::platform::NSString::stringWithUTF8String(key),
+                           vq::platform::NSString::stringWithUTF8String(value));
     }
-    return new platform::Ref<platform::NSDictionary>(platform::make<platform::NSDictionary>(std::move(entries)));
+    return new vq::platform::Ref<vq::platform::NSDictionary>(
+        vq::platform::make<vq::platform::NSDictionary>(std::move(entries)));
   }();
   return *made;
 }
 
 // The hand-written form for a dictionary of texts: append each key's and value's text.
 template <std::size_t M, std::size_t E, std::size_t J>
-std::string plainPairs(const platform::NSDictionary& pairs, const char (&middle)[M], const char (&end)[E],
+std::string plainPairs(const vq::platform::NSDictionary& pairs, const char (&middle)[M], const char (&end)[E],
                        const char (&joiner)[J]) {
   std::string text;
   for (const auto& [key, value] : pairs) {
     if (!text.empty()) text.append(joiner, J - 1);
-    text += platform::objectAs<const platform::NSString>(key.get())->view();
+    text += vq::platform::objectAs<const vq::platform::NSString>(key.get())->view();
     text.append(middle, M - 1);
-    text += platform::objectAs<const platform::NSString>(value.get())->view();
+    text += vq::platform::objectAs<const vq::platform::NSString>(value.get())->view();
     text.append(end, E - 1);
   }
   return text;

@@ -15,6 +15,8 @@
 #include "Vestiquarion_macOS/text/sql.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 constexpr std::size_t kMiB = 1 << 20;
@@ -66,7 +68,7 @@ BENCHMARK(BM_quoted_SqliteMprintfQ_Text)->ArgName("apostrophe%")->Arg(0)->Arg(1)
 
 void BM_quoted_Library_Data(benchmark::State& state) {
   const auto& bytes = randomBytes();
-  auto data = platform::NSData::dataWithBytes(bytes.data(), bytes.size());
+  auto data = vq::platform::NSData::dataWithBytes(bytes.data(), bytes.size());
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::quoted(data));
   countBytes(state, bytes.size());
 }

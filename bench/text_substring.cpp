@@ -13,6 +13,8 @@
 #include "bench_support.hpp"
 #include "Vestiquarion_macOS/text/substring.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 constexpr std::size_t kSize = 100 * 1024;
@@ -157,19 +159,19 @@ std::int64_t characterCount(const std::string& text) {
 }
 
 // The middle half of the text, so that both walks cover three quarters of it.
-platform::NSRange middleHalf(const std::string& text) {
+vq::platform::NSRange middleHalf(const std::string& text) {
   const std::int64_t count = characterCount(text);
-  return platform::NSMakeRange(count / 4, count / 2);
+  return vq::platform::NSMakeRange(count / 4, count / 2);
 }
 
 void substringBenchmark(benchmark::State& state, const std::string& text) {
-  const platform::NSRange range = middleHalf(text);
+  const vq::platform::NSRange range = middleHalf(text);
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::substring(text, range));
   countBytes(state, text.size());
 }
 
 void icuWalkBenchmark(benchmark::State& state, const std::string& text) {
-  const platform::NSRange range = middleHalf(text);
+  const vq::platform::NSRange range = middleHalf(text);
   auto iterator = characterIterator();
   if (!iterator ||
       icuSubstring(*iterator, text, range.location, range.length) != Vestiquarion_macOS::substring(text, range)) {

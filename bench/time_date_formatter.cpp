@@ -13,6 +13,8 @@
 #include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 #include "Vestiquarion_macOS/platform/foundation/locale.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 constexpr const char* kPattern = "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ";
@@ -20,8 +22,8 @@ constexpr double kMay9 = 1494340215.25;
 constexpr const char* kMay9Text = "2017-05-09T14:30:15.250Z";
 
 void useUtcAndEnglish() {
-  platform::setCurrentLocale("en_US");
-  platform::setCurrentTimeZone("UTC");
+  vq::platform::setCurrentLocale("en_US");
+  vq::platform::setCurrentTimeZone("UTC");
 }
 
 std::unique_ptr<icu::SimpleDateFormat> icuFormat() {
@@ -44,7 +46,7 @@ std::string formatWith(const icu::SimpleDateFormat& format, double milliseconds)
 
 void BM_DateFormatterF2Formatted(benchmark::State& state) {
   useUtcAndEnglish();
-  auto date = platform::NSDate::dateWithTimeIntervalSince1970(kMay9);
+  auto date = vq::platform::NSDate::dateWithTimeIntervalSince1970(kMay9);
   for (auto _ : state) benchmark::DoNotOptimize(Vestiquarion_macOS::DateFormatter::f2().formatted(date));
 }
 BENCHMARK(BM_DateFormatterF2Formatted);
@@ -71,7 +73,7 @@ BENCHMARK(BM_DateFormatterF2DateFromString);
 void BM_NSDateFormatterPlainDateFromString(benchmark::State& state) {
   useUtcAndEnglish();
   for (auto _ : state) {
-    auto formatter = platform::make<platform::NSDateFormatter>();
+    auto formatter = vq::platform::make<vq::platform::NSDateFormatter>();
     formatter->setDateFormat(kPattern);
     benchmark::DoNotOptimize(formatter->dateFromString(kMay9Text));
   }

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace vq = Vestiquarion_macOS;
-using platform::box;
+using vq::platform::box;
 
 namespace {
 
@@ -32,25 +32,25 @@ void frame() {
 void sqlLiterals() {
   std::puts("SQL literals");
   show("quoted(\"it's\")", vq::quoted("it's"));
-  show("quoted(NSDate 2001-01-01)", vq::quoted(platform::NSDate::dateWithTimeIntervalSince1970(978307200)));
+  show("quoted(NSDate 2001-01-01)", vq::quoted(vq::platform::NSDate::dateWithTimeIntervalSince1970(978307200)));
   const unsigned char bytes[] = {0x00, 0xFF, 0x10};
-  show("quoted(NSData 00 ff 10)", vq::quoted(platform::NSData::dataWithBytes(bytes, sizeof bytes)));
-  show("quoted(NSData empty)", vq::quoted(platform::NSData::data()));
-  show("quoted(NSNumber 2.5)", vq::quoted(platform::NSNumber::numberWithDouble(2.5)));
+  show("quoted(NSData 00 ff 10)", vq::quoted(vq::platform::NSData::dataWithBytes(bytes, sizeof bytes)));
+  show("quoted(NSData empty)", vq::quoted(vq::platform::NSData::data()));
+  show("quoted(NSNumber 2.5)", vq::quoted(vq::platform::NSNumber::numberWithDouble(2.5)));
   show("NIB(42)", vq::NIB(42));
   show("NIB(std::optional<std::string>())", "\"" + vq::NIB(std::optional<std::string>()) + "\"");
-  auto date = platform::NSDate::dateWithTimeIntervalSince1970(1.5);
-  show("msgSend<id>(date, \"quoted\")", platform::msgSend<platform::id>(date, "quoted")->description());
+  auto date = vq::platform::NSDate::dateWithTimeIntervalSince1970(1.5);
+  show("msgSend<id>(date, \"quoted\")", vq::platform::msgSend<vq::platform::id>(date, "quoted")->description());
 }
 
-std::string text(platform::CGRect rect) {
+std::string text(vq::platform::CGRect rect) {
   return "{{" + vq::describe(rect.origin.x) + ", " + vq::describe(rect.origin.y) + "}, {" +
          vq::describe(rect.size.width) + ", " + vq::describe(rect.size.height) + "}}";
 }
 
 void geometryAndCollections() {
   std::puts("Geometry and collections");
-  using platform::CGRectMake;
+  using vq::platform::CGRectMake;
   const auto container = CGRectMake(10, 20, 100, 50);
   const auto r = CGRectMake(0, 0, 30, 20);
   show("centered((10, 20, 100, 50), 30 x 20)", text(vq::centered(container, r)));
@@ -76,7 +76,7 @@ void keyValue() {
   std::string keys;
   for (const auto& key : vq::sortedKeys(unordered)) keys += (keys.empty() ? "" : ", ") + key;
   show("sortedKeys({b, a, B})", keys);
-  auto oauth = platform::NSDictionary::dictionaryWithEntries(
+  auto oauth = vq::platform::NSDictionary::dictionaryWithEntries(
       {{box("realm"), box("photos")}, {box("oauth_nonce"), box("kllo9940pd9333jh")}});
   show("headerS(NSDictionary)", vq::headerS(oauth));
   const std::map<std::string, int> left{{"a", 1}, {"b", 2}};
@@ -87,7 +87,7 @@ void keyValue() {
   show("qs(m += m) for m = {a:1, b:2}", vq::qs(merged));
 }
 
-std::string described(const platform::id& object) { return object ? object->description() : "nil"; }
+std::string described(const vq::platform::id& object) { return object ? object->description() : "nil"; }
 
 void diagnostics() {
   std::puts("Diagnostics");
@@ -105,38 +105,39 @@ void appearance() {
   show("initWithRgba(\"FF000080\")", described(vq::initWithRgba("FF000080")));
   show("initWithRgb(\"FFF\", 0.5)", described(vq::initWithRgb("FFF", 0.5)));
   show("initWithRgb(\"#FF8000\")", described(vq::initWithRgb("#FF8000")));
-  auto allocated = platform::msgSend<platform::id>(platform::NSColor::classObject(), "alloc");
-  auto colour = platform::msgSend<platform::id>(allocated, "initWithRgb:", "FF8000");
+  auto allocated = vq::platform::msgSend<vq::platform::id>(vq::platform::NSColor::classObject(), "alloc");
+  auto colour = vq::platform::msgSend<vq::platform::id>(allocated, "initWithRgb:", "FF8000");
   show("[[NSColor alloc] initWithRgb:@\"FF8000\"]", described(colour));
-  auto style = std::make_shared<vq::KXStyle>(platform::NSFont::fontWithName("Menlo", 11), vq::initWithRgb("FF8000"));
+  auto style =
+      std::make_shared<vq::KXStyle>(vq::platform::NSFont::fontWithName("Menlo", 11), vq::initWithRgb("FF8000"));
   auto styled = style->styled("Hello");
-  platform::NSRange range;
-  const std::string font = described(styled->attribute(platform::kCTFontAttributeName, 0, &range));
-  show("styled(\"Hello\") font", font + " over " + platform::NSStringFromRange(range));
-  show("styled(\"Hello\") NSColor", described(styled->attribute(platform::NSForegroundColorAttributeName, 4)));
+  vq::platform::NSRange range;
+  const std::string font = described(styled->attribute(vq::platform::kCTFontAttributeName, 0, &range));
+  show("styled(\"Hello\") font", font + " over " + vq::platform::NSStringFromRange(range));
+  show("styled(\"Hello\") NSColor", described(styled->attribute(vq::platform::NSForegroundColorAttributeName, 4)));
   show("styled(\"Hello\") attributes", vq::describe(styled->attributesAtIndex(0)->count()));
 }
 
 void datesAndDurations() {
   std::puts("Dates and durations");
   // Fixed, so that the tour prints the same everywhere; by default both come from the environment.
-  platform::setCurrentLocale("en_US");
-  platform::setCurrentTimeZone("UTC");
-  show("currentLocaleIdentifier()", platform::currentLocaleIdentifier());
-  show("currentTimeZoneIdentifier()", platform::currentTimeZoneIdentifier());
-  auto date = platform::NSDate::dateWithTimeIntervalSince1970(1494340215.25);
+  vq::platform::setCurrentLocale("en_US");
+  vq::platform::setCurrentTimeZone("UTC");
+  show("currentLocaleIdentifier()", vq::platform::currentLocaleIdentifier());
+  show("currentTimeZoneIdentifier()", vq::platform::currentTimeZoneIdentifier());
+  auto date = vq::platform::NSDate::dateWithTimeIntervalSince1970(1494340215.25);
   show("f1().formatted(2017-05-09 14:30:15.250 UTC)", vq::DateFormatter::f1().formatted(date).value_or("absent"));
   show("f2().formatted(same)", vq::DateFormatter::f2().formatted(date).value_or("absent"));
   show("f4().formatted(same)", vq::DateFormatter::f4().formatted(date).value_or("absent"));
   show("f5().formatted(same)", vq::DateFormatter::f5().formatted(date).value_or("absent"));
   show("f6().formatted(same)", vq::DateFormatter::f6().formatted(date).value_or("absent"));
   show("f1().formatted(nil)", vq::DateFormatter::f1().formatted(nullptr).value_or("absent"));
-  auto newYearsEve = platform::NSDate::dateWithTimeIntervalSince1970(1546257600);
+  auto newYearsEve = vq::platform::NSDate::dateWithTimeIntervalSince1970(1546257600);
   show("f1().formatted(2018-12-31 12:00 UTC)", vq::DateFormatter::f1().formatted(newYearsEve).value_or("absent"));
   show("f1().dateFromString(\"2018-12-31\")", vq::DateFormatter::f1().dateFromString("2018-12-31")->description());
   show("f1().dateFromString(\"2023-02-30\")", vq::DateFormatter::f1().dateFromString("2023-02-30") ? "a date" : "nil");
-  platform::setCurrentTimeZone("GMT+08:00");
-  show("currentTimeZoneIdentifier()", platform::currentTimeZoneIdentifier());
+  vq::platform::setCurrentTimeZone("GMT+08:00");
+  show("currentTimeZoneIdentifier()", vq::platform::currentTimeZoneIdentifier());
   show("f2().formatted(2017-05-09 14:30:15.250 UTC)", vq::DateFormatter::f2().formatted(date).value_or("absent"));
   show("secondsToString(90.4)", vq::secondsToString(90.4));
   show("FormatTime1(86400)", vq::FormatTime1(86400));
@@ -152,9 +153,9 @@ void textUtilities() {
   show("subscript(\"he\\u0301llo\", 1, 2)", text(vq::subscript("he\u0301llo", 1, 2)));
   show("subscript(flag FR, man ZWJ woman; 1, 1)",
        text(vq::subscript("\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469", 1, 1)));
-  show("substring(\"hello\", {1, 3})", text(vq::substring("hello", platform::NSMakeRange(1, 3))));
-  show("substring(\"hello\", {6, 0})", text(vq::substring("hello", platform::NSMakeRange(6, 0))));
-  show("to_s(NSMakeRange(1, 3))", vq::to_s(platform::NSMakeRange(1, 3)));
+  show("substring(\"hello\", {1, 3})", text(vq::substring("hello", vq::platform::NSMakeRange(1, 3))));
+  show("substring(\"hello\", {6, 0})", text(vq::substring("hello", vq::platform::NSMakeRange(6, 0))));
+  show("to_s(NSMakeRange(1, 3))", vq::to_s(vq::platform::NSMakeRange(1, 3)));
   show("paddingWith(7, 3)", vq::paddingWith(7, 3));
   show("paddingWith(-5, 4)", vq::paddingWith(-5, 4));
   show("paddingWith(5, -3)", "\"" + vq::paddingWith(5, -3) + "\"");
@@ -162,16 +163,16 @@ void textUtilities() {
   show("toString(unsigned char* 61 FF 62 00)", text(vq::toString(bytes)));
   const char16_t wide[] = u"ab";
   show("toString(char16_t*)", text(vq::toString(wide)));
-  show("klassName(NSMutableDictionary)", vq::klassName(platform::NSMutableDictionary::classObject()));
-  show("klassName<platform::NSString>()", vq::klassName<platform::NSString>());
+  show("klassName(NSMutableDictionary)", vq::klassName(vq::platform::NSMutableDictionary::classObject()));
+  show("klassName<vq::platform::NSString>()", vq::klassName<vq::platform::NSString>());
   show("msgSend(NSNumber class, \"klassName\")",
-       platform::msgSend<platform::id>(platform::NSNumber::classObject(), "klassName")->description());
+       vq::platform::msgSend<vq::platform::id>(vq::platform::NSNumber::classObject(), "klassName")->description());
 }
 
 void json() {
   std::puts("JSON");
   const std::string text = R"({"name":"Ada","langs":["C++","Swift"],"born":1815,"active":true,"note":null})";
-  const auto json = vq::JSON::fromData(platform::NSData::dataWithBytes(text.data(), text.size()));
+  const auto json = vq::JSON::fromData(vq::platform::NSData::dataWithBytes(text.data(), text.size()));
   if (!json) return;
   auto presence = [](const auto& optional) { return std::string(optional ? "present" : "absent"); };
   show("json[\"name\"]->string()", *(*json)["name"]->string());
@@ -182,12 +183,12 @@ void json() {
   show("json[\"active\"]->boolean()", vq::describe(*(*json)["active"]->boolean()));
   show("json[\"note\"] (null)", presence((*json)["note"]));
   show("json[\"missing\"]", presence((*json)["missing"]));
-  show("JSON::fromData(\"[1,]\")", presence(vq::JSON::fromData(platform::NSData::dataWithBytes("[1,]", 4))));
+  show("JSON::fromData(\"[1,]\")", presence(vq::JSON::fromData(vq::platform::NSData::dataWithBytes("[1,]", 4))));
 
   const unsigned char notText[] = {0xFF, 0xFE};
-  const auto tree = platform::NSDictionary::dictionaryWithEntries({
-      {box("when"), platform::NSDate::dateWithTimeIntervalSince1970(978350400)},
-      {box("bytes"), platform::NSData::dataWithBytes(notText, sizeof notText)},
+  const auto tree = vq::platform::NSDictionary::dictionaryWithEntries({
+      {box("when"), vq::platform::NSDate::dateWithTimeIntervalSince1970(978350400)},
+      {box("bytes"), vq::platform::NSData::dataWithBytes(notText, sizeof notText)},
       {box("tags"), box(std::set<std::string>{"a"})},
       {box("list"), box(std::vector<std::optional<int>>{1, std::nullopt})},
   });

@@ -18,11 +18,13 @@
 #include "Vestiquarion_macOS/platform/foundation/locale.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSDate;
-using platform::NSDateFormatter;
-using platform::Ref;
+using vq::platform::NSDate;
+using vq::platform::NSDateFormatter;
+using vq::platform::Ref;
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -32,14 +34,14 @@ void checkDate(const Ref<NSDate>& date, const Ref<NSDateFormatter>& formatter) {
   if (!date) return;
   check(std::isfinite(date->timeIntervalSince1970()));
   auto text = formatter->stringFromDate(date);
-  check(!text || platform::utf8::isWellFormed(text->view()));
+  check(!text || vq::platform::utf8::isWellFormed(text->view()));
 }
 
 // Changing the locale drops the compiled formatters, so only when it changes.
 void useLocale(const char* locale) {
   static const char* current = nullptr;
   if (current == locale) return;
-  platform::setCurrentLocale(locale);
+  vq::platform::setCurrentLocale(locale);
   current = locale;
 }
 
@@ -73,7 +75,7 @@ void readWithASharedInstance(std::uint8_t choice, std::string_view text) {
 
 void readWithAPatternOfItsOwn(std::string_view input, bool machine) {
   useLocale("en_US");
-  auto formatter = platform::make<NSDateFormatter>();
+  auto formatter = vq::platform::make<NSDateFormatter>();
   formatter->setUsesMachineFormat(machine);
   const std::size_t lineBreak = input.find('\n');
   formatter->setDateFormat(input.substr(0, lineBreak));
@@ -91,7 +93,7 @@ void readAFraction(std::string_view input) {
   useLocale("en_US");
   std::string digits;
   for (char c : input) digits += static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
-  auto formatter = platform::make<NSDateFormatter>();
+  auto formatter = vq::platform::make<NSDateFormatter>();
   formatter->setDateFormat("ss.S");
   auto date = formatter->dateFromString("15." + digits);
   // The pattern writes no run longer than 64 digits, so it reads none; every shorter one is read.
@@ -108,7 +110,7 @@ void readAFraction(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool settled = [] {
-    platform::setCurrentTimeZone("UTC");
+    vq::platform::setCurrentTimeZone("UTC");
     return true;
   }();
   (void)settled;

@@ -12,9 +12,11 @@
 
 #include "Vestiquarion_macOS/platform/foundation/format.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::FormatArgument;
+using vq::platform::FormatArgument;
 
 // One argument per "%", of the kind its conversion letter takes, so that most formats get past the
 // kind check and are formatted.
@@ -61,15 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<FormatArgument> arguments = argumentsFor(format);
   // Real widths of gigabytes are honoured, as in C; keep the fuzzer's own formats small.
   if (numbersIn(format) <= 100000) {
-    const std::optional<std::string> text = platform::formatPrintf(format, arguments);
+    const std::optional<std::string> text = vq::platform::formatPrintf(format, arguments);
     if (text && text->size() > 2147483647u) std::abort();
-    if (platform::formatPrintf(format, arguments) != text) std::abort();
+    if (vq::platform::formatPrintf(format, arguments) != text) std::abort();
     if (format.find('%') == std::string_view::npos && text != std::string(format)) std::abort();
   }
   std::string tooWide = "x%2147483647d";
   tooWide += format;
   std::vector<FormatArgument> moreArguments{FormatArgument(1)};
   moreArguments.insert(moreArguments.end(), arguments.begin(), arguments.end());
-  if (platform::formatPrintf(tooWide, moreArguments)) std::abort();
+  if (vq::platform::formatPrintf(tooWide, moreArguments)) std::abort();
   return 0;
 }

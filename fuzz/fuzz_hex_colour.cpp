@@ -13,10 +13,12 @@
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/runtime/message.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSColor;
-using platform::Ref;
+using vq::platform::NSColor;
+using vq::platform::Ref;
 
 // strtoll reads base 16 with more latitude than the colour text allows: it skips leading white
 // space, takes a "0x" prefix and stops at the first character that is no digit. Those are ruled
@@ -51,8 +53,8 @@ void check(const Ref<NSColor>& color, std::optional<long long> value, const int 
 }
 
 Ref<NSColor> bySelector(std::string_view selector, std::string_view input) {
-  platform::id allocated = platform::msgSend<platform::id>(NSColor::classObject(), "alloc");
-  return platform::msgSend<Ref<NSColor>>(allocated, selector, platform::NSString::stringWithUTF8String(input));
+  vq::platform::id allocated = vq::platform::msgSend<vq::platform::id>(NSColor::classObject(), "alloc");
+  return vq::platform::msgSend<Ref<NSColor>>(allocated, selector, vq::platform::NSString::stringWithUTF8String(input));
 }
 
 }  // namespace

@@ -11,42 +11,45 @@
 
 #include "support/json_trees.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSJSONSerialization;
+using vq::platform::NSJSONSerialization;
 
-constexpr auto kRead = platform::NSJSONReadingFragmentsAllowed;
+constexpr auto kRead = vq::platform::NSJSONReadingFragmentsAllowed;
 
 void check(bool condition) {
   if (!condition) std::abort();
 }
 
 // The text in data whose slack holds bytes that closing a value or a string would need.
-platform::id readWithLeftovers(std::string_view text) {
+vq::platform::id readWithLeftovers(std::string_view text) {
   constexpr std::string_view kLeftovers = "]}\"0e5 ]}\"\\";
   std::vector<unsigned char> bytes(text.begin(), text.end());
   bytes.reserve(text.size() + 16 * kLeftovers.size());
   for (int i = 0; i < 16; ++i) bytes.insert(bytes.end(), kLeftovers.begin(), kLeftovers.end());
   bytes.resize(text.size());
-  return NSJSONSerialization::JSONObjectWithData(platform::make<platform::NSData>(std::move(bytes)), kRead);
+  return NSJSONSerialization::JSONObjectWithData(vq::platform::make<vq::platform::NSData>(std::move(bytes)), kRead);
 }
 
-platform::id read(std::string_view text, bool withSlack) {
+vq::platform::id read(std::string_view text, bool withSlack) {
   if (withSlack) {
-    return NSJSONSerialization::JSONObjectWithData(platform::NSData::dataWithBytes(text.data(), text.size()), kRead);
+    return NSJSONSerialization::JSONObjectWithData(vq::platform::NSData::dataWithBytes(text.data(), text.size()),
+                                                   kRead);
   }
   std::vector<unsigned char> bytes(text.begin(), text.end());
   bytes.shrink_to_fit();
-  return NSJSONSerialization::JSONObjectWithData(platform::make<platform::NSData>(std::move(bytes)), kRead);
+  return NSJSONSerialization::JSONObjectWithData(vq::platform::make<vq::platform::NSData>(std::move(bytes)), kRead);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const platform::id inPlace = read(text, true);
-  const platform::id copied = read(text, false);
-  const platform::id amidLeftovers = readWithLeftovers(text);
+  const vq::platform::id inPlace = read(text, true);
+  const vq::platform::id copied = read(text, false);
+  const vq::platform::id amidLeftovers = readWithLeftovers(text);
   check(bool(inPlace) == bool(copied));
   check(bool(inPlace) == bool(amidLeftovers));
   if (!inPlace) return 0;
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Appended rather than concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
   std::string wrapped = "[";
   wrapped.append(text).append(",100000000000000000000000]");
-  const auto array = platform::ref_cast<platform::NSArray>(read(wrapped, true));
+  const auto array = vq::platform::ref_cast<vq::platform::NSArray>(read(wrapped, true));
   if (!array) {
     check(text.find_first_of("[{") != std::string_view::npos);
     return 0;

@@ -16,9 +16,11 @@
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::id;
+using vq::platform::id;
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -34,55 +36,56 @@ class TreeBuilder {
   }
 
   id build(int depth) {
-    if (position_ >= size_ || ++nodes_ > kMostNodes || depth > kDeepest) return platform::NSNull::null();
+    if (position_ >= size_ || ++nodes_ > kMostNodes || depth > kDeepest) return vq::platform::NSNull::null();
     switch (byte() % 14) {
       case 0:
         return nullptr;
       case 1:
-        return platform::NSNull::null();
+        return vq::platform::NSNull::null();
       case 2:
-        return platform::box(text());
+        return vq::platform::box(text());
       case 3:
-        return platform::box(static_cast<long long>(word()));
+        return vq::platform::box(static_cast<long long>(word()));
       case 4:
-        return platform::box(word());
+        return vq::platform::box(word());
       case 5: {
         const double value = floating();
         nonFinite_ = nonFinite_ || !std::isfinite(value);
-        return platform::box(value);
+        return vq::platform::box(value);
       }
       case 6:
-        return platform::box(byte() % 2 == 0);
+        return vq::platform::box(byte() % 2 == 0);
       case 7:
-        return platform::NSDate::dateWithTimeIntervalSince1970(floating());
+        return vq::platform::NSDate::dateWithTimeIntervalSince1970(floating());
       case 8: {
         const std::string bytes = text();
-        return platform::NSData::dataWithBytes(bytes.data(), bytes.size());
+        return vq::platform::NSData::dataWithBytes(bytes.data(), bytes.size());
       }
       case 9:
-        return platform::box(std::set<int>{byte(), byte()});
+        return vq::platform::box(std::set<int>{byte(), byte()});
       case 10:
-        return platform::box(std::chrono::seconds(byte()));
+        return vq::platform::box(std::chrono::seconds(byte()));
       case 11: {
         std::vector<id> elements;
         for (int count = byte() % 8; count > 0; --count) elements.push_back(build(depth + 1));
-        return remember(platform::make<platform::NSArray>(std::move(elements)));
+        return remember(vq::platform::make<vq::platform::NSArray>(std::move(elements)));
       }
       case 12: {
-        std::vector<platform::NSDictionary::Entry> entries;
+        std::vector<vq::platform::NSDictionary::Entry> entries;
         for (int count = byte() % 8; count > 0; --count) {
-          id key = byte() % 16 == 0 ? id(platform::box(static_cast<long long>(byte()))) : id(platform::box(text()));
+          id key =
+              byte() % 16 == 0 ? id(vq::platform::box(static_cast<long long>(byte()))) : id(vq::platform::box(text()));
           entries.emplace_back(std::move(key), build(depth + 1));
         }
-        return remember(platform::make<platform::NSDictionary>(std::move(entries)));
+        return remember(vq::platform::make<vq::platform::NSDictionary>(std::move(entries)));
       }
       default: {
         if (!containers_.empty() && byte() % 2 == 0) return containers_[byte() % containers_.size()];
-        auto dictionary = platform::NSMutableDictionary::dictionary();
+        auto dictionary = vq::platform::NSMutableDictionary::dictionary();
         mutables_.push_back(dictionary);
         remember(dictionary);
         for (int count = byte() % 4; count > 0; --count) {
-          dictionary->setObjectForKey(build(depth + 1), platform::box(text()));
+          dictionary->setObjectForKey(build(depth + 1), vq::platform::box(text()));
         }
         return dictionary;
       }
@@ -131,7 +134,7 @@ class TreeBuilder {
   int nodes_ = 0;
   bool nonFinite_ = false;
   std::vector<id> containers_;
-  std::vector<platform::Ref<platform::NSMutableDictionary>> mutables_;
+  std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> mutables_;
 };
 
 }  // namespace
@@ -144,18 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const id converted = Vestiquarion_macOS::JSONObjectOrNull(tree, pattern);
   check(converted != nullptr);
 
-  platform::Ref<platform::NSError> error;
-  const auto text =
-      platform::NSJSONSerialization::dataWithJSONObject(converted, platform::NSJSONWritingFragmentsAllowed, &error);
+  vq::platform::Ref<vq::platform::NSError> error;
+  const auto text = vq::platform::NSJSONSerialization::dataWithJSONObject(
+      converted, vq::platform::NSJSONWritingFragmentsAllowed, &error);
   if (!text) {
     check(builder.hasNonFiniteNumber());
-    const auto reason = platform::ref_cast<platform::NSString>(
-        error->userInfo()->objectForKey(platform::box(platform::NSDebugDescriptionErrorKey)));
+    const auto reason = vq::platform::ref_cast<vq::platform::NSString>(
+        error->userInfo()->objectForKey(vq::platform::box(vq::platform::NSDebugDescriptionErrorKey)));
     check(reason && reason->view().starts_with("Non-finite number"));
     return 0;
   }
-  const auto again = platform::NSJSONSerialization::dataWithJSONObject(
-      Vestiquarion_macOS::JSONObjectOrNull(converted, pattern), platform::NSJSONWritingFragmentsAllowed);
+  const auto again = vq::platform::NSJSONSerialization::dataWithJSONObject(
+      Vestiquarion_macOS::JSONObjectOrNull(converted, pattern), vq::platform::NSJSONWritingFragmentsAllowed);
   check(again && again->isEqual(text.get()));
   return 0;
 }

@@ -10,6 +10,8 @@
 #include "Vestiquarion_macOS/text/percent_encoding.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 constexpr std::string_view kURLEscaped = "!*'();:@&=+$,/?%#[]";
@@ -54,7 +56,7 @@ void check(std::string_view encoded, const std::string& original, bool (*keeps)(
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string original = platform::utf8::repaired(input);
+  const std::string original = vq::platform::utf8::repaired(input);
   check(Vestiquarion_macOS::urlEscaped(input), original, urlKeeps);
   check(Vestiquarion_macOS::encodedForOAuth(input), original, oauthKeeps);
   return 0;

@@ -15,6 +15,8 @@
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "support/icu_boundaries.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 using Vestiquarion_macOS::subscript;
@@ -28,7 +30,7 @@ std::int16_t number(const std::uint8_t* data) {
 
 void expectSame(const std::optional<std::string>& result, const std::optional<std::string>& expected) {
   if (result != expected) std::abort();
-  if (result && !platform::utf8::isWellFormed(*result)) std::abort();
+  if (result && !vq::platform::utf8::isWellFormed(*result)) std::abort();
 }
 
 }  // namespace
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t a = number(data);
   const std::int64_t b = number(data + 2);
   const std::string_view input(reinterpret_cast<const char*>(data + 4), size - 4);
-  const std::string text = platform::utf8::repaired(input);
+  const std::string text = vq::platform::utf8::repaired(input);
   const std::vector<std::size_t> boundaries = icuBoundaries(text);
   if (boundaries.empty()) std::abort();
   const auto count = static_cast<std::int64_t>(boundaries.size() - 1);
@@ -50,15 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return text.substr(start, boundaries[static_cast<std::size_t>(first + length)] - start);
   };
 
-  expectSame(substring(input, platform::NSMakeRange(a, b)), expected(a, b));
+  expectSame(substring(input, vq::platform::NSMakeRange(a, b)), expected(a, b));
   expectSame(subscript(input, a, b), a <= b ? expected(a, b - a + 1) : std::nullopt);
   // Every character alone, for texts short enough to walk once per character.
   if (count <= 64) {
     for (std::int64_t i = 0; i < count; ++i) expectSame(subscript(input, i, i), expected(i, 1));
   }
-  expectSame(substring(input, platform::NSMakeRange(0, count)), text);
-  expectSame(substring(input, platform::NSMakeRange(count, 0)), std::string());
-  expectSame(substring(input, platform::NSMakeRange(0, count + 1)), std::nullopt);
-  expectSame(substring(input, platform::NSMakeRange(std::numeric_limits<std::int64_t>::max(), a)), std::nullopt);
+  expectSame(substring(input, vq::platform::NSMakeRange(0, count)), text);
+  expectSame(substring(input, vq::platform::NSMakeRange(count, 0)), std::string());
+  expectSame(substring(input, vq::platform::NSMakeRange(0, count + 1)), std::nullopt);
+  expectSame(substring(input, vq::platform::NSMakeRange(std::numeric_limits<std::int64_t>::max(), a)), std::nullopt);
   return 0;
 }

@@ -9,12 +9,14 @@
 #include "Vestiquarion_macOS/text/sql.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string output = platform::utf8::repaired(input);
-  if (!platform::utf8::isWellFormed(output)) std::abort();
-  if (platform::utf8::isWellFormed(input) && output != input) std::abort();
-  if (platform::utf8::repaired(output) != output) std::abort();
+  const std::string output = vq::platform::utf8::repaired(input);
+  if (!vq::platform::utf8::isWellFormed(output)) std::abort();
+  if (vq::platform::utf8::isWellFormed(input) && output != input) std::abort();
+  if (vq::platform::utf8::repaired(output) != output) std::abort();
 
   const std::string literal = Vestiquarion_macOS::quoted(input);
   if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') std::abort();

@@ -11,17 +11,19 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "Vestiquarion_macOS/platform/runtime.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::Class;
-using platform::id;
-using platform::msgSend;
-using platform::NSColor;
-using platform::NSString;
-using platform::Ref;
-using platform::SEL;
 using Vestiquarion_macOS::initWithRgb;
 using Vestiquarion_macOS::initWithRgba;
+using vq::platform::Class;
+using vq::platform::id;
+using vq::platform::msgSend;
+using vq::platform::NSColor;
+using vq::platform::NSString;
+using vq::platform::Ref;
+using vq::platform::SEL;
 
 using Bytes3 = std::array<int, 3>;
 using Bytes4 = std::array<int, 4>;
@@ -135,9 +137,9 @@ TEST(HexColour, AlphaPassedOnUnchanged) {
 
 TEST(HexColourPublished, CategoryOnNSColor) {
   Class cls = NSColor::classObject();
-  platform::Category category = platform::class_getCategory(cls, "Vestiquarion_macOS");
+  vq::platform::Category category = vq::platform::class_getCategory(cls, "Vestiquarion_macOS");
   ASSERT_NE(category, nullptr);
-  auto methods = platform::category_copyInstanceMethodList(category);
+  auto methods = vq::platform::category_copyInstanceMethodList(category);
   const struct {
     const char* selector;
     const char* types;
@@ -146,12 +148,13 @@ TEST(HexColourPublished, CategoryOnNSColor) {
   ASSERT_EQ(methods.size(), std::size(expected));
   for (std::size_t i = 0; i < methods.size(); ++i) {
     SCOPED_TRACE(expected[i].selector);
-    EXPECT_EQ(platform::sel_getName(platform::method_getName(methods[i])), expected[i].selector);
-    EXPECT_EQ(platform::method_getTypeEncoding(methods[i]), expected[i].types);
-    EXPECT_EQ(platform::class_getInstanceMethod(cls, platform::sel_registerName(expected[i].selector)), methods[i]);
+    EXPECT_EQ(vq::platform::sel_getName(vq::platform::method_getName(methods[i])), expected[i].selector);
+    EXPECT_EQ(vq::platform::method_getTypeEncoding(methods[i]), expected[i].types);
+    EXPECT_EQ(vq::platform::class_getInstanceMethod(cls, vq::platform::sel_registerName(expected[i].selector)),
+              methods[i]);
   }
-  EXPECT_TRUE(platform::category_copyClassMethodList(category).empty());
-  EXPECT_TRUE(platform::category_copyPropertyList(category).empty());
+  EXPECT_TRUE(vq::platform::category_copyClassMethodList(category).empty());
+  EXPECT_TRUE(vq::platform::category_copyPropertyList(category).empty());
 }
 
 TEST(HexColourPublished, NilTextAndTheDiscardedReceiver) {
@@ -167,7 +170,7 @@ TEST(HexColourPublished, NilTextAndTheDiscardedReceiver) {
   // The argument types are checked: a number where the text belongs is refused, while plain text
   // and an int alpha convert as a C caller's would.
   EXPECT_THROW((void)msgSend<id>(allocated(NSColor::classObject()), "initWithRgb:alpha:", 1, 1.0),
-               platform::NSException);
+               vq::platform::NSException);
   const id plain = msgSend<id>(allocated(NSColor::classObject()), "initWithRgb:alpha:", "FF8000", 1);
   ASSERT_TRUE(plain);
   EXPECT_TRUE(plain->isEqual(initWithRgb("FF8000").get()));
@@ -202,19 +205,19 @@ id recordingInitWithRgbAlpha(id, SEL, Ref<NSString> rgb, double alpha) {
   return initResult();
 }
 
-Class subclassOfNSColor(const char* name, const platform::runtime::MethodDescription& classMethod,
-                        const platform::runtime::MethodDescription& instanceMethod) {
-  if (Class existing = platform::objc_getClass(name)) return existing;
-  Class cls = platform::objc_allocateClassPair(NSColor::classObject(), name);
-  if (classMethod.selector != nullptr) platform::class_addMethod(platform::object_getClass(cls), classMethod);
-  if (instanceMethod.selector != nullptr) platform::class_addMethod(cls, instanceMethod);
-  platform::objc_registerClassPair(cls);
+Class subclassOfNSColor(const char* name, const vq::platform::runtime::MethodDescription& classMethod,
+                        const vq::platform::runtime::MethodDescription& instanceMethod) {
+  if (Class existing = vq::platform::objc_getClass(name)) return existing;
+  Class cls = vq::platform::objc_allocateClassPair(NSColor::classObject(), name);
+  if (classMethod.selector != nullptr) vq::platform::class_addMethod(vq::platform::object_getClass(cls), classMethod);
+  if (instanceMethod.selector != nullptr) vq::platform::class_addMethod(cls, instanceMethod);
+  vq::platform::objc_registerClassPair(cls);
   return cls;
 }
 
 TEST(HexColourPublished, SubclassFactoryRuns) {
-  Class tinted = subclassOfNSColor("HexColourTestTinted",
-                                   platform::runtime::method<&recordingFactory>("colorWithRed:green:blue:alpha:"), {});
+  Class tinted = subclassOfNSColor(
+      "HexColourTestTinted", vq::platform::runtime::method<&recordingFactory>("colorWithRed:green:blue:alpha:"), {});
   factoryCalls.clear();
   id fromRgb = msgSend<id>(allocated(tinted), "initWithRgb:", text("FF8000"));
   id fromRgba = msgSend<id>(allocated(tinted), "initWithRgba:", text("FF000080"));
@@ -238,7 +241,7 @@ TEST(HexColourPublished, SubclassFactoryRuns) {
 
 TEST(HexColourPublished, SubclassInitWithRgbAlphaGovernsInitWithRgb) {
   Class fixed = subclassOfNSColor("HexColourTestFixed", {},
-                                  platform::runtime::method<&recordingInitWithRgbAlpha>("initWithRgb:alpha:"));
+                                  vq::platform::runtime::method<&recordingInitWithRgbAlpha>("initWithRgb:alpha:"));
   initCalls.clear();
   EXPECT_EQ(msgSend<id>(allocated(fixed), "initWithRgb:", text("not hex")), initResult());
   EXPECT_EQ(msgSend<id>(allocated(fixed), "initWithRgb:", Ref<NSString>()), initResult());

@@ -11,28 +11,30 @@
 #include "Vestiquarion_macOS/platform/coretext.hpp"
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::id;
-using platform::NSColor;
-using platform::NSDictionary;
-using platform::NSFont;
-using platform::NSMakeRange;
-using platform::NSMutableDictionary;
-using platform::NSRange;
-using platform::Ref;
 using Vestiquarion_macOS::KXStyle;
+using vq::platform::box;
+using vq::platform::id;
+using vq::platform::NSColor;
+using vq::platform::NSDictionary;
+using vq::platform::NSFont;
+using vq::platform::NSMakeRange;
+using vq::platform::NSMutableDictionary;
+using vq::platform::NSRange;
+using vq::platform::Ref;
 
-constexpr auto kFontKey = platform::kCTFontAttributeName;
-constexpr auto kCTColorKey = platform::kCTForegroundColorAttributeName;
-constexpr auto kColorKey = platform::NSForegroundColorAttributeName;
+constexpr auto kFontKey = vq::platform::kCTFontAttributeName;
+constexpr auto kCTColorKey = vq::platform::kCTForegroundColorAttributeName;
+constexpr auto kColorKey = vq::platform::NSForegroundColorAttributeName;
 
 id entry(const Ref<NSDictionary>& dictionary, std::string_view key) { return dictionary->objectForKey(box(key)); }
 
 // Every character of the text carries exactly the expected attributes, as one run over the whole
 // text.
-void expectAttributesOverWholeText(const Ref<platform::NSAttributedString>& text,
+void expectAttributesOverWholeText(const Ref<vq::platform::NSAttributedString>& text,
                                    const std::vector<std::pair<std::string_view, id>>& expected) {
   ASSERT_TRUE(text);
   ASSERT_GT(text->length(), 0u);
@@ -104,12 +106,12 @@ TEST_F(Style, StyledAppliesEveryEntryOverTheWholeText) {
   ASSERT_TRUE(styled);
   EXPECT_EQ(styled->length(), 7u);
   EXPECT_EQ(styled->string()->view(), "h\u00E9llo\U0001F600");
-  EXPECT_EQ(styled->getClass(), platform::NSAttributedString::classObject());
+  EXPECT_EQ(styled->getClass(), vq::platform::NSAttributedString::classObject());
   expectAttributesOverWholeText(styled, expected);
 
   auto mstyled = style->mstyled(std::string("mutable"));
   expectAttributesOverWholeText(mstyled, expected);
-  EXPECT_EQ(mstyled->getClass(), platform::NSMutableAttributedString::classObject());
+  EXPECT_EQ(mstyled->getClass(), vq::platform::NSMutableAttributedString::classObject());
 }
 
 TEST_F(Style, AbsentAndEmptyText) {
@@ -152,7 +154,8 @@ TEST_F(Style, EarlierResultsDoNotChange) {
   style.setColor(nullptr);
   style.style()->setObjectForKey(box(2), box("NSKern"));
   style.setStyle(NSMutableDictionary::dictionary());
-  for (const Ref<platform::NSAttributedString>& result : {before, Ref<platform::NSAttributedString>(mutableBefore)}) {
+  for (const Ref<vq::platform::NSAttributedString>& result :
+       {before, Ref<vq::platform::NSAttributedString>(mutableBefore)}) {
     expectAttributesOverWholeText(result, {{kFontKey, font_}, {kCTColorKey, color_}, {kColorKey, color_}});
   }
   // Nor does the style change when a mutable result does.
@@ -196,7 +199,7 @@ TEST_F(Style, StyleObjectIsATextKeyedSnapshot) {
   style.style()->setObjectForKey(box("seven"), box(7));
   auto snapshot = style.styleObject();
   ASSERT_TRUE(snapshot);
-  EXPECT_FALSE(platform::ref_cast<NSMutableDictionary>(snapshot)) << "immutable";
+  EXPECT_FALSE(vq::platform::ref_cast<NSMutableDictionary>(snapshot)) << "immutable";
   EXPECT_EQ(snapshot->count(), 3u);
   EXPECT_EQ(entry(snapshot, kFontKey), font_);
   EXPECT_EQ(entry(snapshot, kColorKey), color_);
@@ -211,12 +214,12 @@ TEST_F(Style, EntriesOfAnyKindBecomeAttributes) {
   KXStyle style(font_, color_);
   auto shadow = NSMutableDictionary::dictionary();
   style.style()->setObjectForKey(shadow, box("NSShadow"));
-  style.style()->setObjectForKey(platform::NSNull::null(), box("NSLink"));
+  style.style()->setObjectForKey(vq::platform::NSNull::null(), box("NSLink"));
   expectAttributesOverWholeText(style.mstyled("ab"), {{kFontKey, font_},
                                                       {kCTColorKey, color_},
                                                       {kColorKey, color_},
                                                       {"NSShadow", shadow},
-                                                      {"NSLink", platform::NSNull::null()}});
+                                                      {"NSLink", vq::platform::NSNull::null()}});
 }
 
 // Overrides govern the writes that go through the style's own members.

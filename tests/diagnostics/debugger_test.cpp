@@ -17,16 +17,18 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "Vestiquarion_macOS/platform/runtime.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::id;
-using platform::make;
-using platform::msgSend;
-using platform::NSString;
-using platform::Ref;
 using Vestiquarion_macOS::debugger;
 using Vestiquarion_macOS::KXDebugger;
+using vq::platform::box;
+using vq::platform::id;
+using vq::platform::make;
+using vq::platform::msgSend;
+using vq::platform::NSString;
+using vq::platform::Ref;
 
 // Sends standard output and standard error, at the level of their file descriptors, into one
 // temporary file until finish() hands back what was written there.
@@ -112,8 +114,8 @@ TEST(KXDebugger, PoAndPeAreSilent) {
       box("text with\nnewline %s %d %n"),
       box(std::string(1 << 16, 'x')),
       box(std::vector<int>{1, 2, 3}),
-      platform::NSNull::null(),
-      platform::NSError::errorWithDomain("d", 1),
+      vq::platform::NSNull::null(),
+      vq::platform::NSError::errorWithDomain("d", 1),
   };
   CapturedOutput captured;
   for (const Ref<KXDebugger>& target : {fresh, debugger()}) {
@@ -136,7 +138,7 @@ TEST(KXDebugger, PoAndPeAreSilent) {
 // A debugger that keeps what po receives, to show what the plain-value forms pass on.
 class RecordingDebugger : public KXDebugger {
  public:
-  void po(const platform::id& value, std::string_view file, std::string_view line) const override {
+  void po(const vq::platform::id& value, std::string_view file, std::string_view line) const override {
     received.push_back((value ? value->description() : std::string("nil")) + "|" + std::string(file) + "|" +
                        std::string(line));
   }
@@ -161,10 +163,10 @@ TEST(KXDebugger, PlainValuesAndIntegerLines) {
 }
 
 TEST(KXDebuggerPublished, RuntimeClass) {
-  platform::Class cls = platform::objc_getClass("Vestiquarion_macOS.KXDebugger");
+  vq::platform::Class cls = vq::platform::objc_getClass("Vestiquarion_macOS.KXDebugger");
   ASSERT_NE(cls, nullptr);
   EXPECT_EQ(cls, KXDebugger::classObject());
-  EXPECT_EQ(platform::class_getSuperclass(cls), platform::NSObject::classObject());
+  EXPECT_EQ(vq::platform::class_getSuperclass(cls), vq::platform::NSObject::classObject());
   const struct {
     const char* selector;
     const char* types;
@@ -175,23 +177,23 @@ TEST(KXDebuggerPublished, RuntimeClass) {
       {"pe:file:line:", "v40@0:8@16@24@32"},
       {"init", "@16@0:8"},
   };
-  auto methods = platform::class_copyMethodList(cls);
+  auto methods = vq::platform::class_copyMethodList(cls);
   ASSERT_EQ(methods.size(), std::size(expected));
   for (std::size_t i = 0; i < methods.size(); ++i) {
     SCOPED_TRACE(expected[i].selector);
-    EXPECT_EQ(platform::sel_getName(platform::method_getName(methods[i])), expected[i].selector);
-    EXPECT_EQ(platform::method_getTypeEncoding(methods[i]), expected[i].types);
+    EXPECT_EQ(vq::platform::sel_getName(vq::platform::method_getName(methods[i])), expected[i].selector);
+    EXPECT_EQ(vq::platform::method_getTypeEncoding(methods[i]), expected[i].types);
   }
-  auto properties = platform::class_copyPropertyList(cls);
+  auto properties = vq::platform::class_copyPropertyList(cls);
   ASSERT_EQ(properties.size(), 1u);
-  EXPECT_EQ(platform::property_getName(properties[0]), "currentScope");
-  EXPECT_EQ(platform::property_getAttributes(properties[0]), "T@\"NSString\",N,C,VcurrentScope");
-  EXPECT_TRUE(platform::class_copyCategoryList(cls).empty());
+  EXPECT_EQ(vq::platform::property_getName(properties[0]), "currentScope");
+  EXPECT_EQ(vq::platform::property_getAttributes(properties[0]), "T@\"NSString\",N,C,VcurrentScope");
+  EXPECT_TRUE(vq::platform::class_copyCategoryList(cls).empty());
 }
 
 TEST(KXDebuggerPublished, MembersBySelector) {
   id made = msgSend<id>(msgSend<id>(KXDebugger::classObject(), "alloc"), "init");
-  auto debuggerMade = platform::ref_cast<KXDebugger>(made);
+  auto debuggerMade = vq::platform::ref_cast<KXDebugger>(made);
   ASSERT_TRUE(debuggerMade);
   EXPECT_EQ(msgSend<Ref<NSString>>(made, "currentScope")->view(), "");
 
@@ -207,18 +209,18 @@ TEST(KXDebuggerPublished, MembersBySelector) {
 
   EXPECT_EQ(made->description().rfind("<Vestiquarion_macOS.KXDebugger: 0x", 0), 0u) << made->description();
   // The argument types are checked: the line is text, not a number.
-  EXPECT_THROW(msgSend(made, "po:file:line:", id(), Ref<NSString>(), 7LL), platform::NSException);
+  EXPECT_THROW(msgSend(made, "po:file:line:", id(), Ref<NSString>(), 7LL), vq::platform::NSException);
 }
 
 // A subclass made at run time inherits the members and is allocated as a KXDebugger.
 TEST(KXDebuggerPublished, SubclassesInheritTheMembers) {
-  platform::Class tracer = platform::objc_getClass("DebuggerTestTracer");
+  vq::platform::Class tracer = vq::platform::objc_getClass("DebuggerTestTracer");
   if (tracer == nullptr) {
-    tracer = platform::objc_allocateClassPair(KXDebugger::classObject(), "DebuggerTestTracer");
-    platform::objc_registerClassPair(tracer);
+    tracer = vq::platform::objc_allocateClassPair(KXDebugger::classObject(), "DebuggerTestTracer");
+    vq::platform::objc_registerClassPair(tracer);
   }
   id made = msgSend<id>(msgSend<id>(tracer, "alloc"), "init");
-  ASSERT_TRUE(platform::ref_cast<KXDebugger>(made));
+  ASSERT_TRUE(vq::platform::ref_cast<KXDebugger>(made));
   EXPECT_EQ(made->getClass(), tracer);
   msgSend(made, "setCurrentScope:", NSString::stringWithUTF8String("sub"));
   EXPECT_EQ(msgSend<Ref<NSString>>(made, "currentScope")->view(), "sub");

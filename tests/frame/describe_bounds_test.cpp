@@ -18,11 +18,11 @@
 namespace {
 
 namespace vq = Vestiquarion_macOS;
-using platform::box;
-using platform::id;
-using platform::NSDictionary;
-using platform::NSMutableDictionary;
-using platform::Ref;
+using vq::platform::box;
+using vq::platform::id;
+using vq::platform::NSDictionary;
+using vq::platform::NSMutableDictionary;
+using vq::platform::Ref;
 
 // Every road from a value to its text: each must end, stay within the bound and give the same text.
 std::vector<std::pair<const char*, std::function<std::string(const id&)>>> roads() {
@@ -57,8 +57,8 @@ TEST(DescribeBounds, HostileContainersEndAndStayBounded) {
       {"holds itself twice", twice, "{\n    a = ...;\n    b = ...;\n}"},
       {"shared sub-trees, depth 1", sharedTree(1), "(\n    leaf,\n    leaf\n)"},
       {"shared sub-trees, depth 22", sharedTree(22), ""},
-      {"unprintable inside", platform::NSArray::arrayWithObjects({platform::make<Unprintable>()}), ""},
-      {"unprintable", platform::make<Unprintable>(), ""},
+      {"unprintable inside", vq::platform::NSArray::arrayWithObjects({vq::platform::make<Unprintable>()}), ""},
+      {"unprintable", vq::platform::make<Unprintable>(), ""},
   };
   for (const auto& c : cases) {
     const std::string expected = c.expected.empty() ? c.value->NSObject::description() : c.expected;
@@ -71,8 +71,8 @@ TEST(DescribeBounds, HostileContainersEndAndStayBounded) {
 }
 
 TEST(DescribeBounds, StyleDictionaryThatHoldsItself) {
-  auto style = std::make_shared<vq::KXStyle>(platform::NSFont::fontWithName("Menlo", 11),
-                                             platform::NSColor::colorWithRed(1, 0, 0, 1));
+  auto style = std::make_shared<vq::KXStyle>(vq::platform::NSFont::fontWithName("Menlo", 11),
+                                             vq::platform::NSColor::colorWithRed(1, 0, 0, 1));
   Ref<NSMutableDictionary> attributes = style->style();
   attributes->setObjectForKey(attributes, box("self"));
   attributes->setObjectForKey(attributes, box("again"));

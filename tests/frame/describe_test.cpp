@@ -12,6 +12,8 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/decimal_comma_locale.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
 using Vestiquarion_macOS::describe;
@@ -40,8 +42,8 @@ TEST(Describe, EachKind) {
   EXPECT_EQ(describe(0.1f), "0.10000000149011612") << "a float widened to double reads back exactly";
   EXPECT_EQ(describe(std::nan("")), "nan");
   EXPECT_EQ(describe(-INFINITY), "-inf");
-  EXPECT_EQ(describe(platform::box(std::vector<int>{1})), "(\n    1\n)");
-  EXPECT_EQ(describe(platform::id()), "nil");
+  EXPECT_EQ(describe(vq::platform::box(std::vector<int>{1})), "(\n    1\n)");
+  EXPECT_EQ(describe(vq::platform::id()), "nil");
   EXPECT_EQ(describe(std::optional<int>(5)), "5");
   EXPECT_EQ(describe(std::optional<int>()), "nil");
   EXPECT_EQ(describe(shapes::Square{}), "a square of 2.5");

@@ -31,8 +31,8 @@ struct NaturalCall {
 #define NATURAL(expected, ...) NaturalCall{#__VA_ARGS__, vq::describe(__VA_ARGS__), expected}
 
 TEST(NaturalCalls, TableOfExpressionsAndResults) {
-  platform::setCurrentLocale("en_US");
-  platform::setCurrentTimeZone("UTC");
+  vq::platform::setCurrentLocale("en_US");
+  vq::platform::setCurrentTimeZone("UTC");
   const std::vector<int> numbers = {10, 20, 30};
   const std::size_t two = 2;
   const std::string owned = "it's";
@@ -58,8 +58,8 @@ TEST(NaturalCalls, TableOfExpressionsAndResults) {
       NATURAL("-1.5", vq::quoted(-1.5)),
       NATURAL("1", vq::quoted(true)),
       NATURAL("'it''s'", vq::quoted(owned)),
-      NATURAL("'it''s'", vq::quoted(platform::id(platform::box("it's")))),
-      NATURAL("NULL", vq::quoted(platform::id(platform::NSNull::null()))),
+      NATURAL("'it''s'", vq::quoted(vq::platform::id(vq::platform::box("it's")))),
+      NATURAL("NULL", vq::quoted(vq::platform::id(vq::platform::NSNull::null()))),
       NATURAL("1494340215123", vq::quoted(instant)),
       NATURAL("b=2&a=1&b=3", vq::qs(std::vector<std::pair<std::string, int>>{{"b", 2}, {"a", 1}, {"b", 3}})),
       NATURAL(R"(x="1", y="z")", vq::headerS(std::vector<std::pair<std::string, std::string>>{{"x", "1"}, {"y", "z"}})),
@@ -71,18 +71,20 @@ TEST(NaturalCalls, TableOfExpressionsAndResults) {
       NATURAL("2017-05-09T14:30:15.123Z", vq::DateFormatter::f2().formatted(instant)),
       NATURAL("true", date && date->time_since_epoch() == std::chrono::hours(24)),
       // Text for every value.
-      NATURAL("{{1.5, 2}, {3, 4}}", platform::CGRectMake(1.5, 2, 3, 4)),
-      NATURAL("{1, 3}", platform::NSMakeRange(1, 3)),
-      NATURAL(R"({"a":null})", vq::JSON(platform::box(std::map<std::string, std::optional<int>>{{"a", std::nullopt}}))),
-      NATURAL("\"text\"", vq::JSON(platform::box("text"))),
+      NATURAL("{{1.5, 2}, {3, 4}}", vq::platform::CGRectMake(1.5, 2, 3, 4)),
+      NATURAL("{1, 3}", vq::platform::NSMakeRange(1, 3)),
+      NATURAL(R"({"a":null})",
+              vq::JSON(vq::platform::box(std::map<std::string, std::optional<int>>{{"a", std::nullopt}}))),
+      NATURAL("\"text\"", vq::JSON(vq::platform::box("text"))),
       NATURAL("Vestiquarion_macOS.Err.Failed", vq::Err::Failed),
       // Err as a std::error_code is an error for both cases, and converts back.
       NATURAL("true", static_cast<bool>(std::error_code(vq::Err::NA))),
       NATURAL("Vestiquarion_macOS.Err.NA", vq::toErr(std::error_code(vq::Err::NA))),
       NATURAL("2000000", vq::paddingWith(7, 2000000).size()),
       // Plain text and an int alpha through the object runtime.
-      NATURAL("true", platform::msgSend<platform::id>(platform::msgSend<platform::id>(platform::NSColor::classObject(), "alloc"),
-                                                     "initWithRgb:alpha:", "FF8000", 1) != nullptr),
+      NATURAL("true", vq::platform::msgSend<vq::platform::id>(
+                          vq::platform::msgSend<vq::platform::id>(vq::platform::NSColor::classObject(), "alloc"),
+                          "initWithRgb:alpha:", "FF8000", 1) != nullptr),
   };
   for (const NaturalCall& call : calls) {
     EXPECT_EQ(call.result, call.expected) << call.expression;
@@ -94,8 +96,8 @@ TEST(NaturalCalls, Statements) {
   vq::debugger()->po(42, __FILE__, __LINE__);
   vq::debugger()->pe("text", __FILE__, __LINE__);
   std::ostringstream out;
-  out << platform::box(42) << ' ' << platform::id() << ' ' << platform::CGRectMake(0, 0, 1, 2) << ' '
-      << platform::NSMakeRange(0, 1) << ' ' << vq::JSON(platform::box(std::vector{1})) << ' ' << vq::Err::NA;
+  out << vq::platform::box(42) << ' ' << vq::platform::id() << ' ' << vq::platform::CGRectMake(0, 0, 1, 2) << ' '
+      << vq::platform::NSMakeRange(0, 1) << ' ' << vq::JSON(vq::platform::box(std::vector{1})) << ' ' << vq::Err::NA;
   EXPECT_EQ(out.str(), "42 nil {{0, 0}, {1, 2}} {0, 1} [1] Vestiquarion_macOS.Err.NA");
 }
 

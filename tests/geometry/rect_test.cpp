@@ -4,12 +4,14 @@
 
 #include <ostream>
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::CGRect;
-using platform::CGRectMake;
 using Vestiquarion_macOS::centered;
 using Vestiquarion_macOS::integral2;
+using vq::platform::CGRect;
+using vq::platform::CGRectMake;
 
 TEST(Centered, PlacesAndSnapsTheChildRectangle) {
   struct Case {
@@ -38,8 +40,8 @@ TEST(Centered, PlacesAndSnapsTheChildRectangle) {
       // A centre of -0.5 rounds up to 0 and an odd child hangs half a point over on both sides.
       {CGRectMake(-1, 0, 1, 4), CGRectMake(0, 0, 3, 3), false, CGRectMake(-2, 0, 4, 4)},
       {CGRectMake(0, 0, 0, 0), CGRectMake(0, 0, 0, 0), true, CGRectMake(0, 0, 0, 0)},
-      {platform::CGRectNull, CGRectMake(0, 0, 30, 20), true, CGRectMake(-15, -10, 30, 20)},
-      {platform::CGRectNull, CGRectMake(0, 0, 30, 20), false, platform::CGRectNull},
+      {vq::platform::CGRectNull, CGRectMake(0, 0, 30, 20), true, CGRectMake(-15, -10, 30, 20)},
+      {vq::platform::CGRectNull, CGRectMake(0, 0, 30, 20), false, vq::platform::CGRectNull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.container) + " " + testing::PrintToString(c.r) +
@@ -72,7 +74,7 @@ TEST(Integral2, RoundsEachNumberOnItsOwn) {
     SCOPED_TRACE(testing::PrintToString(c.rect));
     EXPECT_EQ(integral2(c.rect), c.expected);
   }
-  EXPECT_EQ(platform::CGRectIntegral(CGRectMake(0.5, 0.5, 10, 10)), CGRectMake(0, 0, 11, 11));
+  EXPECT_EQ(vq::platform::CGRectIntegral(CGRectMake(0.5, 0.5, 10, 10)), CGRectMake(0, 0, 11, 11));
 }
 
 }  // namespace

@@ -18,21 +18,23 @@
 #include "support/date_settings.hpp"
 #include "support/data_bytes.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::id;
-using platform::NSArray;
-using platform::NSData;
-using platform::NSDate;
-using platform::NSDictionary;
-using platform::NSJSONSerialization;
-using platform::NSNull;
-using platform::NSNumber;
-using platform::NSString;
-using platform::Ref;
-using platform::ref_cast;
 using Vestiquarion_macOS::JSONObjectOrNull;
+using vq::platform::box;
+using vq::platform::id;
+using vq::platform::NSArray;
+using vq::platform::NSData;
+using vq::platform::NSDate;
+using vq::platform::NSDictionary;
+using vq::platform::NSJSONSerialization;
+using vq::platform::NSNull;
+using vq::platform::NSNumber;
+using vq::platform::NSString;
+using vq::platform::Ref;
+using vq::platform::ref_cast;
 
 // 2018-12-31 00:30 in Auckland (UTC+13 in summer), still 2018-12-30 in UTC.
 constexpr double kNewYearsEveInAuckland = 1546169400;
@@ -52,11 +54,11 @@ TEST(JSONObjectOrNull, AbsentAndOtherBecomeNull) {
   EXPECT_EQ(JSONObjectOrNull(NSNull::null()), NSNull::null());
   EXPECT_EQ(JSONObjectOrNull(box(std::set<int>{1, 2})), NSNull::null());
   EXPECT_EQ(JSONObjectOrNull(box(std::chrono::seconds(3))), NSNull::null());
-  EXPECT_EQ(JSONObjectOrNull(platform::NSError::errorWithDomain("d", 1)), NSNull::null());
+  EXPECT_EQ(JSONObjectOrNull(vq::platform::NSError::errorWithDomain("d", 1)), NSNull::null());
 }
 
 TEST(JSONObjectOrNull, PlainValuesAreBoxedFirst) {
-  platform::setCurrentTimeZone("UTC");
+  vq::platform::setCurrentTimeZone("UTC");
   EXPECT_EQ(written(JSONObjectOrNull(std::map<std::string, int>{{"b", 2}, {"a", 1}})), R"({"a":1,"b":2})");
   EXPECT_EQ(written(JSONObjectOrNull(std::vector<std::optional<std::string>>{"x", std::nullopt})), R"(["x",null])");
   EXPECT_EQ(written(JSONObjectOrNull(std::vector<std::chrono::system_clock::time_point>{
@@ -160,7 +162,7 @@ TEST(JSONObjectOrNull, DepthAndSelfContainmentStayWritable) {
   const std::string text = written(JSONObjectOrNull(deep));
   EXPECT_EQ(text, std::string(512, '[') + "null" + std::string(512, ']'));
 
-  auto loop = platform::NSMutableDictionary::dictionary();
+  auto loop = vq::platform::NSMutableDictionary::dictionary();
   loop->setObjectForKey(box("v"), box("a"));
   loop->setObjectForKey(NSArray::arrayWithObjects({loop, box(2)}), box("self"));
   EXPECT_EQ(written(JSONObjectOrNull(loop)), R"({"a":"v","self":[null,2]})");
@@ -192,8 +194,8 @@ TEST(JSONObjectOrNull, SharedSubTreesAreConvertedOnce) {
 // A part cut short because it met a container around it is not reused where that container is
 // not around it; a part that only meets itself is.
 TEST(JSONObjectOrNull, SharedPartsInsideLoopsConvertAsEachPathWould) {
-  auto p = platform::NSMutableDictionary::dictionary();
-  auto x = platform::NSMutableDictionary::dictionary();
+  auto p = vq::platform::NSMutableDictionary::dictionary();
+  auto x = vq::platform::NSMutableDictionary::dictionary();
   const auto q = NSDictionary::dictionaryWithEntries({{box("x"), x}});
   p->setObjectForKey(x, box("x"));
   x->setObjectForKey(p, box("p"));
@@ -202,10 +204,10 @@ TEST(JSONObjectOrNull, SharedPartsInsideLoopsConvertAsEachPathWould) {
   x->removeObjectForKey(box("p"));
 
   // Each node holds itself: still converted once per node.
-  std::vector<Ref<platform::NSMutableDictionary>> nodes;
+  std::vector<Ref<vq::platform::NSMutableDictionary>> nodes;
   id node = box(0);
   for (int k = 0; k < 40; ++k) {
-    auto next = platform::NSMutableDictionary::dictionary();
+    auto next = vq::platform::NSMutableDictionary::dictionary();
     next->setObjectForKey(node, box("a"));
     next->setObjectForKey(node, box("b"));
     next->setObjectForKey(next, box("self"));

@@ -11,6 +11,8 @@
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 // Sanitizers bring their own operator new, which this one must not replace.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -47,13 +49,13 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
-using platform::id;
-using platform::NSArray;
-using platform::NSJSONSerialization;
+using vq::platform::id;
+using vq::platform::NSArray;
+using vq::platform::NSJSONSerialization;
 
 // 2^k paths to one leaf: a tree of a few objects whose text is gigabytes.
 id sharedTree(int depth) {
-  id node = platform::NSString::stringWithUTF8String("0123456789");
+  id node = vq::platform::NSString::stringWithUTF8String("0123456789");
   for (int k = 0; k < depth; ++k) node = NSArray::arrayWithObjects({node, node});
   return node;
 }
@@ -64,9 +66,9 @@ TEST(JSONWritingOutOfMemory, IsARefusalWithNothingPartial) {
 #endif
   const id tree = sharedTree(24);
   const LargeAllocationsFail limit(std::size_t{16} << 20);
-  for (const platform::NSJSONWritingOptions options : {0ULL, platform::NSJSONWritingPrettyPrinted}) {
+  for (const vq::platform::NSJSONWritingOptions options : {0ULL, vq::platform::NSJSONWritingPrettyPrinted}) {
     SCOPED_TRACE(options);
-    platform::Ref<platform::NSError> error;
+    vq::platform::Ref<vq::platform::NSError> error;
     EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(tree, options, &error));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), 3852);

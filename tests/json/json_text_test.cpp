@@ -13,15 +13,17 @@
 #include "Vestiquarion_macOS/json/json_object_or_null.hpp"
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
 using Vestiquarion_macOS::compactJSONText;
 using Vestiquarion_macOS::describe;
 using Vestiquarion_macOS::JSON;
+using vq::platform::box;
 
 TEST(CompactJSONText, EveryKindAtTheTop) {
-  const auto date = platform::NSDate::dateWithTimeIntervalSince1970(0);
+  const auto date = vq::platform::NSDate::dateWithTimeIntervalSince1970(0);
   const struct {
     JSON json;
     std::string text;
@@ -31,12 +33,12 @@ TEST(CompactJSONText, EveryKindAtTheTop) {
       {JSON(box("caf\u00e9 \"q\"")), "\"caf\u00e9 \\\"q\\\"\""},
       {JSON(box(0.1)), "0.1"},
       {JSON(box(false)), "false"},
-      {JSON(platform::NSNull::null()), "null"},
+      {JSON(vq::platform::NSNull::null()), "null"},
       // No JSON text: the description stands in.
-      {JSON(platform::id()), "nil"},
+      {JSON(vq::platform::id()), "nil"},
       {JSON(date), date->description()},
       {JSON(box(std::numeric_limits<double>::infinity())), "inf"},
-      {JSON(box(std::vector<platform::id>{date})), box(std::vector<platform::id>{date})->description()},
+      {JSON(box(std::vector<vq::platform::id>{date})), box(std::vector<vq::platform::id>{date})->description()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -50,10 +52,10 @@ TEST(CompactJSONText, EveryKindAtTheTop) {
 
 TEST(CompactJSONText, ReadsBackAsTheSameValue) {
   const auto text = R"({"a":[1,2.5,"x",null,{"b":false}],"c":"\u00e9\n"})";
-  const auto json = JSON::fromData(platform::NSData::dataWithBytes(text, std::char_traits<char>::length(text)));
+  const auto json = JSON::fromData(vq::platform::NSData::dataWithBytes(text, std::char_traits<char>::length(text)));
   ASSERT_TRUE(json);
   const std::string written = compactJSONText(*json);
-  const auto again = JSON::fromData(platform::NSData::dataWithBytes(written.data(), written.size()));
+  const auto again = JSON::fromData(vq::platform::NSData::dataWithBytes(written.data(), written.size()));
   ASSERT_TRUE(again);
   EXPECT_TRUE(json->object()->isEqual(again->object().get()));
   EXPECT_EQ(compactJSONText(*again), written);

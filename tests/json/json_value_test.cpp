@@ -15,17 +15,19 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/data_bytes.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::id;
-using platform::NSArray;
-using platform::NSData;
-using platform::NSNull;
-using platform::NSNumber;
-using platform::Ref;
-using platform::ref_cast;
 using Vestiquarion_macOS::JSON;
+using vq::platform::box;
+using vq::platform::id;
+using vq::platform::NSArray;
+using vq::platform::NSData;
+using vq::platform::NSNull;
+using vq::platform::NSNumber;
+using vq::platform::Ref;
+using vq::platform::ref_cast;
 
 JSON parsed(std::string_view text) {
   auto json = JSON::fromData(bytesOf(text));
@@ -66,7 +68,7 @@ TEST(JSONFromData, FragmentsOnlyWithTheDefaultOptions) {
   EXPECT_FALSE(JSON::fromData(bytesOf("null"), 0));
   EXPECT_FALSE(JSON::fromData(bytesOf("123"), 0));
   EXPECT_TRUE(JSON::fromData(bytesOf("[123]"), 0));
-  EXPECT_TRUE(JSON::fromData(bytesOf("{}"), platform::NSJSONReadingMutableContainers));
+  EXPECT_TRUE(JSON::fromData(bytesOf("{}"), vq::platform::NSJSONReadingMutableContainers));
 }
 
 TEST(JSONAccessors, EachAnswersOnlyForItsKind) {
@@ -108,17 +110,17 @@ TEST(JSONAccessors, ValuesOfYourOwnCountAsTheirKind) {
   EXPECT_EQ(JSON(box(false)).boolean(), false);
   EXPECT_EQ(JSON(box(std::vector<int>{1, 2, 3})).array()->size(), 3u);
   EXPECT_EQ(JSON(box(std::map<std::string, int>{{"k", 7}}))["k"]->number()->longLongValue(), 7);
-  EXPECT_EQ(JSON(platform::NSMutableDictionary::dictionary()).dictionary()->size(), 0u);
+  EXPECT_EQ(JSON(vq::platform::NSMutableDictionary::dictionary()).dictionary()->size(), 0u);
 }
 
 TEST(JSONAccessors, OtherKinds) {
   expectOther(JSON(nullptr));
   expectOther(JSON(NSNull::null()));
-  expectOther(JSON(platform::NSDate::date()));
+  expectOther(JSON(vq::platform::NSDate::date()));
   expectOther(JSON(NSData::data()));
   expectOther(JSON(box(std::map<int, std::string>{{1, "one"}})));
   // A dictionary with one key that is not text is no dictionary at all.
-  expectOther(JSON(platform::NSDictionary::dictionaryWithEntries({{box("a"), box(1)}, {box(2), box(2)}})));
+  expectOther(JSON(vq::platform::NSDictionary::dictionaryWithEntries({{box("a"), box(1)}, {box(2), box(2)}})));
   // A wrapper wrapped is an object like any other: nothing is unwrapped.
   const JSON inner = parsed(R"({"a":[1]})");
   expectOther(JSON(box(inner)));
@@ -185,10 +187,10 @@ TEST(JSONSubscript, LookupsChain) {
   EXPECT_TRUE(plain && (*plain)["screen_name"]);
   EXPECT_EQ(JSON::fromData(std::string_view(R"({"a":[true]})"))["a"][0].boolean(), true);
   // The value found is the document's own object.
-  const auto statuses = ref_cast<platform::NSDictionary>(
-      platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"s":{"t":1}})"), 0));
-  EXPECT_EQ(JSON(statuses)["s"]["t"].number(), ref_cast<platform::NSDictionary>(statuses->objectForTextKey("s"))
-                                                   ->objectForTextKey("t"));
+  const auto statuses = ref_cast<vq::platform::NSDictionary>(
+      vq::platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"s":{"t":1}})"), 0));
+  EXPECT_EQ(JSON(statuses)["s"]["t"].number(),
+            ref_cast<vq::platform::NSDictionary>(statuses->objectForTextKey("s"))->objectForTextKey("t"));
 }
 
 TEST(JSONSubscript, KeysMatchByCanonicalEquivalence) {
@@ -221,8 +223,8 @@ TEST(JSONSubscript, KeysMatchByCanonicalEquivalence) {
 // The canonical forms of a dictionary's non-ASCII keys are worked out once for the dictionary,
 // not once per JSON value that holds it (each step of a chain makes a new one).
 TEST(JSONSubscript, KeyIndexIsMadeOncePerDictionary) {
-  const auto dictionary = ref_cast<platform::NSDictionary>(
-      platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"caf\u00e9":1,"b":2})"), 0));
+  const auto dictionary = ref_cast<vq::platform::NSDictionary>(
+      vq::platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"caf\u00e9":1,"b":2})"), 0));
   ASSERT_TRUE(dictionary);
   EXPECT_EQ(JSON(dictionary)["cafe\u0301"].number()->intValue(), 1);
   const id index = dictionary->attached();
@@ -304,7 +306,7 @@ TEST(JSONWriting, CompactTextAndPrinting) {
   const JSON object = parsed(R"({ "a" : [1, "x\n"], "b" : null })");
   EXPECT_EQ(object.compact(), R"({"a":[1,"x\n"],"b":null})");
   EXPECT_FALSE(JSON(box(1)).compact());
-  const auto epoch = platform::NSDate::dateWithTimeIntervalSince1970(0);
+  const auto epoch = vq::platform::NSDate::dateWithTimeIntervalSince1970(0);
   const struct {
     JSON json;
     std::string printed;
@@ -341,7 +343,7 @@ TEST(JSONWriting, AbsentForWhatCannotBeWritten) {
       parsed("null"),
       parsed("true"),
       JSON(nullptr),
-      JSON(NSArray::arrayWithObjects({box(1), platform::NSDate::date()})),
+      JSON(NSArray::arrayWithObjects({box(1), vq::platform::NSDate::date()})),
       JSON(box(std::map<std::string, double>{{"nan", std::nan("")}})),
       JSON(box(std::map<int, int>{{1, 1}})),
   };

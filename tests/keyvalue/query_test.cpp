@@ -19,21 +19,21 @@
 namespace {
 
 namespace vq = Vestiquarion_macOS;
-using platform::box;
-using platform::NSDictionary;
 using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
+using vq::platform::box;
+using vq::platform::NSDictionary;
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-platform::Ref<NSDictionary> dictionaryOf(const Pairs& pairs) {
-  auto dictionary = platform::NSMutableDictionary::dictionary();
+vq::platform::Ref<NSDictionary> dictionaryOf(const Pairs& pairs) {
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
   for (const auto& [key, value] : pairs) dictionary->setObjectForKey(box(value), box(key));
   return dictionary->copy();
 }
 
-std::vector<std::string> texts(const std::vector<platform::id>& objects) {
+std::vector<std::string> texts(const std::vector<vq::platform::id>& objects) {
   std::vector<std::string> result;
   for (const auto& object : objects) result.push_back(object->description());
   return result;
@@ -61,7 +61,7 @@ std::vector<std::vector<std::string>> sortedKeysEverywhere(const std::vector<std
 TEST(Qs, EmptyDictionariesGiveEmptyText) {
   const std::map<std::string, int> ordered;
   const std::unordered_map<std::string, std::string> unordered;
-  for (const auto& dictionary : {NSDictionary::dictionary(), platform::Ref<NSDictionary>()}) {
+  for (const auto& dictionary : {NSDictionary::dictionary(), vq::platform::Ref<NSDictionary>()}) {
     EXPECT_EQ(vq::qs(dictionary), "");
     EXPECT_EQ(vq::qsSorted(dictionary), "");
     EXPECT_EQ(vq::headerS(dictionary), "");
@@ -151,12 +151,12 @@ TEST(Qs, RendersValuesByTheirStandardDescription) {
   EXPECT_EQ(vq::headerS(std::map<char, double>{{'a', 0.1}, {'b', 1e21}}), "a=\"0.1\", b=\"1e+21\"");
   EXPECT_EQ(vq::qs(std::map<std::string, std::optional<int>>{{"a", 4}, {"b", std::nullopt}}), "a=4&b=nil");
 
-  const auto number = platform::NSNumber::numberWithLongLong(-3);
+  const auto number = vq::platform::NSNumber::numberWithLongLong(-3);
   const auto dictionary = NSDictionary::dictionaryWithEntries(
-      {{box(1), box(true)}, {box("n"), number}, {box("null"), platform::NSNull::null()}});
+      {{box(1), box(true)}, {box("n"), number}, {box("null"), vq::platform::NSNull::null()}});
   EXPECT_EQ(vq::qs(dictionary),
-            "1=" + box(true)->description() + "&n=-3&null=" + platform::NSNull::null()->description());
-  EXPECT_EQ(vq::qs(std::map<std::string, platform::id>{{"n", number}}), "n=-3");
+            "1=" + box(true)->description() + "&n=-3&null=" + vq::platform::NSNull::null()->description());
+  EXPECT_EQ(vq::qs(std::map<std::string, vq::platform::id>{{"n", number}}), "n=-3");
 }
 
 TEST(Qs, SequencesOfPairsInTheirOwnOrder) {
@@ -168,7 +168,7 @@ TEST(Qs, SequencesOfPairsInTheirOwnOrder) {
   EXPECT_EQ(vq::qs(repeated), "tag=x&tag=y");
   const std::pair<std::string_view, double> fixed[] = {{"w", 0.5}, {"bad\xFF", 1}};
   EXPECT_EQ(vq::qs(fixed), "w=0.5&bad\xEF\xBF\xBD=1");
-  const std::vector<std::pair<int, platform::id>> anyValues = {{1, box("one")}, {2, platform::id()}};
+  const std::vector<std::pair<int, vq::platform::id>> anyValues = {{1, box("one")}, {2, vq::platform::id()}};
   EXPECT_EQ(vq::qs(anyValues), "1=one&2=nil");
 }
 
@@ -229,7 +229,7 @@ TEST(SortedKeys, AgreesWithThePlatformsCanonicalComparison) {
     ASSERT_EQ(sorted.size(), keys.size());
     for (std::size_t i = 1; i < sorted.size(); ++i) {
       SCOPED_TRACE(sorted[i]);
-      EXPECT_LE(platform::unicode::canonicalCompare(sorted[i - 1], sorted[i]), 0);
+      EXPECT_LE(vq::platform::unicode::canonicalCompare(sorted[i - 1], sorted[i]), 0);
     }
   }
 }
@@ -272,8 +272,8 @@ TEST(MapA, GivesPairTextsForHeldAndMissingKeys) {
   const auto dictionary = NSDictionary::dictionaryWithEntries({{box("page"), box(2)}});
   EXPECT_EQ(vq::mapA(dictionary)(box("page")), "page=2");
   EXPECT_EQ(vq::mapB(dictionary)(box("absent")), "absent=\"\"");
-  EXPECT_EQ(vq::mapA(dictionary)(platform::id()), "nil=");
-  EXPECT_EQ(vq::mapA(platform::Ref<NSDictionary>())(box("k")), "k=");
+  EXPECT_EQ(vq::mapA(dictionary)(vq::platform::id()), "nil=");
+  EXPECT_EQ(vq::mapA(vq::platform::Ref<NSDictionary>())(box("k")), "k=");
 }
 
 TEST(MapA, HoldsItsOwnCopyOfTheDictionary) {
@@ -289,7 +289,7 @@ TEST(MapA, HoldsItsOwnCopyOfTheDictionary) {
   const auto copy = quoted;
   EXPECT_EQ(copy("k"), "k=\"before\"");
 
-  auto mutableDictionary = platform::NSMutableDictionary::dictionary();
+  auto mutableDictionary = vq::platform::NSMutableDictionary::dictionary();
   mutableDictionary->setObjectForKey(box("before"), box("k"));
   const auto fromDictionary = vq::mapA(mutableDictionary);
   mutableDictionary->setObjectForKey(box("after"), box("k"));
@@ -305,7 +305,7 @@ namespace {
 // the value, a different one does not.
 TEST(MapA, LooksUpSelfHoldingKeys) {
   auto selfHolding = [](int n) {
-    auto dictionary = platform::NSMutableDictionary::dictionary();
+    auto dictionary = vq::platform::NSMutableDictionary::dictionary();
     dictionary->setObjectForKey(dictionary, box("a"));
     dictionary->setObjectForKey(dictionary, box("b"));
     dictionary->setObjectForKey(box(n), box("n"));
@@ -315,9 +315,9 @@ TEST(MapA, LooksUpSelfHoldingKeys) {
   auto sameShape = selfHolding(1);
   auto otherShape = selfHolding(2);
   auto pair = vq::mapA(NSDictionary::dictionaryWithEntries({{key, box("found")}}));
-  const std::string written = vq::describe(platform::id(key));
-  EXPECT_EQ(pair(sameShape), vq::describe(platform::id(sameShape)) + "=found");
-  EXPECT_EQ(pair(otherShape), vq::describe(platform::id(otherShape)) + "=");
+  const std::string written = vq::describe(vq::platform::id(key));
+  EXPECT_EQ(pair(sameShape), vq::describe(vq::platform::id(sameShape)) + "=found");
+  EXPECT_EQ(pair(otherShape), vq::describe(vq::platform::id(otherShape)) + "=");
   EXPECT_EQ(written, "{\n    a = ...;\n    b = ...;\n    n = 1;\n}");
   for (const auto& dictionary : {key, sameShape, otherShape}) dictionary->removeAllObjects();
 }

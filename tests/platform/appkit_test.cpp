@@ -8,21 +8,23 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "Vestiquarion_macOS/platform/runtime.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::Class;
-using platform::id;
-using platform::make;
-using platform::msgSend;
-using platform::NSAttributedString;
-using platform::NSColor;
-using platform::NSDictionary;
-using platform::NSFont;
-using platform::NSMakeRange;
-using platform::NSMutableAttributedString;
-using platform::NSRange;
-using platform::Ref;
+using vq::platform::box;
+using vq::platform::Class;
+using vq::platform::id;
+using vq::platform::make;
+using vq::platform::msgSend;
+using vq::platform::NSAttributedString;
+using vq::platform::NSColor;
+using vq::platform::NSDictionary;
+using vq::platform::NSFont;
+using vq::platform::NSMakeRange;
+using vq::platform::NSMutableAttributedString;
+using vq::platform::NSRange;
+using vq::platform::Ref;
 
 Ref<NSDictionary> attributes(std::initializer_list<NSDictionary::Entry> entries) {
   return NSDictionary::dictionaryWithEntries(entries);
@@ -40,18 +42,18 @@ TEST(AppKitClasses, PublishedWithTheirSuperclasses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Class cls = platform::objc_getClass(c.name);
+    Class cls = vq::platform::objc_getClass(c.name);
     ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(platform::class_getSuperclass(cls), platform::objc_getClass(c.superclass));
+    EXPECT_EQ(vq::platform::class_getSuperclass(cls), vq::platform::objc_getClass(c.superclass));
   }
   EXPECT_EQ(NSColor::colorWithRed(0, 0, 0, 1)->getClass(), NSColor::classObject());
   EXPECT_EQ(make<NSMutableAttributedString>("a")->getClass(), NSMutableAttributedString::classObject());
 }
 
 TEST(AttributeNames, AllDiffer) {
-  EXPECT_NE(platform::NSForegroundColorAttributeName, platform::kCTForegroundColorAttributeName);
-  EXPECT_NE(platform::NSForegroundColorAttributeName, platform::kCTFontAttributeName);
-  EXPECT_NE(platform::kCTForegroundColorAttributeName, platform::kCTFontAttributeName);
+  EXPECT_NE(vq::platform::NSForegroundColorAttributeName, vq::platform::kCTForegroundColorAttributeName);
+  EXPECT_NE(vq::platform::NSForegroundColorAttributeName, vq::platform::kCTFontAttributeName);
+  EXPECT_NE(vq::platform::kCTForegroundColorAttributeName, vq::platform::kCTFontAttributeName);
 }
 
 TEST(NSColor, ComponentsComeBackUnclamped) {
@@ -81,17 +83,17 @@ TEST(NSColor, FactoryAnswersThroughTheReceivingClass) {
   EXPECT_EQ(color->getClass(), NSColor::classObject());
 
   // A subclass made at run time inherits the factory, which makes instances of the subclass.
-  Class shade = platform::objc_getClass("AppKitTestShade");
+  Class shade = vq::platform::objc_getClass("AppKitTestShade");
   if (shade == nullptr) {
-    shade = platform::objc_allocateClassPair(NSColor::classObject(), "AppKitTestShade");
-    platform::objc_registerClassPair(shade);
+    shade = vq::platform::objc_allocateClassPair(NSColor::classObject(), "AppKitTestShade");
+    vq::platform::objc_registerClassPair(shade);
   }
   auto made = msgSend<Ref<NSColor>>(shade, "colorWithRed:green:blue:alpha:", 0.25, 0.5, 0.75, 1.0);
   ASSERT_TRUE(made);
   EXPECT_EQ(made->getClass(), shade);
   EXPECT_EQ(made->blueComponent(), 0.75);
-  EXPECT_EQ(platform::method_getTypeEncoding(platform::class_getClassMethod(
-                NSColor::classObject(), platform::sel_registerName("colorWithRed:green:blue:alpha:"))),
+  EXPECT_EQ(vq::platform::method_getTypeEncoding(vq::platform::class_getClassMethod(
+                NSColor::classObject(), vq::platform::sel_registerName("colorWithRed:green:blue:alpha:"))),
             "@48@0:8d16d24d32d40");
 }
 
@@ -102,7 +104,7 @@ TEST(NSFont, NameAndSize) {
   EXPECT_EQ(font->description(), "Menlo 11 pt.");
   EXPECT_TRUE(font->isEqual(NSFont::fontWithName("Menlo", 11).get()));
   EXPECT_FALSE(font->isEqual(NSFont::fontWithName("Menlo", 12).get()));
-  auto times = platform::NSString::stringWithUTF8String("Times");
+  auto times = vq::platform::NSString::stringWithUTF8String("Times");
   auto bySelector = msgSend<Ref<NSFont>>(NSFont::classObject(), "fontWithName:size:", times, 9.5);
   ASSERT_TRUE(bySelector);
   EXPECT_EQ(bySelector->fontName(), "Times");
@@ -146,7 +148,7 @@ TEST(NSAttributedString, OutsideTheTextGivesNil) {
 }
 
 TEST(NSAttributedString, KeepsACopyOfMutableAttributes) {
-  auto given = platform::NSMutableDictionary::dictionary();
+  auto given = vq::platform::NSMutableDictionary::dictionary();
   given->setObjectForKey(box(1), box("k"));
   auto text = make<NSAttributedString>("ab", given);
   given->setObjectForKey(box(2), box("k"));
@@ -201,7 +203,7 @@ TEST(NSMutableAttributedString, RangesOutsideTheTextChangeNothing) {
   auto before = make<NSAttributedString>("abc", attributes({{box("k"), box(1)}}));
   for (NSRange range : {NSMakeRange(-1, 2), NSMakeRange(2, 2), NSMakeRange(4, 0), NSMakeRange(0, -1),
                         NSMakeRange(1, INT64_MAX), NSMakeRange(INT64_MAX, 1)}) {
-    SCOPED_TRACE(platform::NSStringFromRange(range));
+    SCOPED_TRACE(vq::platform::NSStringFromRange(range));
     text->setAttributes(nullptr, range);
     text->addAttribute("u", box(1), range);
     text->removeAttribute("k", range);

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSData;
+using vq::platform::NSData;
 
-std::string base64(std::string_view bytes, platform::NSDataBase64EncodingOptions options = 0) {
+std::string base64(std::string_view bytes, vq::platform::NSDataBase64EncodingOptions options = 0) {
   return NSData::dataWithBytes(bytes.data(), bytes.size())->base64EncodedStringWithOptions(options)->str();
 }
 
@@ -51,13 +53,13 @@ TEST(Base64Encoding, LineLengthOptionsBreakTheSameText) {
   const std::string bytes(100, 'x');
   const std::string line = base64(bytes);
   ASSERT_EQ(line.size(), 136u);
-  EXPECT_EQ(base64(bytes, platform::NSDataBase64Encoding64CharacterLineLength),
+  EXPECT_EQ(base64(bytes, vq::platform::NSDataBase64Encoding64CharacterLineLength),
             line.substr(0, 64) + "\r\n" + line.substr(64, 64) + "\r\n" + line.substr(128));
-  EXPECT_EQ(base64(bytes, platform::NSDataBase64Encoding76CharacterLineLength |
-                              platform::NSDataBase64EncodingEndLineWithLineFeed),
+  EXPECT_EQ(base64(bytes, vq::platform::NSDataBase64Encoding76CharacterLineLength |
+                              vq::platform::NSDataBase64EncodingEndLineWithLineFeed),
             line.substr(0, 76) + "\n" + line.substr(76));
   // No break after a last line that is full.
-  EXPECT_EQ(base64(std::string(48, 'x'), platform::NSDataBase64Encoding64CharacterLineLength),
+  EXPECT_EQ(base64(std::string(48, 'x'), vq::platform::NSDataBase64Encoding64CharacterLineLength),
             base64(std::string(48, 'x')));
 }
 

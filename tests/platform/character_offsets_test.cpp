@@ -13,9 +13,11 @@
 #include "support/icu_boundaries.hpp"
 #include "support/utf8_encoding.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::unicode::characterOffsets;
+using vq::platform::unicode::characterOffsets;
 
 std::string utf8(char32_t code) {
   std::string text;

@@ -12,14 +12,16 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "Vestiquarion_macOS/platform/runtime.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 // A caller's type that happens to share its name with a platform class.
 struct NSDate {};
 
 namespace {
 
-using platform::Class;
-using platform::id;
-using platform::msgSend;
+using vq::platform::Class;
+using vq::platform::id;
+using vq::platform::msgSend;
 
 TEST(RuntimeClassPairs, NamesMustBeWellFormedText) {
   struct Case {
@@ -40,10 +42,10 @@ TEST(RuntimeClassPairs, NamesMustBeWellFormedText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Class made = platform::objc_allocateClassPair(platform::NSObject::classObject(), c.bytes);
+    Class made = vq::platform::objc_allocateClassPair(vq::platform::NSObject::classObject(), c.bytes);
     EXPECT_EQ(made != nullptr, c.accepted);
-    if (made != nullptr) platform::objc_registerClassPair(made);
-    Class found = platform::objc_lookUpOrRegisterClass(platform::NSObject::classObject(), c.bytes);
+    if (made != nullptr) vq::platform::objc_registerClassPair(made);
+    Class found = vq::platform::objc_lookUpOrRegisterClass(vq::platform::NSObject::classObject(), c.bytes);
     EXPECT_EQ(found != nullptr, c.accepted);
     if (c.accepted) {
       EXPECT_EQ(found, made) << "the registered class is found, not made again";
@@ -52,33 +54,35 @@ TEST(RuntimeClassPairs, NamesMustBeWellFormedText) {
 }
 
 TEST(RuntimeClassPairs, LookUpOrRegisterMakesOnce) {
-  Class first = platform::objc_lookUpOrRegisterClass(platform::NSObject::classObject(), "ClassPairsOnce");
+  Class first = vq::platform::objc_lookUpOrRegisterClass(vq::platform::NSObject::classObject(), "ClassPairsOnce");
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(platform::objc_getClass("ClassPairsOnce"), first);
-  EXPECT_EQ(platform::class_getSuperclass(first), platform::NSObject::classObject());
-  EXPECT_EQ(platform::objc_lookUpOrRegisterClass(platform::NSNumber::classObject(), "ClassPairsOnce"), first);
+  EXPECT_EQ(vq::platform::objc_getClass("ClassPairsOnce"), first);
+  EXPECT_EQ(vq::platform::class_getSuperclass(first), vq::platform::NSObject::classObject());
+  EXPECT_EQ(vq::platform::objc_lookUpOrRegisterClass(vq::platform::NSNumber::classObject(), "ClassPairsOnce"), first);
   // A pair that is made but not registered yet is nobody's to hand out.
-  Class pending = platform::objc_allocateClassPair(platform::NSObject::classObject(), "ClassPairsPending");
+  Class pending = vq::platform::objc_allocateClassPair(vq::platform::NSObject::classObject(), "ClassPairsPending");
   ASSERT_NE(pending, nullptr);
-  EXPECT_EQ(platform::objc_lookUpOrRegisterClass(platform::NSObject::classObject(), "ClassPairsPending"), nullptr);
-  platform::objc_registerClassPair(pending);
-  EXPECT_EQ(platform::objc_lookUpOrRegisterClass(platform::NSObject::classObject(), "ClassPairsPending"), pending);
+  EXPECT_EQ(vq::platform::objc_lookUpOrRegisterClass(vq::platform::NSObject::classObject(), "ClassPairsPending"),
+            nullptr);
+  vq::platform::objc_registerClassPair(pending);
+  EXPECT_EQ(vq::platform::objc_lookUpOrRegisterClass(vq::platform::NSObject::classObject(), "ClassPairsPending"),
+            pending);
 }
 
 TEST(RuntimeClassPairs, AllocNeverChangesASharedInstance) {
-  Class null = platform::NSNull::classObject();
-  EXPECT_EQ(msgSend<id>(null, "alloc"), platform::NSNull::null()) << "NSNull itself answers its one instance";
-  Class quiet = platform::objc_allocateClassPair(null, "ClassPairsQuietNull");
+  Class null = vq::platform::NSNull::classObject();
+  EXPECT_EQ(msgSend<id>(null, "alloc"), vq::platform::NSNull::null()) << "NSNull itself answers its one instance";
+  Class quiet = vq::platform::objc_allocateClassPair(null, "ClassPairsQuietNull");
   ASSERT_NE(quiet, nullptr);
-  platform::objc_registerClassPair(quiet);
+  vq::platform::objc_registerClassPair(quiet);
   EXPECT_EQ(msgSend<id>(quiet, "alloc"), nullptr);
-  EXPECT_EQ(platform::class_createInstance(quiet), nullptr);
-  EXPECT_EQ(platform::NSNull::null()->getClass(), null);
-  EXPECT_EQ(platform::NSNull::null()->description(), "<null>");
+  EXPECT_EQ(vq::platform::class_createInstance(quiet), nullptr);
+  EXPECT_EQ(vq::platform::NSNull::null()->getClass(), null);
+  EXPECT_EQ(vq::platform::NSNull::null()->description(), "<null>");
   // Classes whose factory makes a new object still get instances of their own class.
-  Class number = platform::objc_allocateClassPair(platform::NSNumber::classObject(), "ClassPairsNumber");
+  Class number = vq::platform::objc_allocateClassPair(vq::platform::NSNumber::classObject(), "ClassPairsNumber");
   ASSERT_NE(number, nullptr);
-  platform::objc_registerClassPair(number);
+  vq::platform::objc_registerClassPair(number);
   id instance = msgSend<id>(number, "alloc");
   ASSERT_TRUE(instance);
   EXPECT_EQ(instance->getClass(), number);
@@ -86,18 +90,18 @@ TEST(RuntimeClassPairs, AllocNeverChangesASharedInstance) {
 
 TEST(RuntimeConcurrency, SubclassesOfNSNullAllocatedWhileOthersReadIt) {
   constexpr int kThreads = 8;
-  Class null = platform::NSNull::classObject();
+  Class null = vq::platform::NSNull::classObject();
   std::atomic<int> wrongClass{0};
   std::atomic<int> instances{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       const std::string name = "ClassPairsNullConcurrency" + std::to_string(t);
-      Class mine = platform::objc_lookUpOrRegisterClass(null, name);
+      Class mine = vq::platform::objc_lookUpOrRegisterClass(null, name);
       for (int i = 0; i < 500; ++i) {
         if (msgSend<id>(mine, "alloc")) ++instances;
-        if (platform::NSNull::null()->getClass() != null) ++wrongClass;
-        if (platform::box(std::vector<std::optional<int>>{std::nullopt})->description() != "(\n    <null>\n)") {
+        if (vq::platform::NSNull::null()->getClass() != null) ++wrongClass;
+        if (vq::platform::box(std::vector<std::optional<int>>{std::nullopt})->description() != "(\n    <null>\n)") {
           ++wrongClass;
         }
       }
@@ -114,12 +118,12 @@ struct FreshType {};
 
 template <std::size_t... N>
 std::vector<id> boxEach(std::index_sequence<N...>) {
-  return {platform::box(FreshType<static_cast<int>(N)>{})...};
+  return {vq::platform::box(FreshType<static_cast<int>(N)>{})...};
 }
 
 template <std::size_t... N>
 std::vector<std::string> namesOf(std::index_sequence<N...>) {
-  return {platform::typeName<FreshType<static_cast<int>(N)>>()...};
+  return {vq::platform::typeName<FreshType<static_cast<int>(N)>>()...};
 }
 
 TEST(BoxConcurrency, NewTypesGetTheSameClassWhicheverThreadBoxesFirst) {
@@ -140,17 +144,17 @@ TEST(BoxConcurrency, NewTypesGetTheSameClassWhicheverThreadBoxesFirst) {
   for (std::size_t type = 0; type < kTypes; ++type) {
     SCOPED_TRACE(type);
     Class cls = boxed[0][type]->getClass();
-    EXPECT_NE(cls, platform::OpaqueValue::classObject());
-    EXPECT_EQ(platform::class_getSuperclass(cls), platform::OpaqueValue::classObject());
-    EXPECT_EQ(platform::class_getName(cls), names[type]);
+    EXPECT_NE(cls, vq::platform::OpaqueValue::classObject());
+    EXPECT_EQ(vq::platform::class_getSuperclass(cls), vq::platform::OpaqueValue::classObject());
+    EXPECT_EQ(vq::platform::class_getName(cls), names[type]);
     for (const auto& objects : boxed) EXPECT_EQ(objects[type]->getClass(), cls);
   }
 }
 
 TEST(Box, TypeNamedLikeAPlatformClassStaysOpaque) {
-  id boxed = platform::box(NSDate{});
-  EXPECT_EQ(platform::typeName<NSDate>(), "NSDate");
-  EXPECT_EQ(boxed->getClass(), platform::OpaqueValue::classObject()) << "not the runtime class NSDate";
+  id boxed = vq::platform::box(NSDate{});
+  EXPECT_EQ(vq::platform::typeName<NSDate>(), "NSDate");
+  EXPECT_EQ(boxed->getClass(), vq::platform::OpaqueValue::classObject()) << "not the runtime class NSDate";
   EXPECT_FALSE(boxed->respondsToSelector("timeIntervalSince1970"));
 }
 

@@ -7,26 +7,28 @@
 #include <limits>
 #include <ostream>
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::CGFloat;
-using platform::CGRect;
-using platform::CGRectInfinite;
-using platform::CGRectMake;
-using platform::CGRectNull;
+using vq::platform::CGFloat;
+using vq::platform::CGRect;
+using vq::platform::CGRectInfinite;
+using vq::platform::CGRectMake;
+using vq::platform::CGRectNull;
 
 constexpr CGFloat kInfinity = std::numeric_limits<CGFloat>::infinity();
 constexpr CGFloat kMax = std::numeric_limits<CGFloat>::max();
 
 TEST(CGRectIsNull, EitherOriginCoordinateAtPlusInfinity) {
-  EXPECT_TRUE(platform::CGRectIsNull(CGRectNull));
-  EXPECT_TRUE(platform::CGRectIsNull(CGRectMake(kInfinity, 3, 4, 5)));
-  EXPECT_TRUE(platform::CGRectIsNull(CGRectMake(3, kInfinity, 4, 5)));
-  EXPECT_FALSE(platform::CGRectIsNull(CGRectMake(0, 0, 0, 0)));
-  EXPECT_FALSE(platform::CGRectIsNull(CGRectMake(-kInfinity, 0, 1, 1)));
-  EXPECT_FALSE(platform::CGRectIsNull(CGRectInfinite));
-  EXPECT_TRUE(platform::CGRectIsInfinite(CGRectInfinite));
-  EXPECT_FALSE(platform::CGRectIsInfinite(CGRectMake(-kMax / 2, -kMax / 2, kMax, 1)));
+  EXPECT_TRUE(vq::platform::CGRectIsNull(CGRectNull));
+  EXPECT_TRUE(vq::platform::CGRectIsNull(CGRectMake(kInfinity, 3, 4, 5)));
+  EXPECT_TRUE(vq::platform::CGRectIsNull(CGRectMake(3, kInfinity, 4, 5)));
+  EXPECT_FALSE(vq::platform::CGRectIsNull(CGRectMake(0, 0, 0, 0)));
+  EXPECT_FALSE(vq::platform::CGRectIsNull(CGRectMake(-kInfinity, 0, 1, 1)));
+  EXPECT_FALSE(vq::platform::CGRectIsNull(CGRectInfinite));
+  EXPECT_TRUE(vq::platform::CGRectIsInfinite(CGRectInfinite));
+  EXPECT_FALSE(vq::platform::CGRectIsInfinite(CGRectMake(-kMax / 2, -kMax / 2, kMax, 1)));
 }
 
 TEST(CGRectGetters, MagnitudesAndCentreWhateverTheSign) {
@@ -41,19 +43,19 @@ TEST(CGRectGetters, MagnitudesAndCentreWhateverTheSign) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.rect));
-    EXPECT_EQ(platform::CGRectGetWidth(c.rect), c.width);
-    EXPECT_EQ(platform::CGRectGetHeight(c.rect), c.height);
-    EXPECT_EQ(platform::CGRectGetMidX(c.rect), c.midX);
-    EXPECT_EQ(platform::CGRectGetMidY(c.rect), c.midY);
+    EXPECT_EQ(vq::platform::CGRectGetWidth(c.rect), c.width);
+    EXPECT_EQ(vq::platform::CGRectGetHeight(c.rect), c.height);
+    EXPECT_EQ(vq::platform::CGRectGetMidX(c.rect), c.midX);
+    EXPECT_EQ(vq::platform::CGRectGetMidY(c.rect), c.midY);
   }
 }
 
 TEST(CGRectStandardize, MovesTheOriginToTheLeastCorner) {
-  EXPECT_EQ(platform::CGRectStandardize(CGRectMake(10, 20, -4, -5)), CGRectMake(6, 15, 4, 5));
-  EXPECT_EQ(platform::CGRectStandardize(CGRectMake(10, 20, 4, -5)), CGRectMake(10, 15, 4, 5));
-  EXPECT_EQ(platform::CGRectStandardize(CGRectMake(1, 2, 3, 4)), CGRectMake(1, 2, 3, 4));
-  EXPECT_EQ(platform::CGRectStandardize(CGRectNull), CGRectNull);
-  EXPECT_EQ(platform::CGRectStandardize(CGRectInfinite), CGRectInfinite);
+  EXPECT_EQ(vq::platform::CGRectStandardize(CGRectMake(10, 20, -4, -5)), CGRectMake(6, 15, 4, 5));
+  EXPECT_EQ(vq::platform::CGRectStandardize(CGRectMake(10, 20, 4, -5)), CGRectMake(10, 15, 4, 5));
+  EXPECT_EQ(vq::platform::CGRectStandardize(CGRectMake(1, 2, 3, 4)), CGRectMake(1, 2, 3, 4));
+  EXPECT_EQ(vq::platform::CGRectStandardize(CGRectNull), CGRectNull);
+  EXPECT_EQ(vq::platform::CGRectStandardize(CGRectInfinite), CGRectInfinite);
 }
 
 TEST(CGRectInset, StandardisesThenMovesEachEdge) {
@@ -77,7 +79,7 @@ TEST(CGRectInset, StandardisesThenMovesEachEdge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.rect) + " by " + testing::PrintToString(c.dx) + ", " +
                  testing::PrintToString(c.dy));
-    EXPECT_EQ(platform::CGRectInset(c.rect, c.dx, c.dy), c.expected);
+    EXPECT_EQ(vq::platform::CGRectInset(c.rect, c.dx, c.dy), c.expected);
   }
 }
 
@@ -101,7 +103,7 @@ TEST(CGRectIntegral, SmallestWholeRectangleAroundTheStandardisedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.rect));
-    EXPECT_EQ(platform::CGRectIntegral(c.rect), c.expected);
+    EXPECT_EQ(vq::platform::CGRectIntegral(c.rect), c.expected);
   }
 }
 
@@ -113,7 +115,7 @@ TEST(CGRectIntegral, WholeCoveringAndMinimalOverAGrid) {
     for (int w = -12; w <= 12; ++w) {
       const CGFloat origin = x * 0.25;
       const CGFloat size = w * 0.25;
-      const CGRect result = platform::CGRectIntegral(CGRectMake(origin, -origin, size, -size));
+      const CGRect result = vq::platform::CGRectIntegral(CGRectMake(origin, -origin, size, -size));
       SCOPED_TRACE(testing::PrintToString(CGRectMake(origin, -origin, size, -size)));
       const CGFloat low = std::fmin(origin, origin + size);
       const CGFloat high = std::fmax(origin, origin + size);
@@ -136,15 +138,20 @@ TEST(CGRectIntegral, WholeCoveringAndMinimalOverAGrid) {
 TEST(CGRectFunctions, StayExportedFromTheSharedLibrary) {
   void* library = dlopen("libVestiquarion_macOS.so.1", RTLD_LAZY | RTLD_NOLOAD);
   ASSERT_NE(library, nullptr) << "the test runs against the shared library";
-  for (const char* name : {"_ZN8platform12CGRectIsNullENS_6CGRectE", "_ZN8platform16CGRectIsInfiniteENS_6CGRectE",
-                           "_ZN8platform17CGRectStandardizeENS_6CGRectE", "_ZN8platform14CGRectGetWidthENS_6CGRectE",
-                           "_ZN8platform15CGRectGetHeightENS_6CGRectE", "_ZN8platform13CGRectGetMidXENS_6CGRectE",
-                           "_ZN8platform13CGRectGetMidYENS_6CGRectE", "_ZN8platform11CGRectInsetENS_6CGRectEdd",
-                           "_ZN8platform14CGRectIntegralENS_6CGRectE"}) {
+  for (const char* name : {"_ZN18Vestiquarion_macOS8platform12CGRectIsNullENS0_6CGRectE",
+                           "_ZN18Vestiquarion_macOS8platform16CGRectIsInfiniteENS0_6CGRectE",
+                           "_ZN18Vestiquarion_macOS8platform17CGRectStandardizeENS0_6CGRectE",
+                           "_ZN18Vestiquarion_macOS8platform14CGRectGetWidthENS0_6CGRectE",
+                           "_ZN18Vestiquarion_macOS8platform15CGRectGetHeightENS0_6CGRectE",
+                           "_ZN18Vestiquarion_macOS8platform13CGRectGetMidXENS0_6CGRectE",
+                           "_ZN18Vestiquarion_macOS8platform13CGRectGetMidYENS0_6CGRectE",
+                           "_ZN18Vestiquarion_macOS8platform11CGRectInsetENS0_6CGRectEdd",
+                           "_ZN18Vestiquarion_macOS8platform14CGRectIntegralENS0_6CGRectE"}) {
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   }
   using Getter = CGFloat (*)(CGRect);
-  const auto width = reinterpret_cast<Getter>(dlsym(library, "_ZN8platform14CGRectGetWidthENS_6CGRectE"));
+  const auto width =
+      reinterpret_cast<Getter>(dlsym(library, "_ZN18Vestiquarion_macOS8platform14CGRectGetWidthENS0_6CGRectE"));
   ASSERT_NE(width, nullptr);
   EXPECT_EQ(width(CGRectMake(0, 0, -3, 4)), 3);
   dlclose(library);

@@ -16,17 +16,19 @@
 #include "Vestiquarion_macOS/platform/runtime.hpp"
 #include "support/date_settings.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSDate;
-using platform::NSDateFormatter;
-using platform::Ref;
+using vq::platform::NSDate;
+using vq::platform::NSDateFormatter;
+using vq::platform::Ref;
 
 // 2017-05-09 14:30:15.250 UTC, a Tuesday.
 constexpr double kMay9 = 1494340215.25;
 
 Ref<NSDateFormatter> formatterWith(std::string_view pattern) {
-  auto formatter = platform::make<NSDateFormatter>();
+  auto formatter = vq::platform::make<NSDateFormatter>();
   formatter->setDateFormat(pattern);
   return formatter;
 }
@@ -440,56 +442,56 @@ TEST(NSDateFormatterSettings, FormatterKeepsWhatWasCurrentWhenMade) {
   auto madeInUtc = formatterWith("HH:mm");
   const auto may9 = NSDate::dateWithTimeIntervalSince1970(kMay9);
   EXPECT_EQ(madeInUtc->stringFromDate(may9)->view(), "14:30");
-  platform::setCurrentTimeZone("Asia/Tokyo");
-  platform::setCurrentLocale("fr_FR");
+  vq::platform::setCurrentTimeZone("Asia/Tokyo");
+  vq::platform::setCurrentLocale("fr_FR");
   // The same pattern on the same thread: a formatter made now sees the change, the old one does not.
   EXPECT_EQ(formatted("HH:mm EEEE", kMay9), "23:30 mardi");
   EXPECT_EQ(madeInUtc->stringFromDate(may9)->view(), "14:30");
-  platform::setCurrentTimeZone("UTC");
+  vq::platform::setCurrentTimeZone("UTC");
   EXPECT_EQ(formatted("HH:mm EEEE", kMay9), "14:30 mardi");
 }
 
 TEST(NSDateFormatterSettings, IdentifiersAndWhatTheyAccept) {
   ScopedDateSettings settings("en_US", "UTC");
-  EXPECT_EQ(platform::currentLocaleIdentifier(), "en_US");
-  EXPECT_EQ(platform::currentTimeZoneIdentifier(), "UTC");
-  platform::setCurrentLocale("de-DE");
-  EXPECT_EQ(platform::currentLocaleIdentifier(), "de_DE");
-  platform::setCurrentLocale("fr_FR.UTF-8");
-  EXPECT_EQ(platform::currentLocaleIdentifier(), "fr_FR");
-  platform::setCurrentLocale("C.UTF-8");
-  EXPECT_EQ(platform::currentLocaleIdentifier(), "en_US_POSIX");
+  EXPECT_EQ(vq::platform::currentLocaleIdentifier(), "en_US");
+  EXPECT_EQ(vq::platform::currentTimeZoneIdentifier(), "UTC");
+  vq::platform::setCurrentLocale("de-DE");
+  EXPECT_EQ(vq::platform::currentLocaleIdentifier(), "de_DE");
+  vq::platform::setCurrentLocale("fr_FR.UTF-8");
+  EXPECT_EQ(vq::platform::currentLocaleIdentifier(), "fr_FR");
+  vq::platform::setCurrentLocale("C.UTF-8");
+  EXPECT_EQ(vq::platform::currentLocaleIdentifier(), "en_US_POSIX");
   const std::string tooLong(300, 'a');
   for (std::string_view nameless :
        {std::string_view("de\0DE", 5), std::string_view("\xFF"), std::string_view("@"), std::string_view("_"),
         std::string_view("-"), std::string_view("!!"), std::string_view("en_US!!"), std::string_view("e"),
         std::string_view("languagename"), std::string_view(tooLong)}) {
-    platform::setCurrentLocale(nameless);
-    EXPECT_EQ(platform::currentLocaleIdentifier(), "en_US_POSIX") << nameless;
+    vq::platform::setCurrentLocale(nameless);
+    EXPECT_EQ(vq::platform::currentLocaleIdentifier(), "en_US_POSIX") << nameless;
   }
   for (const char* name : {"sr_Latn_RS", "es_419", "de_DE@euro", "ja_JP@calendar=japanese", "th-TH-u-ca-buddhist"}) {
-    platform::setCurrentLocale(name);
-    EXPECT_NE(platform::currentLocaleIdentifier(), "en_US_POSIX") << name;
+    vq::platform::setCurrentLocale(name);
+    EXPECT_NE(vq::platform::currentLocaleIdentifier(), "en_US_POSIX") << name;
   }
 
-  platform::setCurrentTimeZone("GMT+8");
-  EXPECT_EQ(platform::currentTimeZoneIdentifier(), "GMT+08:00");
+  vq::platform::setCurrentTimeZone("GMT+8");
+  EXPECT_EQ(vq::platform::currentTimeZoneIdentifier(), "GMT+08:00");
   for (std::string_view unknown : {"Mars/Olympus_Mons", "+08:00", "\xFF"}) {
-    platform::setCurrentTimeZone(unknown);
-    EXPECT_EQ(platform::currentTimeZoneIdentifier(), "GMT+08:00") << unknown;
+    vq::platform::setCurrentTimeZone(unknown);
+    EXPECT_EQ(vq::platform::currentTimeZoneIdentifier(), "GMT+08:00") << unknown;
   }
   EXPECT_EQ(formatted("ZZZZZ", kMay9), "+08:00");
 }
 
 TEST(NSDateFormatterRuntime, AnswersItsSelectors) {
   ScopedDateSettings settings("en_US", "UTC");
-  using platform::msgSend;
-  using platform::NSString;
-  platform::Class cls = platform::objc_getClass("NSDateFormatter");
+  using vq::platform::msgSend;
+  using vq::platform::NSString;
+  vq::platform::Class cls = vq::platform::objc_getClass("NSDateFormatter");
   ASSERT_EQ(cls, NSDateFormatter::classObject());
-  EXPECT_EQ(platform::class_getSuperclass(cls), platform::NSObject::classObject());
-  platform::id formatter = msgSend<platform::id>(msgSend<platform::id>(cls, "alloc"), "init");
-  ASSERT_TRUE(platform::ref_cast<NSDateFormatter>(formatter));
+  EXPECT_EQ(vq::platform::class_getSuperclass(cls), vq::platform::NSObject::classObject());
+  vq::platform::id formatter = msgSend<vq::platform::id>(msgSend<vq::platform::id>(cls, "alloc"), "init");
+  ASSERT_TRUE(vq::platform::ref_cast<NSDateFormatter>(formatter));
   msgSend(formatter, "setDateFormat:", NSString::stringWithUTF8String("yyyy-MM-dd"));
   EXPECT_EQ(msgSend<Ref<NSString>>(formatter, "dateFormat")->view(), "yyyy-MM-dd");
   EXPECT_EQ(msgSend<Ref<NSString>>(formatter, "stringFromDate:", NSDate::dateWithTimeIntervalSince1970(kMay9))->view(),
@@ -498,10 +500,11 @@ TEST(NSDateFormatterRuntime, AnswersItsSelectors) {
   ASSERT_TRUE(date);
   EXPECT_EQ(date->timeIntervalSince1970(), 1494288000);
   EXPECT_FALSE(msgSend<Ref<NSDate>>(formatter, "dateFromString:", Ref<NSString>()));
-  EXPECT_EQ(platform::method_getTypeEncoding(
-                platform::class_getInstanceMethod(cls, platform::sel_registerName("stringFromDate:"))),
+  EXPECT_EQ(vq::platform::method_getTypeEncoding(
+                vq::platform::class_getInstanceMethod(cls, vq::platform::sel_registerName("stringFromDate:"))),
             "@24@0:8@16");
-  EXPECT_EQ(platform::property_getAttributes(platform::class_getProperty(cls, "dateFormat")), "T@\"NSString\",C,N");
+  EXPECT_EQ(vq::platform::property_getAttributes(vq::platform::class_getProperty(cls, "dateFormat")),
+            "T@\"NSString\",C,N");
 }
 
 // Formatters made per call on many threads while the current zone keeps changing: each text is the
@@ -510,7 +513,7 @@ TEST(DateFormatterConcurrency, PerCallFormattersWhileTheZoneChanges) {
   ScopedDateSettings settings("en_US", "UTC");
   std::atomic<bool> done{false};
   std::thread changer([&done] {
-    for (int i = 0; !done.load(); ++i) platform::setCurrentTimeZone(i % 2 ? "UTC" : "GMT+08:00");
+    for (int i = 0; !done.load(); ++i) vq::platform::setCurrentTimeZone(i % 2 ? "UTC" : "GMT+08:00");
   });
   std::atomic<int> wrong{0};
   std::vector<std::thread> workers;

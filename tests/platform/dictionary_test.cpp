@@ -13,14 +13,16 @@
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::id;
-using platform::NSDictionary;
-using platform::NSMutableDictionary;
-using platform::NSNumber;
-using platform::NSString;
-using platform::Ref;
+using vq::platform::id;
+using vq::platform::NSDictionary;
+using vq::platform::NSMutableDictionary;
+using vq::platform::NSNumber;
+using vq::platform::NSString;
+using vq::platform::Ref;
 
 id textKey(std::size_t i) { return NSString::stringWithUTF8String("key" + std::to_string(i)); }
 
@@ -38,8 +40,8 @@ void expectSame(const NSDictionary& dictionary, Reference& reference) {
   std::size_t i = 0;
   for (const auto& [key, object] : dictionary) {
     ASSERT_LT(i, reference.entries.size());
-    EXPECT_EQ(platform::ref_cast<NSString>(key)->str(), "key" + std::to_string(reference.entries[i].first));
-    EXPECT_EQ(platform::ref_cast<NSNumber>(object)->intValue(), reference.entries[i].second);
+    EXPECT_EQ(vq::platform::ref_cast<NSString>(key)->str(), "key" + std::to_string(reference.entries[i].first));
+    EXPECT_EQ(vq::platform::ref_cast<NSNumber>(object)->intValue(), reference.entries[i].second);
     ++i;
   }
 }
@@ -77,7 +79,7 @@ TEST(NSMutableDictionary, RandomSetsAndRemovalsAgreeWithAReference) {
             EXPECT_FALSE(object);
           } else {
             ASSERT_TRUE(object);
-            EXPECT_EQ(platform::ref_cast<NSNumber>(object)->intValue(), found->second);
+            EXPECT_EQ(vq::platform::ref_cast<NSNumber>(object)->intValue(), found->second);
           }
         }
       }
@@ -95,8 +97,8 @@ TEST(NSDictionary, LookUpByText) {
   std::vector<NSDictionary::Entry> entries;
   for (std::size_t i = 0; i < 100; ++i) entries.emplace_back(textKey(i), NSNumber::numberWithInt(static_cast<int>(i)));
   entries.emplace_back(NSNumber::numberWithInt(7), NSNumber::numberWithInt(-7));
-  const auto dictionary = platform::make<NSDictionary>(std::move(entries));
-  EXPECT_EQ(platform::ref_cast<NSNumber>(dictionary->objectForTextKey("key42"))->intValue(), 42);
+  const auto dictionary = vq::platform::make<NSDictionary>(std::move(entries));
+  EXPECT_EQ(vq::platform::ref_cast<NSNumber>(dictionary->objectForTextKey("key42"))->intValue(), 42);
   EXPECT_FALSE(dictionary->objectForTextKey("key100"));
   EXPECT_FALSE(dictionary->objectForTextKey("7"));
   EXPECT_FALSE(dictionary->objectForTextKey(""));
@@ -143,7 +145,7 @@ TEST(NSDictionary, HashesAreMixedBeforeTheyPickASlot) {
     SCOPED_TRACE(shift);
     std::unordered_set<std::size_t> slots;
     for (std::size_t i = 0; i < kKeys; ++i) {
-      slots.insert(platform::ObjectHash{}(NSNumber::numberWithLongLong(static_cast<long long>(i << shift))) &
+      slots.insert(vq::platform::ObjectHash{}(NSNumber::numberWithLongLong(static_cast<long long>(i << shift))) &
                    (kSlots - 1));
     }
     // Random placement fills about 1 - e^(-40000/131072) of the slots touched: ~35,000 distinct.
@@ -153,7 +155,7 @@ TEST(NSDictionary, HashesAreMixedBeforeTheyPickASlot) {
   for (std::size_t i = 0; i < kKeys; ++i) {
     entries.emplace_back(NSNumber::numberWithLongLong(static_cast<long long>(i << 20)), NSNumber::numberWithInt(1));
   }
-  EXPECT_EQ(platform::make<NSDictionary>(std::move(entries))->count(), kKeys);
+  EXPECT_EQ(vq::platform::make<NSDictionary>(std::move(entries))->count(), kKeys);
 }
 
 // Holes left by removals are closed by whichever reader first walks the entries; look-ups on

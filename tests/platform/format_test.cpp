@@ -11,10 +11,12 @@
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "support/decimal_comma_locale.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::FormatArgument;
-using platform::formatPrintf;
+using vq::platform::FormatArgument;
+using vq::platform::formatPrintf;
 
 std::optional<std::string> format(std::string_view pattern, std::vector<FormatArgument> arguments = {}) {
   return formatPrintf(pattern, arguments);
@@ -144,8 +146,8 @@ TEST(FormatPrintf, PrecisionZerosAndAlternateForms) {
 }
 
 TEST(FormatPrintf, ThroughNSString) {
-  EXPECT_EQ(platform::NSString::stringWithFormat("%s=%03d", "n", 7)->view(), "n=007");
-  EXPECT_FALSE(platform::NSString::stringWithFormat("%d"));
+  EXPECT_EQ(vq::platform::NSString::stringWithFormat("%s=%03d", "n", 7)->view(), "n=007");
+  EXPECT_FALSE(vq::platform::NSString::stringWithFormat("%d"));
 }
 
 using FormatPrintfUnderDecimalComma = DecimalCommaLocale;

@@ -19,12 +19,14 @@
 #include "support/decimal_comma_locale.hpp"
 #include "support/hostile_values.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::id;
-using platform::NSNumber;
-using platform::Ref;
+using vq::platform::box;
+using vq::platform::id;
+using vq::platform::NSNumber;
+using vq::platform::Ref;
 
 TEST(NSNumber, DescriptionsByKind) {
   const struct {
@@ -75,38 +77,42 @@ TEST(NSNumber, ConversionsSaturate) {
 }
 
 TEST(NSString, KeepsWellFormedUtf8) {
-  auto text = platform::NSString::stringWithUTF8String("a\xFF" "b");
+  auto text = vq::platform::NSString::stringWithUTF8String(
+      "a\xFF"
+      "b");
   EXPECT_EQ(text->view(), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(text->length(), 3u);
-  EXPECT_FALSE(platform::NSString::stringWithUTF8String(static_cast<const char*>(nullptr)));
-  EXPECT_TRUE(text->isEqual(platform::NSString::stringWithUTF8String("a\xEF\xBF\xBD" "b").get()));
+  EXPECT_FALSE(vq::platform::NSString::stringWithUTF8String(static_cast<const char*>(nullptr)));
+  EXPECT_TRUE(text->isEqual(vq::platform::NSString::stringWithUTF8String("a\xEF\xBF\xBD"
+                                                                         "b")
+                                .get()));
 }
 
 TEST(NSDate, Description) {
-  EXPECT_EQ(platform::NSDate::dateWithTimeIntervalSince1970(978307200)->description(), "2001-01-01 00:00:00 +0000");
-  EXPECT_EQ(platform::NSDate::dateWithTimeIntervalSince1970(-0.5)->description(), "1969-12-31 23:59:59 +0000");
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(978307200)->description(), "2001-01-01 00:00:00 +0000");
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(-0.5)->description(), "1969-12-31 23:59:59 +0000");
 }
 
 TEST(Collections, NilBecomesNSNullAndOrderIsKept) {
-  auto array = platform::NSArray::arrayWithObjects({box(1), id(), box("x")});
+  auto array = vq::platform::NSArray::arrayWithObjects({box(1), id(), box("x")});
   ASSERT_EQ(array->count(), 3u);
-  EXPECT_EQ(array->objectAtIndex(1), platform::NSNull::null());
+  EXPECT_EQ(array->objectAtIndex(1), vq::platform::NSNull::null());
   EXPECT_EQ(array->objectAtIndex(3), nullptr);
 
-  auto dictionary = platform::NSDictionary::dictionaryWithEntries(
+  auto dictionary = vq::platform::NSDictionary::dictionaryWithEntries(
       {{box("b"), box(1)}, {box("a"), box(2)}, {box("b"), box(3)}, {id(), box(4)}, {box("n"), id()}});
   ASSERT_EQ(dictionary->count(), 3u);
   EXPECT_EQ(dictionary->entries()[0].first->description(), "b");
   EXPECT_EQ(dictionary->objectForKey(box("b"))->description(), "3") << "the last value wins";
-  EXPECT_EQ(dictionary->objectForKey(box("n")), platform::NSNull::null());
+  EXPECT_EQ(dictionary->objectForKey(box("n")), vq::platform::NSNull::null());
   EXPECT_EQ(dictionary->objectForKey(box(1.0)), nullptr);
   // Numeric keys compare by value across kinds.
-  auto numbers = platform::NSDictionary::dictionaryWithEntries({{box(1), box("one")}});
+  auto numbers = vq::platform::NSDictionary::dictionaryWithEntries({{box(1), box("one")}});
   EXPECT_EQ(numbers->objectForKey(box(1.0))->description(), "one");
 }
 
 TEST(Collections, MutableDictionary) {
-  auto dictionary = platform::NSMutableDictionary::dictionary();
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
   dictionary->setObjectForKey(box(1), box("a"));
   dictionary->setObjectForKey(box(2), box("b"));
   dictionary->setObjectForKey(box(3), box("c"));
@@ -123,13 +129,13 @@ TEST(Collections, MutableDictionary) {
 TEST(Collections, DescriptionsAsThePlatformPrintsThem) {
   auto array = box(std::vector<int>{1, 2});
   EXPECT_EQ(array->description(), "(\n    1,\n    2\n)");
-  EXPECT_EQ(platform::NSArray::array()->description(), "(\n)");
-  auto nested = platform::NSDictionary::dictionaryWithEntries({{box("key"), array}, {box("a b"), box("x\"y")}});
+  EXPECT_EQ(vq::platform::NSArray::array()->description(), "(\n)");
+  auto nested = vq::platform::NSDictionary::dictionaryWithEntries({{box("key"), array}, {box("a b"), box("x\"y")}});
   EXPECT_EQ(nested->description(), "{\n    key = (\n        1,\n        2\n    );\n    \"a b\" = \"x\\\"y\";\n}");
 }
 
 TEST(Collections, ASelfContainingDictionaryStillPrints) {
-  auto dictionary = platform::NSMutableDictionary::dictionary();
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
   dictionary->setObjectForKey(dictionary, box("self"));
   EXPECT_NE(dictionary->description().find("..."), std::string::npos);
   dictionary->removeAllObjects();  // breaks the cycle so that the dictionary can be released
@@ -137,11 +143,11 @@ TEST(Collections, ASelfContainingDictionaryStillPrints) {
 
 TEST(Collections, DescriptionsEndAndStayBounded) {
   // A dictionary that holds itself twice prints each repeat as "...".
-  auto twice = platform::NSMutableDictionary::dictionary();
+  auto twice = vq::platform::NSMutableDictionary::dictionary();
   twice->setObjectForKey(twice, box("a"));
   twice->setObjectForKey(twice, box("b"));
-  auto inArray = platform::NSArray::arrayWithObjects({twice, twice});
-  auto inSet = platform::NSSet::setWithArray({twice});
+  auto inArray = vq::platform::NSArray::arrayWithObjects({twice, twice});
+  auto inSet = vq::platform::NSSet::setWithArray({twice});
 
   const std::string identity = "<NSArray: 0x";
   const struct {
@@ -161,8 +167,8 @@ TEST(Collections, DescriptionsEndAndStayBounded) {
       // ...and beyond the bound the collection prints as an object, with nothing partial.
       {"shared, depth 22", sharedTree(22), identity, true},
       {"shared, depth 64", sharedTree(64), identity, true},
-      {"unprintable leaf", platform::NSArray::arrayWithObjects({box(1), platform::make<Unprintable>()}), identity,
-       true},
+      {"unprintable leaf", vq::platform::NSArray::arrayWithObjects({box(1), vq::platform::make<Unprintable>()}),
+       identity, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,9 +184,9 @@ TEST(Collections, DescriptionsEndAndStayBounded) {
 }
 
 // A dictionary holding itself under each key, and the given extra entries.
-Ref<platform::NSMutableDictionary> selfHolding(std::initializer_list<const char*> keys,
-                                               std::vector<platform::NSDictionary::Entry> extra = {}) {
-  auto dictionary = platform::NSMutableDictionary::dictionary();
+Ref<vq::platform::NSMutableDictionary> selfHolding(std::initializer_list<const char*> keys,
+                                                   std::vector<vq::platform::NSDictionary::Entry> extra = {}) {
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
   for (const char* key : keys) dictionary->setObjectForKey(dictionary, box(key));
   for (auto& [key, value] : extra) dictionary->setObjectForKey(value, key);
   return dictionary;
@@ -189,7 +195,7 @@ Ref<platform::NSMutableDictionary> selfHolding(std::initializer_list<const char*
 // An array chain `depth` deep around the leaf.
 id chain(int depth, id leaf) {
   id node = std::move(leaf);
-  for (int k = 0; k < depth; ++k) node = platform::NSArray::arrayWithObjects({node});
+  for (int k = 0; k < depth; ++k) node = vq::platform::NSArray::arrayWithObjects({node});
   return node;
 }
 
@@ -203,14 +209,14 @@ TEST(Collections, EqualityEndsOnEveryInput) {
   auto withOne = selfHolding({"a"}, {{box("n"), box(1)}});
   auto withTwo = selfHolding({"a"}, {{box("n"), box(2)}});
   // {a: {a: <itself>}}: unrolled once, no finite path tells it from `once`.
-  auto outer = platform::NSMutableDictionary::dictionary();
-  auto inner = platform::NSMutableDictionary::dictionary();
+  auto outer = vq::platform::NSMutableDictionary::dictionary();
+  auto inner = vq::platform::NSMutableDictionary::dictionary();
   inner->setObjectForKey(outer, box("a"));
   outer->setObjectForKey(inner, box("a"));
   // Self-holding dictionaries as keys, looked up through one another.
-  auto keyedByOnce = platform::NSDictionary::dictionaryWithEntries({{box("x"), box(0)}, {once, box(1)}});
-  auto keyedByOnceToo = platform::NSDictionary::dictionaryWithEntries({{onceToo, box(1)}, {box("x"), box(0)}});
-  auto keyedByWithTwo = platform::NSDictionary::dictionaryWithEntries({{withTwo, box(1)}, {box("x"), box(0)}});
+  auto keyedByOnce = vq::platform::NSDictionary::dictionaryWithEntries({{box("x"), box(0)}, {once, box(1)}});
+  auto keyedByOnceToo = vq::platform::NSDictionary::dictionaryWithEntries({{onceToo, box(1)}, {box("x"), box(0)}});
+  auto keyedByWithTwo = vq::platform::NSDictionary::dictionaryWithEntries({{withTwo, box(1)}, {box("x"), box(0)}});
   const id deepest = chain(1'000'000, box(1));
 
   const struct {
@@ -227,8 +233,8 @@ TEST(Collections, EqualityEndsOnEveryInput) {
       {"keyed by self-holding dictionaries", keyedByOnce, keyedByOnceToo, true},
       {"keyed by different ones", keyedByOnce, keyedByWithTwo, false},
       {"shared sub-trees, 64 levels", sharedTree(64), sharedTree(64), true},
-      {"shared sub-trees, other leaf", sharedTree(64), platform::NSArray::arrayWithObjects({sharedTree(63), box(1)}),
-       false},
+      {"shared sub-trees, other leaf", sharedTree(64),
+       vq::platform::NSArray::arrayWithObjects({sharedTree(63), box(1)}), false},
       {"chains 1000 deep", chain(1000, box(1)), chain(1000, box(1)), true},
       {"chains 1000 deep, other leaf", chain(1000, box(1)), chain(1000, box(2)), false},
       {"chains 1000000 deep: identity below 1024 levels", deepest, chain(1'000'000, box(1)), false},
@@ -245,7 +251,7 @@ TEST(Collections, EqualityEndsOnEveryInput) {
   }
 
   // As keys of one dictionary: equal self-holding dictionaries are one key.
-  auto keyed = platform::NSMutableDictionary::dictionary();
+  auto keyed = vq::platform::NSMutableDictionary::dictionary();
   keyed->setObjectForKey(box(1), once);
   keyed->setObjectForKey(box(2), onceToo);
   keyed->setObjectForKey(box(3), withOne);
@@ -260,13 +266,13 @@ TEST(Collections, EqualityEndsOnEveryInput) {
 // A collection printed through a leaf that prints collections (an attributed string prints its
 // attributes) is still a cycle when it comes round again.
 TEST(Collections, CyclesThroughAttributedTextEnd) {
-  auto attributes = platform::NSMutableDictionary::dictionary();
+  auto attributes = vq::platform::NSMutableDictionary::dictionary();
   attributes->setObjectForKey(attributes, box("self"));
-  auto text = platform::make<platform::NSAttributedString>("ab", attributes);
-  auto holder = platform::NSMutableDictionary::dictionary();
+  auto text = vq::platform::make<vq::platform::NSAttributedString>("ab", attributes);
+  auto holder = vq::platform::NSMutableDictionary::dictionary();
   holder->setObjectForKey(text, box("text"));
   attributes->setObjectForKey(holder, box("holder"));
-  auto outer = platform::make<platform::NSAttributedString>("cd", holder);
+  auto outer = vq::platform::make<vq::platform::NSAttributedString>("cd", holder);
   holder->setObjectForKey(outer, box("outer"));
   const std::string description = holder->description();
   EXPECT_NE(description.find("..."), std::string::npos);
@@ -299,7 +305,7 @@ TEST(Box, LiftsEachKind) {
   EXPECT_EQ(box(std::optional<int>()), nullptr);
   EXPECT_EQ(box(std::optional<int>(4))->description(), "4");
   auto withAbsent = box(std::vector<std::optional<int>>{1, std::nullopt});
-  EXPECT_EQ(withAbsent->objectAtIndex(1), platform::NSNull::null());
+  EXPECT_EQ(withAbsent->objectAtIndex(1), vq::platform::NSNull::null());
   auto ref = box(1);
   EXPECT_EQ(box(ref), ref);
 }
@@ -307,19 +313,19 @@ TEST(Box, LiftsEachKind) {
 TEST(Box, OtherValuesBecomeOpaqueObjectsNamedByType) {
   id plain = box(Plain{});
   EXPECT_EQ(plain->description(), "(anonymous namespace).Plain");
-  EXPECT_EQ(platform::class_getName(plain->getClass()), "(anonymous namespace).Plain");
-  EXPECT_EQ(platform::class_getSuperclass(plain->getClass()), platform::OpaqueValue::classObject());
+  EXPECT_EQ(vq::platform::class_getName(plain->getClass()), "(anonymous namespace).Plain");
+  EXPECT_EQ(vq::platform::class_getSuperclass(plain->getClass()), vq::platform::OpaqueValue::classObject());
   EXPECT_EQ(box(Printable{3})->description(), "Printable(3)");
   EXPECT_EQ(box(Plain{})->getClass(), plain->getClass()) << "one runtime class per type";
 }
 
 TEST(NSValue, RangeDescription) {
-  EXPECT_EQ(platform::NSValue::valueWithRange(platform::NSMakeRange(1, 3))->description(), "NSRange: {1, 3}");
-  EXPECT_EQ(platform::NSStringFromRange({-1, INT64_MAX}), "{-1, 9223372036854775807}");
+  EXPECT_EQ(vq::platform::NSValue::valueWithRange(vq::platform::NSMakeRange(1, 3))->description(), "NSRange: {1, 3}");
+  EXPECT_EQ(vq::platform::NSStringFromRange({-1, INT64_MAX}), "{-1, 9223372036854775807}");
 }
 
 TEST(NSError, DefaultsAndDescription) {
-  auto error = platform::NSError::errorWithDomain("Some.Domain", 7);
+  auto error = vq::platform::NSError::errorWithDomain("Some.Domain", 7);
   EXPECT_EQ(error->userInfo()->count(), 0u);
   EXPECT_EQ(error->underlyingError(), nullptr);
   EXPECT_EQ(error->localizedDescription(), "The operation couldn\u2019t be completed. (Some.Domain error 7.)");
@@ -327,15 +333,15 @@ TEST(NSError, DefaultsAndDescription) {
 }
 
 TEST(Unicode, CanonicalComparison) {
-  using platform::unicode::canonicalCompare;
-  using platform::unicode::canonicalForm;
+  using vq::platform::unicode::canonicalCompare;
+  using vq::platform::unicode::canonicalForm;
   EXPECT_EQ(canonicalForm("e\xCC\x81"), "\xC3\xA9");
   EXPECT_EQ(canonicalCompare("e\xCC\x81", "\xC3\xA9"), 0);
   EXPECT_LT(canonicalCompare("B", "a"), 0) << "code point order, not a locale's";
   EXPECT_LT(canonicalCompare("z", "\xC3\xA9"), 0);
   EXPECT_GT(canonicalCompare("abc", "ab"), 0);
-  EXPECT_TRUE(platform::unicode::isASCII("plain text, 0123456789"));
-  EXPECT_FALSE(platform::unicode::isASCII("12345678\xC3\xA9"));
+  EXPECT_TRUE(vq::platform::unicode::isASCII("plain text, 0123456789"));
+  EXPECT_FALSE(vq::platform::unicode::isASCII("12345678\xC3\xA9"));
 }
 
 using DescriptionsUnderDecimalComma = DecimalCommaLocale;

@@ -9,18 +9,20 @@
 #include <string>
 #include <vector>
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::id;
-using platform::NSData;
-using platform::NSError;
-using platform::NSJSONSerialization;
-using platform::Ref;
+using vq::platform::id;
+using vq::platform::NSData;
+using vq::platform::NSError;
+using vq::platform::NSJSONSerialization;
+using vq::platform::Ref;
 
 Ref<NSData> contentsOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return platform::make<NSData>(std::move(bytes));
+  return vq::platform::make<NSData>(std::move(bytes));
 }
 
 // The public JSONTestSuite: every y_ file is read, every n_ file refused with an error, and every
@@ -38,7 +40,7 @@ TEST(NSJSONSerializationConformance, JSONTestSuite) {
     SCOPED_TRACE(name);
     Ref<NSError> error;
     const id tree =
-        NSJSONSerialization::JSONObjectWithData(contentsOf(file), platform::NSJSONReadingFragmentsAllowed, &error);
+        NSJSONSerialization::JSONObjectWithData(contentsOf(file), vq::platform::NSJSONReadingFragmentsAllowed, &error);
     EXPECT_EQ(!tree, bool(error));
     if (name.starts_with("y_")) {
       EXPECT_TRUE(tree) << error->description();
@@ -46,9 +48,10 @@ TEST(NSJSONSerializationConformance, JSONTestSuite) {
       EXPECT_FALSE(tree);
     }
     if (!tree) continue;
-    const auto text = NSJSONSerialization::dataWithJSONObject(tree, platform::NSJSONWritingFragmentsAllowed, &error);
+    const auto text =
+        NSJSONSerialization::dataWithJSONObject(tree, vq::platform::NSJSONWritingFragmentsAllowed, &error);
     ASSERT_TRUE(text) << error->description();
-    const id again = NSJSONSerialization::JSONObjectWithData(text, platform::NSJSONReadingFragmentsAllowed);
+    const id again = NSJSONSerialization::JSONObjectWithData(text, vq::platform::NSJSONReadingFragmentsAllowed);
     ASSERT_TRUE(again);
     EXPECT_TRUE(tree->isEqual(again.get()));
   }

@@ -10,23 +10,25 @@
 
 #include "support/json_trees.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 // Dictionaries as the JSON reader builds them: placed with their entries and index beside them
 // when small, on their own when large, mutable with the option, by either of the reader's paths.
 
 namespace {
 
-using platform::id;
-using platform::NSArray;
-using platform::NSData;
-using platform::NSDictionary;
-using platform::NSJSONReadingMutableContainers;
-using platform::NSJSONReadingOptions;
-using platform::NSJSONSerialization;
-using platform::NSMutableDictionary;
-using platform::NSNumber;
-using platform::NSString;
-using platform::Ref;
-using platform::ref_cast;
+using vq::platform::id;
+using vq::platform::NSArray;
+using vq::platform::NSData;
+using vq::platform::NSDictionary;
+using vq::platform::NSJSONReadingMutableContainers;
+using vq::platform::NSJSONReadingOptions;
+using vq::platform::NSJSONSerialization;
+using vq::platform::NSMutableDictionary;
+using vq::platform::NSNumber;
+using vq::platform::NSString;
+using vq::platform::Ref;
+using vq::platform::ref_cast;
 
 Ref<NSDictionary> readObject(const std::string& text, NSJSONReadingOptions options, bool stepwise) {
   // An integer beyond 64 bits anywhere sends the whole text the stepwise way.
@@ -60,8 +62,8 @@ TEST(DictionaryFromJSON, LookupsOrderAndDuplicates) {
     expected[longKey] = -3;
 
     std::vector<NSDictionary::Entry> built;
-    for (const std::string& key : keys) built.emplace_back(platform::box(key), platform::box(expected[key]));
-    const auto reference = platform::make<NSDictionary>(std::move(built));
+    for (const std::string& key : keys) built.emplace_back(vq::platform::box(key), vq::platform::box(expected[key]));
+    const auto reference = vq::platform::make<NSDictionary>(std::move(built));
 
     for (const NSJSONReadingOptions options : {NSJSONReadingOptions{0}, NSJSONReadingMutableContainers}) {
       for (const bool stepwise : {false, true}) {
@@ -84,7 +86,7 @@ TEST(DictionaryFromJSON, LookupsOrderAndDuplicates) {
         }
         EXPECT_FALSE(dictionary->objectForTextKey("k" + std::to_string(size)));
         EXPECT_FALSE(dictionary->objectForTextKey(longKey + "L"));
-        EXPECT_FALSE(dictionary->objectForKey(platform::box(0)));
+        EXPECT_FALSE(dictionary->objectForKey(vq::platform::box(0)));
         EXPECT_TRUE(dictionary->isEqual(reference.get()));
         EXPECT_TRUE(reference->isEqual(dictionary.get()));
         EXPECT_EQ(dictionary->description(), reference->description());
@@ -178,10 +180,10 @@ TEST(DictionaryFromJSON, MutableContainersStillChange) {
     for (int step = 0; step < 3000; ++step) {
       const std::string key = "k" + std::to_string(random() % 60);
       if (random() % 3 == 0) {
-        dictionary->removeObjectForKey(platform::box(key));
+        dictionary->removeObjectForKey(vq::platform::box(key));
         model.erase(key);
       } else {
-        dictionary->setObjectForKey(platform::box(step), platform::box(key));
+        dictionary->setObjectForKey(vq::platform::box(step), vq::platform::box(key));
         model[key] = step;
       }
       if (step % 100 != 0) continue;
@@ -201,8 +203,8 @@ TEST(DictionaryFromJSON, AllKeysAndValuesLeaveOutRemovedEntries) {
       readObject(R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":10})", NSJSONReadingMutableContainers,
                  false));
   ASSERT_TRUE(dictionary);
-  dictionary->removeObjectForKey(platform::box("b"));
-  dictionary->removeObjectForKey(platform::box("e"));
+  dictionary->removeObjectForKey(vq::platform::box("b"));
+  dictionary->removeObjectForKey(vq::platform::box("e"));
   ASSERT_EQ(dictionary->count(), 8u);
   const std::vector<id> keys = dictionary->allKeys();
   const std::vector<id> values = dictionary->allValues();

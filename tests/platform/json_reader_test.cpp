@@ -11,21 +11,23 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/data_bytes.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::id;
-using platform::NSArray;
-using platform::NSData;
-using platform::NSDictionary;
-using platform::NSError;
-using platform::NSJSONSerialization;
-using platform::NSNull;
-using platform::NSNumber;
-using platform::NSString;
-using platform::Ref;
-using platform::ref_cast;
+using vq::platform::id;
+using vq::platform::NSArray;
+using vq::platform::NSData;
+using vq::platform::NSDictionary;
+using vq::platform::NSError;
+using vq::platform::NSJSONSerialization;
+using vq::platform::NSNull;
+using vq::platform::NSNumber;
+using vq::platform::NSString;
+using vq::platform::Ref;
+using vq::platform::ref_cast;
 
-id read(std::string_view text, platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed,
+id read(std::string_view text, vq::platform::NSJSONReadingOptions options = vq::platform::NSJSONReadingFragmentsAllowed,
         Ref<NSError>* error = nullptr) {
   return NSJSONSerialization::JSONObjectWithData(bytesOf(text), options, error);
 }
@@ -229,7 +231,7 @@ TEST(JSONObjectWithData, RefusesWhatIsNotJSON) {
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     Ref<NSError> error;
-    EXPECT_FALSE(read(text, platform::NSJSONReadingFragmentsAllowed, &error));
+    EXPECT_FALSE(read(text, vq::platform::NSJSONReadingFragmentsAllowed, &error));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), "NSCocoaErrorDomain");
     EXPECT_EQ(error->code(), 3840);
@@ -260,8 +262,9 @@ TEST(JSONObjectWithData, FragmentsOnlyWithTheirOption) {
   for (const char* fragment : {"1", "\"a\"", "null", "true", " 2.5 "}) {
     SCOPED_TRACE(fragment);
     EXPECT_FALSE(read(fragment, 0));
-    EXPECT_FALSE(read(fragment, platform::NSJSONReadingMutableContainers | platform::NSJSONReadingMutableLeaves));
-    EXPECT_TRUE(read(fragment, platform::NSJSONReadingFragmentsAllowed));
+    EXPECT_FALSE(
+        read(fragment, vq::platform::NSJSONReadingMutableContainers | vq::platform::NSJSONReadingMutableLeaves));
+    EXPECT_TRUE(read(fragment, vq::platform::NSJSONReadingFragmentsAllowed));
   }
   EXPECT_TRUE(ref_cast<NSArray>(read(" [ ] ", 0)));
   EXPECT_TRUE(ref_cast<NSDictionary>(read("{}", 0)));
@@ -278,7 +281,7 @@ TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
   auto dictionary = ref_cast<NSDictionary>(read(R"({"a":1,"b":2,"a":3})"));
   ASSERT_TRUE(dictionary);
   ASSERT_EQ(dictionary->count(), 2u);
-  EXPECT_EQ(ref_cast<NSNumber>(dictionary->objectForKey(platform::box("a")))->longLongValue(), 3);
+  EXPECT_EQ(ref_cast<NSNumber>(dictionary->objectForKey(vq::platform::box("a")))->longLongValue(), 3);
   EXPECT_EQ(ref_cast<NSString>(dictionary->entries()[0].first)->str(), "a");
 
   // Small and large objects alike: keys k0 … k(n-1), then k0 and the middle key again.
@@ -294,30 +297,30 @@ TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
       const long long expected = i == 0 ? -1 : i == size / 2 ? -2 : i;
       EXPECT_EQ(ref_cast<NSString>(object->entries()[static_cast<std::size_t>(i)].first)->str(),
                 "k" + std::to_string(i));
-      EXPECT_EQ(ref_cast<NSNumber>(object->objectForKey(platform::box("k" + std::to_string(i))))->longLongValue(),
+      EXPECT_EQ(ref_cast<NSNumber>(object->objectForKey(vq::platform::box("k" + std::to_string(i))))->longLongValue(),
                 expected);
     }
-    EXPECT_FALSE(object->objectForKey(platform::box("k" + std::to_string(size))));
+    EXPECT_FALSE(object->objectForKey(vq::platform::box("k" + std::to_string(size))));
   }
 }
 
 TEST(JSONObjectWithData, MutableContainersOption) {
   const char* text = R"({"a":{"b":[{}]}})";
-  auto root = ref_cast<platform::NSMutableDictionary>(read(text, platform::NSJSONReadingMutableContainers));
+  auto root = ref_cast<vq::platform::NSMutableDictionary>(read(text, vq::platform::NSJSONReadingMutableContainers));
   ASSERT_TRUE(root);
-  auto inner = ref_cast<platform::NSMutableDictionary>(root->objectForKey(platform::box("a")));
+  auto inner = ref_cast<vq::platform::NSMutableDictionary>(root->objectForKey(vq::platform::box("a")));
   ASSERT_TRUE(inner);
-  EXPECT_FALSE(ref_cast<platform::NSMutableDictionary>(read(text, 0)));
+  EXPECT_FALSE(ref_cast<vq::platform::NSMutableDictionary>(read(text, 0)));
 
   // The dictionary keeps working as it grows past a handful of entries and shrinks again.
-  for (int i = 0; i < 20; ++i) root->setObjectForKey(platform::box(i), platform::box("n" + std::to_string(i)));
-  root->setObjectForKey(platform::box(-5), platform::box("n5"));
-  for (int i = 0; i < 20; i += 2) root->removeObjectForKey(platform::box("n" + std::to_string(i)));
+  for (int i = 0; i < 20; ++i) root->setObjectForKey(vq::platform::box(i), vq::platform::box("n" + std::to_string(i)));
+  root->setObjectForKey(vq::platform::box(-5), vq::platform::box("n5"));
+  for (int i = 0; i < 20; i += 2) root->removeObjectForKey(vq::platform::box("n" + std::to_string(i)));
   EXPECT_EQ(root->count(), 11u);
-  EXPECT_TRUE(root->objectForKey(platform::box("a")));
-  EXPECT_FALSE(root->objectForKey(platform::box("n4")));
-  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(platform::box("n5")))->longLongValue(), -5);
-  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(platform::box("n19")))->longLongValue(), 19);
+  EXPECT_TRUE(root->objectForKey(vq::platform::box("a")));
+  EXPECT_FALSE(root->objectForKey(vq::platform::box("n4")));
+  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(vq::platform::box("n5")))->longLongValue(), -5);
+  EXPECT_EQ(ref_cast<NSNumber>(root->objectForKey(vq::platform::box("n19")))->longLongValue(), 19);
   EXPECT_EQ(ref_cast<NSString>(root->entries()[1].first)->str(), "n1");
 }
 
@@ -349,7 +352,7 @@ TEST(JSONObjectWithData, LargeDocument) {
   ASSERT_TRUE(array);
   ASSERT_EQ(array->count(), 200000u);
   auto last = ref_cast<NSDictionary>(array->objectAtIndex(199999));
-  EXPECT_EQ(ref_cast<NSNumber>(last->objectForKey(platform::box("id")))->longLongValue(), 199999);
+  EXPECT_EQ(ref_cast<NSNumber>(last->objectForKey(vq::platform::box("id")))->longLongValue(), 199999);
 }
 
 }  // namespace

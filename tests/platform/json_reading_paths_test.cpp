@@ -15,6 +15,8 @@
 
 #include "support/json_trees.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 // The reader builds trees two ways: from simdjson's tape, and stepwise for what the tape cannot
 // hold (integers beyond 64 bits, which then make the whole text go stepwise). It reads the text
 // where it lies when the data has slack after it, and from a padded copy otherwise (bytes given
@@ -22,19 +24,19 @@
 
 namespace {
 
-using platform::id;
-using platform::NSArray;
-using platform::NSData;
-using platform::NSDictionary;
-using platform::NSJSONReadingFragmentsAllowed;
-using platform::NSJSONReadingMutableContainers;
-using platform::NSJSONReadingOptions;
-using platform::NSJSONSerialization;
-using platform::NSMutableDictionary;
-using platform::NSNumber;
-using platform::NSString;
-using platform::Ref;
-using platform::ref_cast;
+using vq::platform::id;
+using vq::platform::NSArray;
+using vq::platform::NSData;
+using vq::platform::NSDictionary;
+using vq::platform::NSJSONReadingFragmentsAllowed;
+using vq::platform::NSJSONReadingMutableContainers;
+using vq::platform::NSJSONReadingOptions;
+using vq::platform::NSJSONSerialization;
+using vq::platform::NSMutableDictionary;
+using vq::platform::NSNumber;
+using vq::platform::NSString;
+using vq::platform::Ref;
+using vq::platform::ref_cast;
 
 // An integer that no 64-bit type holds.
 constexpr std::string_view kBeyond64Bits = "100000000000000000000000";
@@ -52,7 +54,7 @@ Ref<NSData> withoutSlack(std::string_view text, std::string_view after = {}) {
   } else {
     bytes.shrink_to_fit();
   }
-  return platform::make<NSData>(std::move(bytes));
+  return vq::platform::make<NSData>(std::move(bytes));
 }
 
 id read(const Ref<NSData>& data, NSJSONReadingOptions options) {
@@ -100,7 +102,7 @@ std::vector<std::string> documents() {
 
 // Where a look-up in a dictionary of the tree misses the value its entries hold ("" when none):
 // every key found by object and by text, each giving the value its entry holds.
-std::string lookupMiss(const platform::NSObject* tree, int depthLeft = 600) {
+std::string lookupMiss(const vq::platform::NSObject* tree, int depthLeft = 600) {
   if (depthLeft == 0) return "too deep";
   if (const auto* array = dynamic_cast<const NSArray*>(tree)) {
     for (const id& item : array->objects()) {
@@ -187,19 +189,19 @@ TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
 }
 
 // What went wrong and where, as the user info says it.
-std::string described(const id& tree, const Ref<platform::NSError>& error) {
+std::string described(const id& tree, const Ref<vq::platform::NSError>& error) {
   if (tree || !error) return "read";
   return error->description() + " " + error->userInfo()->description();
 }
 
 std::string refusal(const Ref<NSData>& data) {
-  Ref<platform::NSError> error;
+  Ref<vq::platform::NSError> error;
   const id tree = NSJSONSerialization::JSONObjectWithData(data, NSJSONReadingFragmentsAllowed, &error);
   return described(tree, error);
 }
 
 std::string refusalOfBytes(std::string_view text) {
-  Ref<platform::NSError> error;
+  Ref<vq::platform::NSError> error;
   const id tree = NSJSONSerialization::JSONObjectWithBytes(bytesOf(text), NSJSONReadingFragmentsAllowed, &error);
   return described(tree, error);
 }
@@ -260,7 +262,7 @@ TEST(JSONReadingPaths, BytesPastTheEndAreNotRead) {
         continue;
       }
       ASSERT_TRUE(tree);
-      const auto written = NSJSONSerialization::dataWithJSONObject(tree, platform::NSJSONWritingFragmentsAllowed);
+      const auto written = NSJSONSerialization::dataWithJSONObject(tree, vq::platform::NSJSONWritingFragmentsAllowed);
       ASSERT_TRUE(written);
       EXPECT_EQ(std::string_view(static_cast<const char*>(written->bytes()), written->length()), testCase.expected);
     }

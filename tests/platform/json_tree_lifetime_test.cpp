@@ -13,28 +13,30 @@
 
 #include "support/json_trees.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 // Objects read from JSON share storage with the rest of their document; whatever part a caller
 // keeps must outlive the rest, wherever and in whatever order the rest goes.
 
 namespace {
 
-using platform::id;
-using platform::NSArray;
-using platform::NSData;
-using platform::NSDictionary;
-using platform::NSJSONReadingOptions;
-using platform::NSJSONSerialization;
-using platform::NSNumber;
-using platform::NSString;
-using platform::Ref;
-using platform::ref_cast;
+using vq::platform::id;
+using vq::platform::NSArray;
+using vq::platform::NSData;
+using vq::platform::NSDictionary;
+using vq::platform::NSJSONReadingOptions;
+using vq::platform::NSJSONSerialization;
+using vq::platform::NSNumber;
+using vq::platform::NSString;
+using vq::platform::Ref;
+using vq::platform::ref_cast;
 
-id read(const std::string& text, NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed) {
+id read(const std::string& text, NSJSONReadingOptions options = vq::platform::NSJSONReadingFragmentsAllowed) {
   return NSJSONSerialization::JSONObjectWithData(NSData::dataWithBytes(text.data(), text.size()), options);
 }
 
 std::string compactText(const id& tree) {
-  const auto data = NSJSONSerialization::dataWithJSONObject(tree, platform::NSJSONWritingFragmentsAllowed);
+  const auto data = NSJSONSerialization::dataWithJSONObject(tree, vq::platform::NSJSONWritingFragmentsAllowed);
   return data ? std::string(static_cast<const char*>(data->bytes()), data->length()) : std::string("<not written>");
 }
 

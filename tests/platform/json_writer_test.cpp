@@ -16,27 +16,29 @@
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::make;
-using platform::id;
-using platform::NSArray;
-using platform::NSData;
-using platform::NSDictionary;
-using platform::NSError;
-using platform::NSJSONSerialization;
-using platform::NSNull;
-using platform::NSNumber;
-using platform::NSString;
-using platform::Ref;
-using platform::ref_cast;
+using vq::platform::box;
+using vq::platform::id;
+using vq::platform::make;
+using vq::platform::NSArray;
+using vq::platform::NSData;
+using vq::platform::NSDictionary;
+using vq::platform::NSError;
+using vq::platform::NSJSONSerialization;
+using vq::platform::NSNull;
+using vq::platform::NSNumber;
+using vq::platform::NSString;
+using vq::platform::Ref;
+using vq::platform::ref_cast;
 
 std::string textOf(const Ref<NSData>& data) {
   return data ? std::string(static_cast<const char*>(data->bytes()), data->length()) : std::string("(nil)");
 }
 
-std::string write(const id& object, platform::NSJSONWritingOptions options = 0) {
+std::string write(const id& object, vq::platform::NSJSONWritingOptions options = 0) {
   return textOf(NSJSONSerialization::dataWithJSONObject(object, options));
 }
 
@@ -65,7 +67,7 @@ TEST(DataWithJSONObject, CompactHasNoWhitespace) {
 }
 
 TEST(DataWithJSONObject, PrettyIndentsByTwoSpaces) {
-  EXPECT_EQ(write(sampleTree(), platform::NSJSONWritingPrettyPrinted),
+  EXPECT_EQ(write(sampleTree(), vq::platform::NSJSONWritingPrettyPrinted),
             "{\n"
             "  \"name\" : \"caf\u00e9 \\\"quoted\\\"\\n\",\n"
             "  \"count\" : 3,\n"
@@ -234,7 +236,7 @@ TEST(DataWithJSONObject, TextsAsAPlainEscaperWritesThem) {
 }
 
 TEST(DataWithJSONObject, RefusesWhatJSONCannotHold) {
-  const auto date = platform::NSDate::dateWithTimeIntervalSince1970(0);
+  const auto date = vq::platform::NSDate::dateWithTimeIntervalSince1970(0);
   const unsigned char byte = 0xFF;
   const struct {
     id object;
@@ -256,7 +258,7 @@ TEST(DataWithJSONObject, RefusesWhatJSONCannotHold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     Ref<NSError> error;
-    EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(c.object, platform::NSJSONWritingPrettyPrinted, &error));
+    EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(c.object, vq::platform::NSJSONWritingPrettyPrinted, &error));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), "NSCocoaErrorDomain");
     EXPECT_EQ(error->code(), 3852);
@@ -268,13 +270,13 @@ TEST(DataWithJSONObject, RefusesWhatJSONCannotHold) {
 }
 
 TEST(DataWithJSONObject, FragmentsWithTheirOption) {
-  const auto fragments = platform::NSJSONWritingFragmentsAllowed;
+  const auto fragments = vq::platform::NSJSONWritingFragmentsAllowed;
   EXPECT_EQ(write(box("a/b"), fragments), "\"a/b\"");
   EXPECT_EQ(write(box(-7), fragments), "-7");
   EXPECT_EQ(write(box(false), fragments), "false");
   EXPECT_EQ(write(NSNull::null(), fragments), "null");
   EXPECT_EQ(write(nullptr, fragments), "(nil)");
-  EXPECT_EQ(write(platform::NSDate::date(), fragments), "(nil)");
+  EXPECT_EQ(write(vq::platform::NSDate::date(), fragments), "(nil)");
 }
 
 TEST(DataWithJSONObject, NestingLimitAndSelfContainingContainers) {
@@ -286,10 +288,10 @@ TEST(DataWithJSONObject, NestingLimitAndSelfContainingContainers) {
   ASSERT_TRUE(error);
   EXPECT_NE(error->userInfo()->description().find("Nesting deeper than 512"), std::string::npos);
 
-  auto loop = platform::NSMutableDictionary::dictionary();
+  auto loop = vq::platform::NSMutableDictionary::dictionary();
   loop->setObjectForKey(box(1), box("a"));
   loop->setObjectForKey(arrayOf({loop}), box("self"));
-  EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(loop, platform::NSJSONWritingPrettyPrinted, &error));
+  EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(loop, vq::platform::NSJSONWritingPrettyPrinted, &error));
   ASSERT_TRUE(error);
   EXPECT_NE(error->userInfo()->description().find("contains itself"), std::string::npos);
   loop->removeObjectForKey(box("self"));
@@ -298,7 +300,7 @@ TEST(DataWithJSONObject, NestingLimitAndSelfContainingContainers) {
 
 TEST(DataWithJSONObject, CompactAndPrettyReadBackToTheSameTree) {
   const auto tree = sampleTree();
-  for (auto options : {platform::NSJSONWritingOptions{0}, platform::NSJSONWritingPrettyPrinted}) {
+  for (auto options : {vq::platform::NSJSONWritingOptions{0}, vq::platform::NSJSONWritingPrettyPrinted}) {
     SCOPED_TRACE(options);
     const auto data = NSJSONSerialization::dataWithJSONObject(tree, options);
     ASSERT_TRUE(data);

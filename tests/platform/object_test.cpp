@@ -8,12 +8,14 @@
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::id;
-using platform::Ref;
+using vq::platform::id;
+using vq::platform::Ref;
 
-class Probe : public platform::NSObject {
+class Probe : public vq::platform::NSObject {
  public:
   explicit Probe(int* destroyed) : destroyed_(destroyed) {}
 
@@ -27,7 +29,7 @@ class Probe : public platform::NSObject {
 TEST(Ref, OwnsItsObject) {
   int destroyed = 0;
   {
-    Ref<Probe> first = platform::make<Probe>(&destroyed);
+    Ref<Probe> first = vq::platform::make<Probe>(&destroyed);
     Ref<Probe> second = first;
     id widened = second;
     EXPECT_EQ(widened, first);
@@ -35,8 +37,8 @@ TEST(Ref, OwnsItsObject) {
     EXPECT_FALSE(second);
     first = nullptr;
     EXPECT_EQ(destroyed, 0);
-    EXPECT_EQ(platform::ref_cast<Probe>(widened), moved);
-    EXPECT_FALSE(platform::ref_cast<platform::NSString>(widened));
+    EXPECT_EQ(vq::platform::ref_cast<Probe>(widened), moved);
+    EXPECT_FALSE(vq::platform::ref_cast<vq::platform::NSString>(widened));
   }
   EXPECT_EQ(destroyed, 1);
 }
@@ -44,7 +46,7 @@ TEST(Ref, OwnsItsObject) {
 TEST(Ref, SharedAcrossThreads) {
   int destroyed = 0;
   {
-    Ref<Probe> shared = platform::make<Probe>(&destroyed);
+    Ref<Probe> shared = vq::platform::make<Probe>(&destroyed);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
       threads.emplace_back([shared] {
@@ -61,17 +63,17 @@ TEST(Ref, SharedAcrossThreads) {
 
 TEST(NSObject, ReleasesDeepTreesWithoutDeepRecursion) {
   // Each array holds the previous one: a recursive release would overflow the stack long before.
-  id chain = platform::NSNull::null();
-  for (int depth = 0; depth < 1'000'000; ++depth) chain = platform::NSArray::arrayWithObjects({chain});
+  id chain = vq::platform::NSNull::null();
+  for (int depth = 0; depth < 1'000'000; ++depth) chain = vq::platform::NSArray::arrayWithObjects({chain});
   chain = nullptr;
   SUCCEED();
 }
 
 TEST(NSObject, DefaultDescriptionNamesTheClass) {
-  auto object = platform::make<platform::NSObject>();
+  auto object = vq::platform::make<vq::platform::NSObject>();
   EXPECT_EQ(object->description().rfind("<NSObject: 0x", 0), 0u);
   EXPECT_TRUE(object->isEqual(object.get()));
-  EXPECT_FALSE(object->isEqual(platform::make<platform::NSObject>().get()));
+  EXPECT_FALSE(object->isEqual(vq::platform::make<vq::platform::NSObject>().get()));
 }
 
 }  // namespace

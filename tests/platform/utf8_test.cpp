@@ -9,10 +9,12 @@
 
 #include "support/utf8_encoding.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::utf8::isWellFormed;
-using platform::utf8::repaired;
+using vq::platform::utf8::isWellFormed;
+using vq::platform::utf8::repaired;
 
 constexpr const char* kFFFD = "\xEF\xBF\xBD";
 
@@ -62,8 +64,8 @@ TEST(Utf8Repair, EveryTwoByteSequenceComesOutWellFormed) {
 }
 
 TEST(Utf8Length, CountsUtf16CodeUnits) {
-  EXPECT_EQ(platform::utf8::utf16Length(""), 0u);
-  EXPECT_EQ(platform::utf8::utf16Length("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 5u);  // a é € 😀
+  EXPECT_EQ(vq::platform::utf8::utf16Length(""), 0u);
+  EXPECT_EQ(vq::platform::utf8::utf16Length("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 5u);  // a é € 😀
 }
 
 // Appends the code point's UTF-8 form and gives the number of UTF-16 code units it takes.
@@ -92,12 +94,12 @@ TEST(Utf8Length, AgreesWithTheCodePointsOnRandomText) {
       expected += appendCodePoint(text, lows[kind] + static_cast<char32_t>(random() % (highs[kind] - lows[kind] + 1)));
     }
     ASSERT_TRUE(isWellFormed(text));
-    ASSERT_EQ(platform::utf8::utf16Length(text), expected) << text.size() << " bytes";
+    ASSERT_EQ(vq::platform::utf8::utf16Length(text), expected) << text.size() << " bytes";
   }
   // Only four-byte sequences: the counters that see their lead bytes grow fastest.
   std::string emoji;
   for (int i = 0; i < 5000; ++i) appendCodePoint(emoji, 0x1F600);
-  EXPECT_EQ(platform::utf8::utf16Length(emoji), 10000u);
+  EXPECT_EQ(vq::platform::utf8::utf16Length(emoji), 10000u);
 }
 
 }  // namespace

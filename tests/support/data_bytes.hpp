@@ -6,7 +6,9 @@
 
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 // The bytes of the text, as NSData.
-inline platform::Ref<platform::NSData> bytesOf(std::string_view bytes) {
-  return platform::NSData::dataWithBytes(bytes.data(), bytes.size());
+inline vq::platform::Ref<vq::platform::NSData> bytesOf(std::string_view bytes) {
+  return vq::platform::NSData::dataWithBytes(bytes.data(), bytes.size());
 }

@@ -7,16 +7,18 @@
 
 #include "Vestiquarion_macOS/platform/foundation/locale.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 class ScopedDateSettings {
  public:
   ScopedDateSettings(std::string_view locale, std::string_view timeZone) {
-    platform::setCurrentLocale(locale);
-    platform::setCurrentTimeZone(timeZone);
+    vq::platform::setCurrentLocale(locale);
+    vq::platform::setCurrentTimeZone(timeZone);
   }
   ScopedDateSettings(const ScopedDateSettings&) = delete;
   ScopedDateSettings& operator=(const ScopedDateSettings&) = delete;
   ~ScopedDateSettings() {
-    platform::setCurrentLocale("");
-    platform::setCurrentTimeZone("");
+    vq::platform::setCurrentLocale("");
+    vq::platform::setCurrentTimeZone("");
   }
 };

@@ -12,14 +12,16 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 // Where the two trees first differ ("" when they are the same): the same class at every place,
 // numbers of the same kind, C type and bits, strings of the same bytes, dictionary entries and
 // array items in the same order, and every key found by lookup. Stricter than isEqual, which takes
 // 1, 1.0 and true as equal and ignores the order of keys. Trees deeper than `depthLeft` are
 // reported as different.
-inline std::string treeDifference(const platform::NSObject* a, const platform::NSObject* b, std::string path = "$",
-                                  int depthLeft = 600) {
-  using namespace platform;
+inline std::string treeDifference(const vq::platform::NSObject* a, const vq::platform::NSObject* b,
+                                  std::string path = "$", int depthLeft = 600) {
+  using namespace Vestiquarion_macOS::platform;
   if (a == nullptr || b == nullptr) return a == b ? "" : path + ": nil on one side";
   if (depthLeft == 0) return path + ": too deep";
   if (a->getClass() != b->getClass()) {

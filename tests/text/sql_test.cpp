@@ -15,14 +15,16 @@
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/decimal_comma_locale.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSData;
-using platform::NSDate;
-using platform::NSNumber;
-using platform::Ref;
 using Vestiquarion_macOS::NIB;
 using Vestiquarion_macOS::quoted;
+using vq::platform::NSData;
+using vq::platform::NSDate;
+using vq::platform::NSNumber;
+using vq::platform::Ref;
 
 // What SQLite makes of one value: its storage class and its contents.
 struct SqlValue {
@@ -199,7 +201,7 @@ TEST(Quoted, DataForms) {
 
 TEST(Quoted, DataAgreesWithThePrintfFormatterForEveryByte) {
   for (int byte = 0; byte < 256; ++byte) {
-    const auto expected = platform::NSString::stringWithFormat("x'%02x'", byte);
+    const auto expected = vq::platform::NSString::stringWithFormat("x'%02x'", byte);
     EXPECT_EQ(quoted(bytes({static_cast<unsigned char>(byte)})), expected->view());
   }
 }
@@ -281,14 +283,14 @@ TEST(Quoted, NumberForms) {
 }
 
 TEST(NIB, OptionalValues) {
-  EXPECT_EQ(NIB(platform::id()), "");
+  EXPECT_EQ(NIB(vq::platform::id()), "");
   EXPECT_EQ(NIB(std::optional<std::string>()), "");
   EXPECT_EQ(NIB(std::optional<std::string>("abc")), "abc");
   EXPECT_EQ(NIB(std::optional<std::string>("")), "");
-  EXPECT_EQ(NIB(platform::box("abc")), "abc");
-  EXPECT_EQ(NIB(platform::box(-3)), "-3");
+  EXPECT_EQ(NIB(vq::platform::box("abc")), "abc");
+  EXPECT_EQ(NIB(vq::platform::box(-3)), "-3");
   EXPECT_EQ(NIB(std::optional<int>(12)), "12");
-  EXPECT_EQ(NIB(platform::NSNull::null()), "<null>");
+  EXPECT_EQ(NIB(vq::platform::NSNull::null()), "<null>");
 }
 
 using QuotedUnderDecimalComma = DecimalCommaLocale;
@@ -296,7 +298,7 @@ using QuotedUnderDecimalComma = DecimalCommaLocale;
 TEST_F(QuotedUnderDecimalComma, NumbersIgnoreTheCLocale) {
   EXPECT_EQ(quoted(NSNumber::numberWithDouble(2.5)), "2.5");
   EXPECT_EQ(quoted(NSDate::dateWithTimeIntervalSince1970(1234.5)), "1234500");
-  EXPECT_EQ(NIB(platform::box(0.25)), "0.25");
+  EXPECT_EQ(NIB(vq::platform::box(0.25)), "0.25");
 }
 
 }  // namespace

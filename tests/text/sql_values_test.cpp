@@ -18,13 +18,15 @@
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::box;
-using platform::id;
+using std::chrono::system_clock;
 using Vestiquarion_macOS::NIB;
 using Vestiquarion_macOS::quoted;
-using std::chrono::system_clock;
+using vq::platform::box;
+using vq::platform::id;
 
 // What SQLite makes of `SELECT literal`: its storage class and its value, or nothing when SQLite
 // refuses the statement or does not read it to the end.
@@ -154,11 +156,11 @@ TEST(QuotedAnyValue, EachKindAsItsLiteralThroughSqlite) {
       {"floating", box(2.5), "2.5", SQLITE_FLOAT, ""},
       {"boolean", box(true), "1", SQLITE_INTEGER, ""},
       {"non-finite", box(std::numeric_limits<double>::infinity()), "NULL", SQLITE_NULL, ""},
-      {"date", platform::NSDate::dateWithTimeIntervalSince1970(1.5), "1500", SQLITE_INTEGER, ""},
-      {"data", platform::NSData::dataWithBytes(bytes, 3), "x'00ff10'", SQLITE_BLOB, std::string("\x00\xFF\x10", 3)},
-      {"empty data", platform::NSData::data(), "NULL", SQLITE_NULL, ""},
+      {"date", vq::platform::NSDate::dateWithTimeIntervalSince1970(1.5), "1500", SQLITE_INTEGER, ""},
+      {"data", vq::platform::NSData::dataWithBytes(bytes, 3), "x'00ff10'", SQLITE_BLOB, std::string("\x00\xFF\x10", 3)},
+      {"empty data", vq::platform::NSData::data(), "NULL", SQLITE_NULL, ""},
       {"nil", id(), "NULL", SQLITE_NULL, ""},
-      {"NSNull", platform::NSNull::null(), "NULL", SQLITE_NULL, ""},
+      {"NSNull", vq::platform::NSNull::null(), "NULL", SQLITE_NULL, ""},
       {"array", box(std::vector<std::string>{"it's"}), quoted(box(std::vector<std::string>{"it's"})->description()),
        SQLITE_TEXT, box(std::vector<std::string>{"it's"})->description()},
       {"set", box(std::set<int>{1}), quoted(box(std::set<int>{1})->description()), SQLITE_TEXT,
@@ -176,7 +178,7 @@ TEST(QuotedAnyValue, EachKindAsItsLiteralThroughSqlite) {
     }
   }
   // A value taken from a dictionary, typed only as id, still picks its own literal.
-  const auto row = platform::NSDictionary::dictionaryWithEntries({{box("n"), box(3)}, {box("s"), box("x")}});
+  const auto row = vq::platform::NSDictionary::dictionaryWithEntries({{box("n"), box(3)}, {box("s"), box("x")}});
   EXPECT_EQ(quoted(row->objectForKey(box("n"))) + "," + quoted(row->objectForKey(box("s"))), "3,'x'");
 }
 

@@ -13,12 +13,14 @@
 
 #include "support/utf8_encoding.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSMakeRange;
 using Vestiquarion_macOS::subscript;
 using Vestiquarion_macOS::substring;
 using Vestiquarion_macOS::to_s;
+using vq::platform::NSMakeRange;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();

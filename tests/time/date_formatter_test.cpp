@@ -17,10 +17,12 @@
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "support/date_settings.hpp"
 
+namespace vq = Vestiquarion_macOS;
+
 namespace {
 
-using platform::NSDate;
 using Vestiquarion_macOS::DateFormatter;
+using vq::platform::NSDate;
 
 // 2017-05-09 14:30:15.250 UTC.
 constexpr double kMay9 = 1494340215.25;
@@ -329,18 +331,18 @@ TEST(JSONObjectOrNullDates, GregorianAndAsciiDigitsInEveryLocale) {
   for (const char* locale : kLocales) {
     SCOPED_TRACE(locale);
     ScopedDateSettings settings(locale, "GMT+08:00");
-    const auto dates = platform::NSArray::arrayWithObjects(
+    const auto dates = vq::platform::NSArray::arrayWithObjects(
         {NSDate::dateWithTimeIntervalSince1970(kMay9), NSDate::dateWithTimeIntervalSince1970(kYearTenThousand)});
-    const auto converted = platform::ref_cast<platform::NSArray>(
+    const auto converted = vq::platform::ref_cast<vq::platform::NSArray>(
         Vestiquarion_macOS::JSONObjectOrNull(dates, "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"));
     ASSERT_TRUE(converted);
-    const auto text = platform::ref_cast<platform::NSString>(converted->objectAtIndex(0));
+    const auto text = vq::platform::ref_cast<vq::platform::NSString>(converted->objectAtIndex(0));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->view(), "2017-05-09T22:30:15.250+08:00");
     // Year 10000 has no text, so no JSON form.
-    EXPECT_FALSE(platform::ref_cast<platform::NSString>(converted->objectAtIndex(1)));
-    const auto plain = platform::ref_cast<platform::NSString>(
-        platform::ref_cast<platform::NSArray>(Vestiquarion_macOS::JSONObjectOrNull(dates))->objectAtIndex(0));
+    EXPECT_FALSE(vq::platform::ref_cast<vq::platform::NSString>(converted->objectAtIndex(1)));
+    const auto plain = vq::platform::ref_cast<vq::platform::NSString>(
+        vq::platform::ref_cast<vq::platform::NSArray>(Vestiquarion_macOS::JSONObjectOrNull(dates))->objectAtIndex(0));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->view(), "2017-05-09");
   }

@@ -10,7 +10,7 @@
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace internal {
 
@@ -234,4 +234,4 @@ void NSMutableAttributedString::removeAttribute(std::string_view name, NSRange r
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSMutableAttributedString)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

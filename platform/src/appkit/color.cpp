@@ -6,7 +6,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::size_t NSColor::hash() const noexcept {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSColor)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -8,7 +8,7 @@
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::size_t NSFont::hash() const noexcept { return std::hash<std::string>{}(name
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSFont)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

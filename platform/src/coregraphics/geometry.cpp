@@ -1,6 +1,6 @@
 #include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -14,4 +14,4 @@ namespace {
 
 }  // namespace
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

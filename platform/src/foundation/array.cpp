@@ -10,7 +10,7 @@
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool NSArray::isEqual(const NSObject* other) const noexcept {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSArray)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

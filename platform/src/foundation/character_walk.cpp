@@ -11,7 +11,7 @@
 #include "foundation/grapheme_classes.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
-namespace platform::unicode {
+namespace Vestiquarion_macOS::platform::unicode {
 
 namespace {
 
@@ -295,4 +295,4 @@ std::optional<CharacterOffsets> characterOffsets(std::string_view text, std::uin
   return CharacterOffsets{start, walk.position()};
 }
 
-}  // namespace platform::unicode
+}  // namespace Vestiquarion_macOS::platform::unicode

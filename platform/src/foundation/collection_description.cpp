@@ -10,7 +10,7 @@
 #include "Vestiquarion_macOS/platform/foundation/set.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::string collectionDescription(const NSObject* collection) {
   return collection->NSObject::description();
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

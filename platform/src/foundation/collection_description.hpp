@@ -5,7 +5,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // The most characters a collection's description may take.
 inline constexpr std::size_t kLongestCollectionDescription = std::size_t{64} << 20;
@@ -19,4 +19,4 @@ inline constexpr std::size_t kLongestCollectionDescription = std::size_t{64} << 
 // "<NSArray: 0x…>", and nothing of the long text is kept.
 [[nodiscard]] std::string collectionDescription(const NSObject* collection);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

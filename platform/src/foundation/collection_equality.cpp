@@ -3,7 +3,7 @@
 #include <functional>
 #include <new>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 NestedComparison::State& NestedComparison::threadState() noexcept {
   thread_local State state;
@@ -72,4 +72,4 @@ bool NestedComparison::finish(bool equal) noexcept {
   return false;
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

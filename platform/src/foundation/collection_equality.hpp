@@ -8,7 +8,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Collections deeper than this compare by identity below it.
 inline constexpr int kDeepestComparison = 1024;
@@ -62,4 +62,4 @@ class NestedComparison {
   std::optional<std::size_t> assumedAt_;
 };
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -7,7 +7,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::size_t NSData::hash() const noexcept {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSData)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

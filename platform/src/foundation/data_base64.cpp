@@ -8,7 +8,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -73,4 +73,4 @@ Ref<NSString> NSData::base64EncodedStringWithOptions(NSDataBase64EncodingOptions
   return make<NSString>(std::move(text), NSString::Adopt{});
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

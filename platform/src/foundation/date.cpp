@@ -8,7 +8,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::size_t NSDate::hash() const noexcept { return std::hash<double>{}(secondsSi
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSDate)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -11,7 +11,7 @@
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -89,4 +89,4 @@ Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSDateFormatter)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -113,4 +113,4 @@ const CompiledDateFormat* compiledDateFormat(const DateFormatterSettings& settin
   return formats.find(settings, pattern, style);
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

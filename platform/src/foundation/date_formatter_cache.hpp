@@ -11,7 +11,7 @@
 #include "foundation/date_formatter_pattern.hpp"
 #include "foundation/date_formatter_settings.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // How a formatter writes numbers and dates: as the current locale does, or in the machine form
 // (Gregorian calendar, ASCII digits) whatever the locale's calendar and numbering are.
@@ -33,4 +33,4 @@ struct CompiledDateFormat {
 [[nodiscard]] const CompiledDateFormat* compiledDateFormat(const DateFormatterSettings& settings,
                                                            std::string_view pattern, DateStyle style);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::optional<PatternShape> patternShape(std::string_view pattern) {
   return shape;
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // A fractional-second field ("S", "SSS", ...) of a pattern.
 struct FractionField {
@@ -27,4 +27,4 @@ struct PatternShape {
 // is left open ("'", "yyyy'abc"). Letters are not checked here; ICU refuses the unknown ones.
 [[nodiscard]] std::optional<PatternShape> patternShape(std::string_view pattern);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

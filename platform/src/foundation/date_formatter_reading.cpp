@@ -10,7 +10,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -201,4 +201,4 @@ std::optional<double> readDate(const DateFormatterSettings& settings, const Comp
   return milliseconds;
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -10,7 +10,7 @@
 
 #include "foundation/date_formatter_cache.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // The first and the last instant, in milliseconds since 1970 in local time, that the machine style
 // writes and reads: years 1 to 9999.
@@ -28,4 +28,4 @@ inline constexpr double kPastLastMachineMillisecond = 253402300800000.0;
 [[nodiscard]] std::optional<double> readDate(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
                                              std::string_view pattern, DateStyle style, std::string_view text);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -59,4 +59,4 @@ void replaceDateFormatterSettings(std::optional<icu::Locale> locale, std::unique
   ProcessSettings::shared().replace(std::move(locale), std::move(zone));
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

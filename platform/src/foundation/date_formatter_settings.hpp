@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // One state of the process-wide settings, immutable once made. Every change makes a new one with a
 // higher generation, so the generation alone tells two states apart.
@@ -33,4 +33,4 @@ void replaceDateFormatterSettings(std::optional<icu::Locale> locale, std::unique
 [[nodiscard]] icu::Locale environmentLocale();
 [[nodiscard]] std::unique_ptr<const icu::TimeZone> hostTimeZone();
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Room that writeDecimal may touch past `out`: the 20 digits of the largest value, and whole
 // eight-byte stores beyond the last digit.
@@ -73,4 +73,4 @@ inline char* writeDecimal(std::uint64_t value, char* out) noexcept {
   }
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -13,7 +13,7 @@
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -445,4 +445,4 @@ Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary) {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSMutableDictionary)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -3,7 +3,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::string NSError::description() const {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSError)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

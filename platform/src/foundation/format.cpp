@@ -6,7 +6,7 @@
 #include <cmath>
 #include <new>
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -330,4 +330,4 @@ std::optional<std::string> formatPrintf(std::string_view format, std::span<const
   }
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

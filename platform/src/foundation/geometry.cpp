@@ -5,7 +5,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/format.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::ostream& operator<<(std::ostream& out, CGPoint point) { return out << NSStr
 std::ostream& operator<<(std::ostream& out, CGSize size) { return out << NSStringFromSize(size); }
 std::ostream& operator<<(std::ostream& out, CGRect rect) { return out << NSStringFromRect(rect); }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

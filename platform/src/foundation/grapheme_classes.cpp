@@ -4,7 +4,7 @@
 #include <unicode/ucpmap.h>
 #include <unicode/umutablecptrie.h>
 
-namespace platform::unicode::internal {
+namespace Vestiquarion_macOS::platform::unicode::internal {
 
 namespace {
 
@@ -90,4 +90,4 @@ const UCPTrie* graphemeClasses() {
   return classes;
 }
 
-}  // namespace platform::unicode::internal
+}  // namespace Vestiquarion_macOS::platform::unicode::internal

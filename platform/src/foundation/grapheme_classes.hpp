@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace platform::unicode::internal {
+namespace Vestiquarion_macOS::platform::unicode::internal {
 
 enum GraphemeClass : std::uint8_t {
   kBase,       // starts a character that marks may extend (Grapheme_Cluster_Break Other)
@@ -30,4 +30,4 @@ enum GraphemeClass : std::uint8_t {
 // kUndecided. Null when ICU cannot give its property data.
 [[nodiscard]] const UCPTrie* graphemeClasses();
 
-}  // namespace platform::unicode::internal
+}  // namespace Vestiquarion_macOS::platform::unicode::internal

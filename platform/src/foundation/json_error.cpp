@@ -7,7 +7,7 @@
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -45,4 +45,4 @@ void reportWriteError(Ref<NSError>* error, std::string_view what) {
          nullptr);
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -8,7 +8,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/error.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Fills in a caller's error pointer (which may be null) with an NSCocoaErrorDomain error whose
 // NSDebugDescription is `what`, followed for reading errors by where in `text` it happened.
@@ -16,4 +16,4 @@ void reportReadError(Ref<NSError>* error, std::string_view what, std::span<const
                      std::size_t offset);
 void reportWriteError(Ref<NSError>* error, std::string_view what);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -65,4 +65,4 @@ Ref<NSNumber> LeafCache::integer(long long value) {
   return slot.number.handOut();
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -12,7 +12,7 @@
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Leaves that repeat within one document (keys above all, short strings and integers) are made
 // once and shared, which is safe because they are immutable. The cache is direct-mapped and sized
@@ -106,4 +106,4 @@ class LeafCache {
   std::vector<IntegerSlot> integers_;
 };
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

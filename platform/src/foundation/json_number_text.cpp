@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::optional<double> nearestDouble(std::string_view numberText) noexcept {
   return numberText.starts_with('-') ? -0.0 : 0.0;
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Whether the text is one number of RFC 8259's grammar, -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?,
 // and nothing else.
@@ -15,4 +15,4 @@ namespace platform::internal {
 // Example: assert(nearestDouble("0.99999999999999999999") == 1.0);
 [[nodiscard]] std::optional<double> nearestDouble(std::string_view numberText) noexcept;
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

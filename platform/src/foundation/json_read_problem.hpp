@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Why a JSON text was refused, and where: a byte offset into the text after any byte order mark.
 struct ReadProblem {
@@ -10,4 +10,4 @@ struct ReadProblem {
   std::size_t offset = 0;
 };
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -17,7 +17,7 @@
 #include "foundation/page_release.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -176,4 +176,4 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
   }
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -6,7 +6,7 @@
 #include "Vestiquarion_macOS/platform/foundation/error.hpp"
 #include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // The tree of the JSON text, or nil with the reason in *error (see JSONObjectWithData). When
 // `readableAfter` bytes after the text may be read (whatever their values), at least
@@ -14,4 +14,4 @@ namespace platform::internal {
 [[nodiscard]] id readJSON(std::span<const unsigned char> text, std::size_t readableAfter, NSJSONReadingOptions options,
                           Ref<NSError>* error);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

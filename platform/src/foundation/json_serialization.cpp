@@ -5,7 +5,7 @@
 #include "foundation/json_writer.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -37,4 +37,4 @@ Ref<NSData> NSJSONSerialization::dataWithJSONObject(const id& object, NSJSONWrit
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSJSONSerialization)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

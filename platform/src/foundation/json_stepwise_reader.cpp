@@ -14,7 +14,7 @@
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -363,4 +363,4 @@ id readStepwise(std::string_view paddedText, NSJSONReadingOptions options, ReadP
   return root;
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -7,7 +7,7 @@
 #include "foundation/json_read_problem.hpp"
 #include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Reads a document value by value with simdjson's on-demand parser. It is slower than building the
 // tree from the DOM parser's tape, and serves the documents that parser refuses: it says where a
@@ -19,4 +19,4 @@ namespace platform::internal {
 // Where a document that simdjson's indexing pass refused with the code goes wrong.
 [[nodiscard]] ReadProblem locateIndexingProblem(simdjson::error_code code, std::string_view text);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

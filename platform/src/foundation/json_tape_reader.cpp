@@ -13,7 +13,7 @@
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -238,4 +238,4 @@ TapeTree treeFromTape(dom::element root, std::size_t textSize, NSJSONReadingOpti
   return {std::move(tree), builder.stringsEnd()};
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

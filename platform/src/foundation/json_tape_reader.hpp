@@ -6,7 +6,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 struct TapeTree {
   // Nil when the tree would nest deeper than NSJSONSerialization::kMaximumNestingDepth or the
@@ -22,4 +22,4 @@ struct TapeTree {
 [[nodiscard]] TapeTree treeFromTape(simdjson::dom::element root, std::size_t textSize,
                                     NSJSONReadingOptions options);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

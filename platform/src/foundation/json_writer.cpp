@@ -24,7 +24,7 @@
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -375,4 +375,4 @@ Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSErro
   return nullptr;
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

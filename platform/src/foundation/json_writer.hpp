@@ -4,9 +4,9 @@
 #include "Vestiquarion_macOS/platform/foundation/error.hpp"
 #include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // The JSON text of the tree, or nil with the reason in *error (see dataWithJSONObject).
 [[nodiscard]] Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSError>* error);
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -7,7 +7,7 @@
 #include "foundation/date_formatter_settings.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string currentTimeZoneIdentifier() {
   return utf8Of(internal::currentDateFormatterSettings()->timeZone->getID(identifier));
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -3,7 +3,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -29,4 +29,4 @@ Ref<NSNull> NSNull::null() {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSNull)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -8,7 +8,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -161,4 +161,4 @@ std::size_t NSNumber::hash() const noexcept {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSNumber)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -9,7 +9,7 @@
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -125,4 +125,4 @@ void object_setClass(NSObject* object, Class cls) noexcept {
   }
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

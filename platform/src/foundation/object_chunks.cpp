@@ -19,7 +19,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
@@ -162,4 +162,4 @@ void ObjectChunks::free(Chunk* chunk) noexcept {
   freeMemory(memory);
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -10,7 +10,7 @@
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Storage shared by the many small objects of one document, so that making and freeing them costs
 // no allocation each. Objects are placed one after another in chunks of kChunkSize bytes; a chunk
@@ -206,4 +206,4 @@ class ReferenceBatch {
   std::intptr_t handedOut_ = 0;
 };
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

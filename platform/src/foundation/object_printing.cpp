@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 std::ostream& writeDescription(std::ostream& out, const NSObject* object) {
   return object ? out << object->description() : out << "nil";
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

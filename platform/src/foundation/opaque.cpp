@@ -3,7 +3,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -30,4 +30,4 @@ Class OpaqueValue::classForTypeName(const std::string& name) {
 
 PLATFORM_DEFINE_CLASS_OBJECT(OpaqueValue)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 void releasePages(void* block, std::size_t size) noexcept {
 #if defined(__linux__)
@@ -23,4 +23,4 @@ void releasePages(void* block, std::size_t size) noexcept {
 #endif
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // Gives the whole pages inside [block, block + size) back to the system. The block stays the
 // caller's; those pages read as zeros afterwards. Called on a large block just before it is freed:
@@ -13,4 +13,4 @@ void releasePages(void* block, std::size_t size) noexcept;
 // Blocks of at least this size give their pages back when they are freed.
 inline constexpr std::size_t kPagesReleasedFrom = std::size_t{1} << 20;
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -8,7 +8,7 @@
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::string NSSet::description() const {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSSet)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -9,7 +9,7 @@
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::size_t NSString::hashOfText(std::string_view text) noexcept { return intern
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSString)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

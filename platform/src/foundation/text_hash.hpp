@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace platform::internal {
+namespace Vestiquarion_macOS::platform::internal {
 
 // What NSString::hashOfText gives, inline for the JSON reader, which hashes most of the short
 // strings it reads.
@@ -44,4 +44,4 @@ inline std::size_t textHash(std::string_view text) noexcept {
   return static_cast<std::size_t>(fold(hash, tail)) | 1;
 }
 
-}  // namespace platform::internal
+}  // namespace Vestiquarion_macOS::platform::internal

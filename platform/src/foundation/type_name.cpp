@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 std::string printedTypeName(const std::type_info& type) {
   int status = 0;
@@ -25,4 +25,4 @@ std::string printedTypeName(const std::type_info& type) {
   return printed;
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -5,7 +5,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
-namespace platform::unicode {
+namespace Vestiquarion_macOS::platform::unicode {
 
 namespace {
 
@@ -42,4 +42,4 @@ int canonicalCompare(std::string_view a, std::string_view b) {
   return compareBytes(canonicalForm(a), canonicalForm(b));
 }
 
-}  // namespace platform::unicode
+}  // namespace Vestiquarion_macOS::platform::unicode

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace platform::utf8 {
+namespace Vestiquarion_macOS::platform::utf8 {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::size_t utf16Length(std::string_view wellFormed) noexcept {
   return units;
 }
 
-}  // namespace platform::utf8
+}  // namespace Vestiquarion_macOS::platform::utf8

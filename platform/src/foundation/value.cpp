@@ -7,7 +7,7 @@
 #include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::size_t NSValue::hash() const noexcept {
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSValue)
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

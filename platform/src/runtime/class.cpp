@@ -5,7 +5,7 @@
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "runtime/runtime_state.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -187,4 +187,4 @@ bool class_addMethod(Class cls, const runtime::MethodDescription& method) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

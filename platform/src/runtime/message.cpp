@@ -4,7 +4,7 @@
 
 #include "runtime/runtime_state.hpp"
 
-namespace platform::runtime {
+namespace Vestiquarion_macOS::platform::runtime {
 
 namespace {
 
@@ -57,4 +57,4 @@ void throwResultMismatch(SEL selector, std::string_view expected) {
                     std::string(sel_getName(selector)) + ": the result is not an instance of " + std::string(expected));
 }
 
-}  // namespace platform::runtime
+}  // namespace Vestiquarion_macOS::platform::runtime

@@ -2,7 +2,7 @@
 
 #include "runtime/runtime_state.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // Classes live as long as the process: no reference count ever frees one.
 objc_class::objc_class() noexcept { makeImmortal(); }
@@ -10,4 +10,4 @@ objc_class::~objc_class() = default;
 
 std::string objc_class::description() const { return data_->name; }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

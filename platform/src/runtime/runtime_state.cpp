@@ -4,17 +4,17 @@
 
 // The linker gathers the published records of this shared object between these symbols.
 extern "C" {
-[[gnu::weak, gnu::visibility("hidden")]] extern const platform::runtime::ClassDescription* const
-    __start_platform_classes[];
-[[gnu::weak, gnu::visibility("hidden")]] extern const platform::runtime::ClassDescription* const
-    __stop_platform_classes[];
-[[gnu::weak, gnu::visibility("hidden")]] extern const platform::runtime::CategoryDescription* const
-    __start_platform_categories[];
-[[gnu::weak, gnu::visibility("hidden")]] extern const platform::runtime::CategoryDescription* const
-    __stop_platform_categories[];
+[[gnu::weak, gnu::visibility("hidden")]] extern const Vestiquarion_macOS::platform::runtime::ClassDescription* const
+    __start_Vestiquarion_macOS_classes[];
+[[gnu::weak, gnu::visibility("hidden")]] extern const Vestiquarion_macOS::platform::runtime::ClassDescription* const
+    __stop_Vestiquarion_macOS_classes[];
+[[gnu::weak, gnu::visibility("hidden")]] extern const Vestiquarion_macOS::platform::runtime::CategoryDescription* const
+    __start_Vestiquarion_macOS_categories[];
+[[gnu::weak, gnu::visibility("hidden")]] extern const Vestiquarion_macOS::platform::runtime::CategoryDescription* const
+    __stop_Vestiquarion_macOS_categories[];
 }
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace {
 
@@ -105,7 +105,7 @@ Property RuntimeState::addProperty(Class cls, const runtime::PropertyDescription
 }
 
 void RuntimeState::loadPublishedClasses() {
-  auto published = section(__start_platform_classes, __stop_platform_classes);
+  auto published = section(__start_Vestiquarion_macOS_classes, __stop_Vestiquarion_macOS_classes);
   std::unordered_map<std::string_view, const runtime::ClassDescription*> byName;
   for (const auto* description : published) byName.emplace(description->name, description);
 
@@ -132,7 +132,7 @@ void RuntimeState::loadPublishedClasses() {
 }
 
 void RuntimeState::loadPublishedCategories() {
-  for (const auto* description : section(__start_platform_categories, __stop_platform_categories)) {
+  for (const auto* description : section(__start_Vestiquarion_macOS_categories, __stop_Vestiquarion_macOS_categories)) {
     Class cls = classNamed(description->className);
     if (cls == nullptr) continue;
     Class meta = data(cls).metaclass;
@@ -153,4 +153,4 @@ void RuntimeState::loadPublishedCategories() {
   }
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -13,7 +13,7 @@
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 struct objc_method {
   SEL name;
@@ -72,4 +72,4 @@ class RuntimeState {
   Class rootMetaclass_ = nullptr;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_set>
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // A selector is the address of its interned name.
 class objc_selector {
@@ -60,4 +60,4 @@ SEL sel_registerName(std::string_view name) {
 
 std::string_view sel_getName(SEL selector) noexcept { return selector ? selector->name() : "<null selector>"; }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -6,11 +6,11 @@
 
 #include <string_view>
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // The attribute that holds the font of attributed text.
 inline constexpr std::string_view kCTFontAttributeName = "NSFont";
 // The attribute that holds the colour of attributed text, as CoreText draws it.
 inline constexpr std::string_view kCTForegroundColorAttributeName = "CTForegroundColor";
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -11,7 +11,7 @@
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/foundation/value.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // The attribute that holds the colour of attributed text, as AppKit draws it.
 inline constexpr std::string_view NSForegroundColorAttributeName = "NSColor";
@@ -92,4 +92,4 @@ class PLATFORM_EXPORT NSMutableAttributedString : public NSAttributedString {
   [[nodiscard]] Class naturalClass() const noexcept override;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

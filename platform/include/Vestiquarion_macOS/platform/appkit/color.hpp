@@ -6,7 +6,7 @@
 #include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // A colour: red, green, blue and alpha components, kept exactly as they were given (no clamping,
 // so a component outside 0 … 1 reads back unchanged).
@@ -50,4 +50,4 @@ class PLATFORM_EXPORT NSColor : public NSObject {
   CGFloat alpha_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

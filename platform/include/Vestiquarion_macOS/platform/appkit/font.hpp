@@ -6,7 +6,7 @@
 #include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // A font: a name and a point size. Any name is accepted (no font files are looked up), and the
 // size is kept as given.
@@ -40,4 +40,4 @@ class PLATFORM_EXPORT NSFont : public NSObject {
   CGFloat size_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -21,7 +21,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 using CGFloat = double;
 
@@ -148,4 +148,4 @@ PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGPoint point);
 PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGSize size);
 PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGRect rect);
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -8,7 +8,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // An immutable ordered collection of objects. It never holds nil: a nil element is kept as NSNull.
 class PLATFORM_EXPORT NSArray : public NSObject {
@@ -60,4 +60,4 @@ class PLATFORM_EXPORT NSArray : public NSObject {
   std::span<const id> items_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

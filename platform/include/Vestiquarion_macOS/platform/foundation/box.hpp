@@ -37,7 +37,7 @@
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/foundation/value_traits.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace internal {
 
@@ -123,4 +123,4 @@ id internal::element(const T& value) {
   return object ? object : id(NSNull::null());
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

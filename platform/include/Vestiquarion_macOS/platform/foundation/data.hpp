@@ -8,7 +8,7 @@
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // Options of base64EncodedStringWithOptions, a bit set: lines of 64 or of 76 characters, ended by a
 // carriage return, a line feed or (with both or neither ending bit) both.
@@ -59,4 +59,4 @@ class PLATFORM_EXPORT NSData : public NSObject {
   std::vector<unsigned char> bytes_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

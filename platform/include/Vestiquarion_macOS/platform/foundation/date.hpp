@@ -4,7 +4,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // A point in time: seconds since 1970-01-01 00:00:00 UTC as a double.
 class PLATFORM_EXPORT NSDate : public NSObject {
@@ -34,4 +34,4 @@ class PLATFORM_EXPORT NSDate : public NSObject {
   double secondsSince1970_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -9,7 +9,7 @@
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace internal {
 struct DateFormatterSettings;
@@ -77,4 +77,4 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   bool usesMachineFormat_ = false;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -13,7 +13,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // Spreads a hash over all its bits (the MurmurHash3 64-bit finaliser), so that keys whose hashes
 // differ only in their high bits, such as the numbers i << 20, do not crowd into the few slots of a
@@ -225,4 +225,4 @@ class PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
 // platform), a copy of a mutable one, and an empty dictionary for nil.
 [[nodiscard]] PLATFORM_EXPORT Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary);
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

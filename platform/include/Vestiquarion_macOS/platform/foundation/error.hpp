@@ -6,7 +6,7 @@
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 inline constexpr std::string_view NSUnderlyingErrorKey = "NSUnderlyingError";
 inline constexpr std::string_view NSLocalizedDescriptionKey = "NSLocalizedDescription";
@@ -45,4 +45,4 @@ class PLATFORM_EXPORT NSError : public NSObject {
   Ref<NSDictionary> userInfo_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

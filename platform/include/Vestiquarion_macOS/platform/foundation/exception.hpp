@@ -5,7 +5,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // The platform's exception: a name that says what kind of misuse it is and a reason for people.
 // The runtime raises it with the name NSInvalidArgumentException for a message that no method
@@ -26,4 +26,4 @@ class PLATFORM_EXPORT NSException : public std::exception {
 
 inline constexpr const char* NSInvalidArgumentException = "NSInvalidArgumentException";
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -19,7 +19,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // One argument of a formatted text: an integer, a floating value, a text or a pointer.
 class PLATFORM_EXPORT FormatArgument {
@@ -62,4 +62,4 @@ class PLATFORM_EXPORT FormatArgument {
 [[nodiscard]] PLATFORM_EXPORT std::optional<std::string> formatPrintf(std::string_view format,
                                                                       std::span<const FormatArgument> arguments);
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -7,7 +7,7 @@
 #include "Vestiquarion_macOS/platform/coregraphics/geometry.hpp"
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // "{x, y}", "{width, height}" and "{{x, y}, {width, height}}", each number written as "%.17g"
 // writes it (enough digits to read back exactly, no trailing zeros, "inf" and "nan" as they are),
@@ -17,4 +17,4 @@ namespace platform {
 [[nodiscard]] PLATFORM_EXPORT std::string NSStringFromSize(CGSize size);
 [[nodiscard]] PLATFORM_EXPORT std::string NSStringFromRect(CGRect rect);
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -11,7 +11,7 @@
 #include "Vestiquarion_macOS/platform/foundation/error.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // Reading options, a bit set. Mutable containers make JSON objects NSMutableDictionary (the platform
 // layer has no mutable array or string, so arrays and strings stay immutable under either bit);
@@ -85,4 +85,4 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   [[nodiscard]] Class naturalClass() const noexcept override;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -10,7 +10,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // Makes `identifier` the current locale, in ICU's or POSIX form ("en_US", "de-DE", "fr_FR.UTF-8",
 // "th_TH@calendar=gregorian"); the locale's calendar comes with it. An empty identifier goes back to
@@ -32,4 +32,4 @@ PLATFORM_EXPORT void setCurrentTimeZone(std::string_view identifier);
 // The identifier of the current time zone, such as "UTC", "Europe/Paris" or "GMT+08:00".
 [[nodiscard]] PLATFORM_EXPORT std::string currentTimeZoneIdentifier();
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -4,7 +4,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // The one object that stands for "no value" inside collections. Its description is "<null>".
 class PLATFORM_EXPORT NSNull final : public NSObject {
@@ -25,4 +25,4 @@ class PLATFORM_EXPORT NSNull final : public NSObject {
   ~NSNull() override;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -5,7 +5,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // The shortest text that reads back as exactly the double, whatever the C locale: "0.1", "1e+21",
 // "-0", and "nan", "inf", "-inf". How NSNumber describes a double.
@@ -64,4 +64,4 @@ class PLATFORM_EXPORT NSNumber : public NSObject {
   };
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -11,7 +11,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 class NSObject;
 class objc_class;
@@ -181,4 +181,4 @@ std::ostream& operator<<(std::ostream& out, const Ref<T>& object) {
 // does this for every object it allocates.
 PLATFORM_EXPORT void object_setClass(NSObject* object, Class cls) noexcept;
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

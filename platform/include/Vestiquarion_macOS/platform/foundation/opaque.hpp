@@ -8,7 +8,7 @@
 #include "Vestiquarion_macOS/platform/foundation/value_traits.hpp"
 #include "Vestiquarion_macOS/platform/foundation/type_name.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // A C++ value of a kind the platform has no class for, carried as an object. Its runtime class is
 // named after the value's C++ type (made on first use, a subclass of OpaqueValue), and its
@@ -52,4 +52,4 @@ template <class T>
   return object;
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -7,7 +7,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // An immutable collection of distinct objects (compared with isEqual), in the order first given.
 class PLATFORM_EXPORT NSSet : public NSObject {
@@ -35,4 +35,4 @@ class PLATFORM_EXPORT NSSet : public NSObject {
   std::vector<id> objects_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -9,7 +9,7 @@
 #include "Vestiquarion_macOS/platform/foundation/format.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // Immutable text. It always holds well-formed UTF-8: ill-formed input is repaired with U+FFFD as it
 // arrives. Lengths count UTF-16 code units, as the platform's do.
@@ -85,4 +85,4 @@ class PLATFORM_EXPORT NSString : public NSObject {
   mutable std::atomic<std::size_t> hash_{0};
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

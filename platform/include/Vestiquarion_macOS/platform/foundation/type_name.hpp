@@ -5,7 +5,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // A C++ type's name as the platform prints it: the demangled name with its qualifiers joined by
 // "." instead of "::", e.g. "Vestiquarion_macOS.KXStyle".
@@ -16,4 +16,4 @@ template <class T>
   return printedTypeName(typeid(T));
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

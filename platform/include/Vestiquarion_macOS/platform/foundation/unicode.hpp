@@ -14,7 +14,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform::unicode {
+namespace Vestiquarion_macOS::platform::unicode {
 
 // True when every byte is below 0x80. Inline and without early exits, so that the short texts it
 // mostly meets (keys, names) cost a few instructions and no call.
@@ -59,4 +59,4 @@ struct CharacterOffsets {
 // plain byte order.
 [[nodiscard]] PLATFORM_EXPORT int canonicalCompare(std::string_view a, std::string_view b);
 
-}  // namespace platform::unicode
+}  // namespace Vestiquarion_macOS::platform::unicode

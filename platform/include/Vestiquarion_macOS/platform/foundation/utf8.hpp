@@ -7,7 +7,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform::utf8 {
+namespace Vestiquarion_macOS::platform::utf8 {
 
 // True when the bytes are well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing
 // above U+10FFFF).
@@ -33,4 +33,4 @@ template <class Operation>
 // The number of UTF-16 code units that the well-formed UTF-8 text takes.
 [[nodiscard]] PLATFORM_EXPORT std::size_t utf16Length(std::string_view wellFormed) noexcept;
 
-}  // namespace platform::utf8
+}  // namespace Vestiquarion_macOS::platform::utf8

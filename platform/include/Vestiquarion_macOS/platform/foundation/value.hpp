@@ -6,7 +6,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // A range of positions: its start and its length, both 64-bit signed so that any value can reach
 // the functions that check them.
@@ -52,4 +52,4 @@ class PLATFORM_EXPORT NSValue : public NSObject {
   NSRange range_;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -12,7 +12,7 @@
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -39,4 +39,4 @@ template <Streamable T>
   return utf8::repaired(std::move(out).str());
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -14,7 +14,7 @@
 #include "Vestiquarion_macOS/platform/runtime/objc_class.hpp"
 #include "Vestiquarion_macOS/platform/runtime/selector.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 struct objc_method;
 struct objc_property;
@@ -86,4 +86,4 @@ PLATFORM_EXPORT void objc_registerClassPair(Class cls);
 // Example: class_addMethod(cls, runtime::method<&myInit>("initWithRgb:alpha:"));
 PLATFORM_EXPORT bool class_addMethod(Class cls, const runtime::MethodDescription& method);
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

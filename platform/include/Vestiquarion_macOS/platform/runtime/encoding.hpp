@@ -15,7 +15,7 @@
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/selector.hpp"
 
-namespace platform::runtime {
+namespace Vestiquarion_macOS::platform::runtime {
 
 // A short text built at compile time; long enough for any method the platform publishes.
 struct TypeString {
@@ -138,4 +138,4 @@ template <class R, class... A>
   return codes;
 }
 
-}  // namespace platform::runtime
+}  // namespace Vestiquarion_macOS::platform::runtime

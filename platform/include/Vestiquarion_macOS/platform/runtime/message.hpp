@@ -34,7 +34,7 @@
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 namespace runtime {
 
@@ -220,4 +220,4 @@ R msgSend(const Receiver& receiver, std::string_view selector, A&&... arguments)
   return msgSend<R>(receiver, sel_registerName(selector), std::forward<A>(arguments)...);
 }
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -14,7 +14,7 @@
 #include "Vestiquarion_macOS/platform/runtime/encoding.hpp"
 #include "Vestiquarion_macOS/platform/runtime/objc_class.hpp"
 
-namespace platform::runtime {
+namespace Vestiquarion_macOS::platform::runtime {
 
 // Calls an implementation: `arguments` points at the receiver (an `id`), the selector (a `SEL`) and
 // each further argument in its canonical type; a result is emplaced into the
@@ -127,4 +127,4 @@ template <class T>
   return attributes;
 }
 
-}  // namespace platform::runtime
+}  // namespace Vestiquarion_macOS::platform::runtime

@@ -5,7 +5,7 @@
 #include "Vestiquarion_macOS/platform/export.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 struct ClassData;
 
@@ -22,4 +22,4 @@ class PLATFORM_EXPORT objc_class final : public NSObject {
   ClassData* data_ = nullptr;
 };
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

@@ -4,7 +4,7 @@
 
 #include "Vestiquarion_macOS/platform/export.hpp"
 
-namespace platform {
+namespace Vestiquarion_macOS::platform {
 
 // An interned selector name: equal names give the same SEL, so selectors compare as pointers.
 class objc_selector;
@@ -17,4 +17,4 @@ using SEL = const objc_selector*;
 // The selector's name; it lives as long as the process.
 [[nodiscard]] PLATFORM_EXPORT std::string_view sel_getName(SEL selector) noexcept;
 
-}  // namespace platform
+}  // namespace Vestiquarion_macOS::platform

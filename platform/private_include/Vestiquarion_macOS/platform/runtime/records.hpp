@@ -9,7 +9,7 @@
 
 #include "Vestiquarion_macOS/platform/runtime/method.hpp"
 
-namespace platform::runtime {
+namespace Vestiquarion_macOS::platform::runtime {
 
 // Makes a new instance for `alloc`; null means the superclass's factory serves.
 using InstanceFactory = id (*)();
@@ -31,17 +31,19 @@ struct CategoryDescription {
   std::span<const PropertyDescription> properties{};
 };
 
-}  // namespace platform::runtime
+}  // namespace Vestiquarion_macOS::platform::runtime
 
 #define PLATFORM_RUNTIME_CONCAT_(a, b) a##b
 #define PLATFORM_RUNTIME_CONCAT(a, b) PLATFORM_RUNTIME_CONCAT_(a, b)
 
 // Publishes a ClassDescription (a constexpr object) to the runtime of this shared object.
-#define PLATFORM_PUBLISH_CLASS(description)                                                            \
-  [[gnu::used, gnu::section("platform_classes")]] static constexpr const ::platform::runtime::ClassDescription* \
+#define PLATFORM_PUBLISH_CLASS(description)                                                                         \
+  [[gnu::used, gnu::section("Vestiquarion_macOS_classes")]] static constexpr const ::Vestiquarion_macOS::platform:: \
+      runtime::ClassDescription*                                                                                    \
       PLATFORM_RUNTIME_CONCAT(platformPublishedClass_, __COUNTER__) = &(description)
 
 // Publishes a CategoryDescription (a constexpr object) to the runtime of this shared object.
-#define PLATFORM_PUBLISH_CATEGORY(description)                                                          \
-  [[gnu::used, gnu::section("platform_categories")]] static constexpr const ::platform::runtime::CategoryDescription* \
+#define PLATFORM_PUBLISH_CATEGORY(description)                                                                         \
+  [[gnu::used, gnu::section("Vestiquarion_macOS_categories")]] static constexpr const ::Vestiquarion_macOS::platform:: \
+      runtime::CategoryDescription*                                                                                    \
       PLATFORM_RUNTIME_CONCAT(platformPublishedCategory_, __COUNTER__) = &(description)
