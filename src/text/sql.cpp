@@ -87,9 +87,30 @@ void appendDecimal(std::string& out, auto value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+// A text holding a NUL byte, written as its UTF-8 bytes cast to text. Between apostrophes the NUL
+// would end the line for the sqlite3 shell, which then joins the rest of the statement with the next
+// line: the apostrophe it left open closes inside the next literal, whose text runs as SQL.
+std::string quotedHoldingNul(std::string_view text) {
+  constexpr std::string_view kOpening = "CAST(x'";
+  constexpr std::string_view kClosing = "' AS TEXT)";
+  std::string literal(kOpening.size() + 2 * text.size() + kClosing.size(), '\0');
+  char* out = std::copy(kOpening.begin(), kOpening.end(), literal.data());
+  for (const char c : text) {
+    std::memcpy(out, kHexPairs[static_cast<unsigned char>(c)].data(), 2);
+    out += 2;
+  }
+  std::copy(kClosing.begin(), kClosing.end(), out);
+  return literal;
+}
+
+std::string quotedText(std::string_view text) {
+  if (std::memchr(text.data(), '\0', text.size()) != nullptr) return quotedHoldingNul(text);
+  return quotedWellFormed(text);
+}
+
 }  // namespace
 
-std::string quoted(std::string_view text) { return platform::utf8::withWellFormed(text, quotedWellFormed); }
+std::string quoted(std::string_view text) { return platform::utf8::withWellFormed(text, quotedText); }
 
 std::string quoted(const char* text) { return text ? quoted(std::string_view(text)) : "NULL"; }
 

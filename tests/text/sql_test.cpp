@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -174,12 +176,50 @@ TEST(Quoted, TextForms) {
   EXPECT_EQ(quoted(text), "'x'");
 }
 
-TEST_F(SqliteLiterals, TextWithNulFailsInsteadOfChangingMeaning) {
-  const std::string text("a\0'; DROP TABLE t; --", 21);
-  const std::string literal = quoted(text);
-  EXPECT_EQ(literal.size(), text.size() + 3);
-  EXPECT_FALSE(run("SELECT " + literal)) << "SQLite stops at the NUL, inside an unterminated literal";
-  EXPECT_TRUE(run("SELECT count(*) FROM t")) << "the table is still there";
+// Texts holding a NUL come back byte for byte as TEXT, whatever follows the NUL.
+TEST_F(SqliteLiterals, TextHoldingNulRoundTripsAsText) {
+  const std::string texts[] = {
+      std::string("\0", 1),
+      std::string("a\0b", 3),
+      std::string("\0\0'", 3),
+      std::string("a\0'; DROP TABLE t; --", 21),
+      std::string("caf\xC3\xA9\0\r\n", 8),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    for (const SqlValue& value : evaluate(quoted(text))) {
+      EXPECT_EQ(value.type, SQLITE_TEXT);
+      EXPECT_EQ(value.text, text);
+    }
+  }
+  EXPECT_EQ(quoted(std::string("it's\0", 5)), "CAST(x'6974277300' AS TEXT)");
+  EXPECT_EQ(evaluate(quoted(std::string("\xC0\0", 2)))[0].text, std::string("\xEF\xBF\xBD\0", 4)) << "repaired first";
+}
+
+// The sqlite3 shell reads a line only up to a NUL: a NUL between apostrophes would leave the literal
+// open, to be closed inside the next row's literal, whose text would then run as SQL.
+TEST(QuotedThroughTheShell, TextHoldingNulCannotChangeTheNextStatement) {
+  const std::string folder = testing::TempDir();
+  const std::string database = folder + "quoted_nul.db";
+  const std::string script = folder + "quoted_nul.sql";
+  std::remove(database.c_str());
+  {
+    std::ofstream out(script, std::ios::binary);
+    out << "CREATE TABLE edge(v);\n"
+        << "INSERT INTO edge VALUES(" << quoted(std::string("a\0b", 3)) << ");\n"
+        << "INSERT INTO edge VALUES(" << quoted("\"); DROP TABLE edge; --") << ");\n"
+        << "SELECT typeof(v) || ' ' || hex(v) FROM edge ORDER BY rowid;\n";
+  }
+  const std::string command = "sqlite3 -batch '" + database + "' < '" + script + "' 2>&1";
+  FILE* shell = popen(command.c_str(), "r");
+  ASSERT_NE(shell, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, shell) != nullptr) output += buffer;
+  ASSERT_EQ(pclose(shell), 0) << "the sqlite3 shell (Debian package sqlite3) ran the script: " << output;
+  EXPECT_EQ(output, "text 610062\ntext 22293B2044524F50205441424C4520656467653B202D2D\n");
+  std::remove(database.c_str());
+  std::remove(script.c_str());
 }
 
 TEST_F(SqliteLiterals, IllFormedTextIsStoredRepaired) {

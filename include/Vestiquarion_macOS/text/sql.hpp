@@ -2,9 +2,16 @@
 
 // SQL literals, in standard SQL as SQLite reads it: text in apostrophes with each apostrophe
 // doubled and no backslash escapes, blobs as x'…', numbers and dates bare. They are not meant for
-// MySQL's default backslash mode nor for PostgreSQL with standard_conforming_strings off. A text
-// holding a NUL character cannot be a SQLite literal: SQLite ends the statement there, so such a
-// statement fails rather than changing its meaning.
+// MySQL's default backslash mode nor for PostgreSQL with standard_conforming_strings off.
+//
+// A text holding a NUL character is written as CAST(x'…' AS TEXT), its UTF-8 bytes in hexadecimal:
+// between apostrophes the NUL would end the line for the sqlite3 shell, which would then run part of
+// the next literal as SQL. The cast reads back byte for byte as TEXT in a UTF-8 database (SQLite's
+// default), through the library and through the shell alike.
+//
+// The sqlite3 shell also drops a carriage return that stands before a line feed inside any literal,
+// so a script holding such texts should be run through the SQLite library (or another client), which
+// keeps them.
 
 #include <chrono>
 #include <concepts>
@@ -48,7 +55,10 @@ concept DescribedAsIs = !IsSystemTimePoint<T>::value &&
 
 // The text as a string literal: enclosed in apostrophes, each apostrophe doubled, nothing else
 // changed (ill-formed UTF-8 is repaired with U+FFFD first).
+// The text between apostrophes, each apostrophe doubled; nothing else is escaped. A text holding a NUL
+// is the cast described above. Ill-formed UTF-8 is repaired first.
 // Example: assert(quoted("it's") == "'it''s'");
+// Example: assert(quoted(std::string_view("a\0b", 3)) == "CAST(x'610062' AS TEXT)");
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(std::string_view text);
 // These overloads make an unqualified call with a std::string pick this library's quoted over
 // std::quoted, which argument-dependent lookup also finds (and which would win for a non-const string).
