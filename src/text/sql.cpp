@@ -104,7 +104,7 @@ std::string quotedHoldingNul(std::string_view text) {
 }
 
 std::string quotedText(std::string_view text) {
-  if (std::memchr(text.data(), '\0', text.size()) != nullptr) return quotedHoldingNul(text);
+  if (text.find('\0') != std::string_view::npos) return quotedHoldingNul(text);
   return quotedWellFormed(text);
 }
 
