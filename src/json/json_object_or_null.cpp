@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -58,8 +59,13 @@ id textOfDate(NSDate& date, std::string_view pattern) {
 // Converts a tree without recursion: every array or dictionary being converted has a frame that
 // collects its converted items until it closes. Each container is converted once for each depth it
 // is met at (memoised by identity), so that shared sub-trees cost their size, not the number of
-// paths to them; the result shares them in the same way, and stays exactly what a conversion of
-// every path would give.
+// paths to them; the result shares them in the same way.
+//
+// A conversion that met containers around it (cycles, cut to NSNull) holds only where those are
+// around it again: it is kept with its cuts, and a container met where none of its kept
+// conversions holds is converted anew, up to kMostVariants conversions per container and depth.
+// Beyond those the first is reused, so that every shape, however its cycles run, costs a bounded
+// number of conversions per distinct container and depth.
 class Converter {
  public:
   explicit Converter(std::string_view pattern) : pattern_(pattern) {}
@@ -89,8 +95,7 @@ class Converter {
     NSObject* source;
     bool operator==(const Cut&) const = default;
   };
-  // More cuts than this and a conversion is not kept: checking them would cost more than it saves.
-  static constexpr std::size_t kMostCutsKept = 8;
+  static constexpr std::size_t kMostVariants = 8;
 
   struct Frame {
     NSObject* source = nullptr;
@@ -99,8 +104,9 @@ class Converter {
     std::size_t next = 0;
     std::vector<id> elements;
     std::vector<NSDictionary::Entry> entries;
+    // The cuts of the items so far that still stand open, by depth; each holds, so there is one
+    // per depth at most.
     std::vector<Cut> cuts;
-    bool keepable = true;
   };
 
   struct Converted {
@@ -139,9 +145,19 @@ class Converter {
   id open(NSObject* source, NSArray* array, NSDictionary* dictionary) {
     if (frames_.size() == kMaximumDepth) return NSNull::null();
     if (const auto done = converted_.find({source, frames_.size()}); done != converted_.end()) {
-      if (stillHolds(done->second.cuts)) {
-        addCuts(frames_.back(), done->second.cuts);
-        return done->second.result;
+      for (const Converted& variant : done->second) {
+        if (stillHolds(variant.cuts)) {
+          addCuts(frames_.back(), variant.cuts);
+          return variant.result;
+        }
+      }
+      if (done->second.size() == kMostVariants) {
+        const Converted& first = done->second.front();
+        std::vector<Cut> holding;
+        std::copy_if(first.cuts.begin(), first.cuts.end(), std::back_inserter(holding),
+                     [this](const Cut& cut) { return holds(cut); });
+        addCuts(frames_.back(), holding);
+        return first.result;
       }
     }
     for (std::size_t depth = 0; depth < frames_.size(); ++depth) {
@@ -168,33 +184,28 @@ class Converter {
     id container = frame.array != nullptr ? id(platform::make<NSArray>(std::move(frame.elements)))
                                           : id(platform::make<NSDictionary>(std::move(frame.entries)));
     std::erase_if(frame.cuts, [depth](const Cut& cut) { return cut.depth == depth; });
-    if (frame.keepable) converted_.try_emplace({frame.source, depth}, Converted{container, frame.cuts});
+    converted_[{frame.source, depth}].push_back(Converted{container, frame.cuts});
     std::vector<Cut> cuts = std::move(frame.cuts);
-    const bool keepable = frame.keepable;
     frames_.pop_back();
-    if (!frames_.empty()) {
-      addCuts(frames_.back(), cuts);
-      frames_.back().keepable = frames_.back().keepable && keepable;
-    }
+    if (!frames_.empty()) addCuts(frames_.back(), cuts);
     return container;
   }
 
-  bool stillHolds(const std::vector<Cut>& cuts) const noexcept {
-    for (const Cut& cut : cuts) {
-      if (cut.depth >= frames_.size() || frames_[cut.depth].source != cut.source) return false;
-    }
-    return true;
+  [[nodiscard]] bool holds(const Cut& cut) const noexcept {
+    return cut.depth < frames_.size() && frames_[cut.depth].source == cut.source;
+  }
+  [[nodiscard]] bool stillHolds(const std::vector<Cut>& cuts) const noexcept {
+    return std::all_of(cuts.begin(), cuts.end(), [this](const Cut& cut) { return holds(cut); });
   }
 
+  // Merges cuts that hold into the frame's, both ordered by depth.
   static void addCuts(Frame& frame, const std::vector<Cut>& cuts) {
-    for (const Cut& cut : cuts) {
-      if (std::find(frame.cuts.begin(), frame.cuts.end(), cut) != frame.cuts.end()) continue;
-      if (frame.cuts.size() == kMostCutsKept) {
-        frame.keepable = false;
-        return;
-      }
-      frame.cuts.push_back(cut);
-    }
+    if (cuts.empty()) return;
+    std::vector<Cut> merged;
+    merged.reserve(frame.cuts.size() + cuts.size());
+    std::set_union(frame.cuts.begin(), frame.cuts.end(), cuts.begin(), cuts.end(), std::back_inserter(merged),
+                   [](const Cut& a, const Cut& b) { return a.depth < b.depth; });
+    frame.cuts = std::move(merged);
   }
 
   // Hands a converted item to the container being built, or makes it the result.
@@ -214,7 +225,7 @@ class Converter {
 
   std::string_view pattern_;
   std::vector<Frame> frames_;
-  std::unordered_map<std::pair<NSObject*, std::size_t>, Converted, PlaceHash> converted_;
+  std::unordered_map<std::pair<NSObject*, std::size_t>, std::vector<Converted>, PlaceHash> converted_;
   id result_;
 };
 

@@ -10,7 +10,8 @@ std::string compactJSONText(const JSON& json) {
   const auto& object = json.object();
   if (!object) return "nil";
   const auto data =
-      platform::NSJSONSerialization::dataWithJSONObject(object, platform::NSJSONWritingFragmentsAllowed, nullptr);
+      platform::NSJSONSerialization::dataWithJSONObjectNoLongerThan(object, platform::NSJSONWritingFragmentsAllowed,
+                                                                    kLongestCompactJSONText);
   if (!data) return object->description();
   return std::string(static_cast<const char*>(data->bytes()), data->length());
 }
