@@ -62,10 +62,10 @@ id textOfDate(NSDate& date, std::string_view pattern) {
 // paths to them; the result shares them in the same way.
 //
 // A conversion that met containers around it (cycles, cut to NSNull) holds only where those are
-// around it again: it is kept with its cuts, and a container met where none of its kept
-// conversions holds is converted anew, up to kMostVariants conversions per container and depth.
-// Beyond those the first is reused, so that every shape, however its cycles run, costs a bounded
-// number of conversions per distinct container and depth.
+// around it again: it is kept with its cuts, and converted anew where they are not (or where it
+// has too many cuts to keep). A container is converted at most kMostConversions times at one
+// depth; beyond that its first conversion there stands, so that every shape, however its cycles
+// run, costs a bounded number of conversions per distinct container and depth.
 class Converter {
  public:
   explicit Converter(std::string_view pattern) : pattern_(pattern) {}
@@ -95,7 +95,9 @@ class Converter {
     NSObject* source;
     bool operator==(const Cut&) const = default;
   };
-  static constexpr std::size_t kMostVariants = 8;
+  // More cuts than this and a conversion is not kept: checking them would cost more than it saves.
+  static constexpr std::size_t kMostCutsKept = 8;
+  static constexpr std::size_t kMostConversions = 8;
 
   struct Frame {
     NSObject* source = nullptr;
@@ -104,14 +106,20 @@ class Converter {
     std::size_t next = 0;
     std::vector<id> elements;
     std::vector<NSDictionary::Entry> entries;
-    // The cuts of the items so far that still stand open, by depth; each holds, so there is one
-    // per depth at most.
     std::vector<Cut> cuts;
+    bool keepable = true;
   };
 
   struct Converted {
     id result;
     std::vector<Cut> cuts;
+  };
+  // What is known of a container at one depth: the conversion kept for reuse (nil when none could
+  // be kept), the first one made, and how many were made.
+  struct Conversions {
+    Converted kept;
+    Converted first;
+    std::size_t made = 0;
   };
   struct PlaceHash {
     std::size_t operator()(const std::pair<NSObject*, std::size_t>& place) const noexcept {
@@ -145,19 +153,17 @@ class Converter {
   id open(NSObject* source, NSArray* array, NSDictionary* dictionary) {
     if (frames_.size() == kMaximumDepth) return NSNull::null();
     if (const auto done = converted_.find({source, frames_.size()}); done != converted_.end()) {
-      for (const Converted& variant : done->second) {
-        if (stillHolds(variant.cuts)) {
-          addCuts(frames_.back(), variant.cuts);
-          return variant.result;
-        }
+      const Conversions& conversions = done->second;
+      if (conversions.kept.result && stillHolds(conversions.kept.cuts)) {
+        addCuts(frames_.back(), conversions.kept.cuts);
+        return conversions.kept.result;
       }
-      if (done->second.size() == kMostVariants) {
-        const Converted& first = done->second.front();
+      if (conversions.made == kMostConversions) {
         std::vector<Cut> holding;
-        std::copy_if(first.cuts.begin(), first.cuts.end(), std::back_inserter(holding),
+        std::copy_if(conversions.first.cuts.begin(), conversions.first.cuts.end(), std::back_inserter(holding),
                      [this](const Cut& cut) { return holds(cut); });
         addCuts(frames_.back(), holding);
-        return first.result;
+        return conversions.first.result;
       }
     }
     for (std::size_t depth = 0; depth < frames_.size(); ++depth) {
@@ -184,10 +190,16 @@ class Converter {
     id container = frame.array != nullptr ? id(platform::make<NSArray>(std::move(frame.elements)))
                                           : id(platform::make<NSDictionary>(std::move(frame.entries)));
     std::erase_if(frame.cuts, [depth](const Cut& cut) { return cut.depth == depth; });
-    converted_[{frame.source, depth}].push_back(Converted{container, frame.cuts});
+    Conversions& conversions = converted_[{frame.source, depth}];
+    if (conversions.made++ == 0) conversions.first = {container, frame.cuts};
+    if (frame.keepable && !conversions.kept.result) conversions.kept = {container, frame.cuts};
     std::vector<Cut> cuts = std::move(frame.cuts);
+    const bool keepable = frame.keepable;
     frames_.pop_back();
-    if (!frames_.empty()) addCuts(frames_.back(), cuts);
+    if (!frames_.empty()) {
+      addCuts(frames_.back(), cuts);
+      frames_.back().keepable = frames_.back().keepable && keepable;
+    }
     return container;
   }
 
@@ -198,14 +210,15 @@ class Converter {
     return std::all_of(cuts.begin(), cuts.end(), [this](const Cut& cut) { return holds(cut); });
   }
 
-  // Merges cuts that hold into the frame's, both ordered by depth.
   static void addCuts(Frame& frame, const std::vector<Cut>& cuts) {
-    if (cuts.empty()) return;
-    std::vector<Cut> merged;
-    merged.reserve(frame.cuts.size() + cuts.size());
-    std::set_union(frame.cuts.begin(), frame.cuts.end(), cuts.begin(), cuts.end(), std::back_inserter(merged),
-                   [](const Cut& a, const Cut& b) { return a.depth < b.depth; });
-    frame.cuts = std::move(merged);
+    for (const Cut& cut : cuts) {
+      if (std::find(frame.cuts.begin(), frame.cuts.end(), cut) != frame.cuts.end()) continue;
+      if (frame.cuts.size() == kMostCutsKept) {
+        frame.keepable = false;
+        return;
+      }
+      frame.cuts.push_back(cut);
+    }
   }
 
   // Hands a converted item to the container being built, or makes it the result.
@@ -225,7 +238,7 @@ class Converter {
 
   std::string_view pattern_;
   std::vector<Frame> frames_;
-  std::unordered_map<std::pair<NSObject*, std::size_t>, std::vector<Converted>, PlaceHash> converted_;
+  std::unordered_map<std::pair<NSObject*, std::size_t>, Conversions, PlaceHash> converted_;
   id result_;
 };
 
