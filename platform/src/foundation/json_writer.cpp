@@ -396,8 +396,9 @@ Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, std::size_
   // A text too long or too large for memory is a refusal like any other; the partial text goes
   // with the writer.
   try {
+    // (A copy of the bound: a reference to it would make it a symbol of the library.)
     TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0,
-                      std::min(longest, NSJSONSerialization::kLongestText));
+                      std::min(longest, std::size_t{NSJSONSerialization::kLongestText}));
     if (!writer.write(object.get())) {
       reportWriteError(error, writer.problem());
       return nullptr;
