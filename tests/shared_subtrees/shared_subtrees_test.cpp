@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,62 @@ TEST(SharedSubTrees, TheWritersBoundIsTheTextsExactLength) {
     EXPECT_NE(reasonOf(error).find("longer than " + std::to_string(length - 1) + " bytes"), std::string::npos)
         << reasonOf(error);
   }
+}
+
+// Random trees that share containers, with texts to escape and numbers of every kind, whose texts
+// are long enough (over a megabyte) to be counted first: each is written at the bound of its own
+// length and refused one byte below it.
+TEST(SharedSubTrees, RandomSharedTreesAreWrittenUpToTheirExactLength) {
+  std::mt19937 random(22);
+  const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const char* const texts[] = {"plain", "tab\there", "quote \" and \\", "caf\u00e9", "", "\x01\x1f"};
+  int checked = 0;
+  for (int round = 0; round < 100; ++round) {
+    std::vector<id> containers;
+    const auto leaf = [&]() -> id {
+      switch (below(6)) {
+        case 0: return box(texts[below(std::size(texts))]);
+        case 1: return box(static_cast<long long>(random()) - (1LL << 31));
+        case 2: return box(static_cast<double>(random()) / 7.0);
+        case 3: return box(below(2) == 0);
+        case 4: return box(18446744073709551615ULL);
+        default: return vq::platform::NSNull::null();
+      }
+    };
+    for (std::size_t n = 0, count = 5 + below(40); n < count; ++n) {
+      const std::size_t items = below(6);
+      std::vector<id> children;
+      for (std::size_t i = 0; i < items; ++i) {
+        children.push_back(!containers.empty() && below(3) != 0 ? containers[containers.size() - 1 - below(std::min<std::size_t>(containers.size(), 4))]
+                                                               : leaf());
+      }
+      if (below(2) == 0) {
+        containers.push_back(vq::platform::make<NSArray>(std::move(children)));
+      } else {
+        std::vector<NSDictionary::Entry> entries;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+          entries.emplace_back(box(std::string(texts[below(std::size(texts))]) + std::to_string(i)), children[i]);
+        }
+        containers.push_back(vq::platform::make<NSDictionary>(std::move(entries)));
+      }
+    }
+    const vq::platform::NSJSONWritingOptions options = below(2) == 0 ? 0 : vq::platform::NSJSONWritingPrettyPrinted;
+    // Levels holding the tree twice, up to a text of a megabyte or more.
+    id tree = containers.back();
+    const auto base = NSJSONSerialization::dataWithJSONObjectNoLongerThan(tree, options, 1 << 20);
+    if (!base) continue;
+    for (std::size_t length = base->length(); length <= (1 << 20); length *= 2) {
+      tree = NSArray::arrayWithObjects({tree, leaf(), tree});
+    }
+    const auto full = NSJSONSerialization::dataWithJSONObjectNoLongerThan(tree, options, 16 << 20);
+    if (!full) continue;
+    ++checked;
+    const auto exact = NSJSONSerialization::dataWithJSONObjectNoLongerThan(tree, options, full->length());
+    ASSERT_TRUE(exact) << round;
+    EXPECT_TRUE(exact->isEqual(full.get()));
+    EXPECT_FALSE(NSJSONSerialization::dataWithJSONObjectNoLongerThan(tree, options, full->length() - 1)) << round;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 TEST(SharedSubTrees, CompactJSONTextFallsBackWithoutWritingItOut) {
