@@ -76,7 +76,8 @@ void expectFewBytes(const Call& call) {
 
 std::string reasonOf(const Ref<NSError>& error) {
   if (!error) return "(no error)";
-  return vq::platform::ref_cast<NSString>(error->userInfo()->objectForKey(box(vq::platform::NSDebugDescriptionErrorKey)))
+  return vq::platform::ref_cast<NSString>(
+             error->userInfo()->objectForKey(box(vq::platform::NSDebugDescriptionErrorKey)))
       ->str();
 }
 
@@ -142,20 +143,27 @@ TEST(SharedSubTrees, RandomSharedTreesAreWrittenUpToTheirExactLength) {
     std::vector<id> containers;
     const auto leaf = [&]() -> id {
       switch (below(6)) {
-        case 0: return box(texts[below(std::size(texts))]);
-        case 1: return box(static_cast<long long>(random()) - (1LL << 31));
-        case 2: return box(static_cast<double>(random()) / 7.0);
-        case 3: return box(below(2) == 0);
-        case 4: return box(18446744073709551615ULL);
-        default: return vq::platform::NSNull::null();
+        case 0:
+          return box(texts[below(std::size(texts))]);
+        case 1:
+          return box(static_cast<long long>(random()) - (1LL << 31));
+        case 2:
+          return box(static_cast<double>(random()) / 7.0);
+        case 3:
+          return box(below(2) == 0);
+        case 4:
+          return box(18446744073709551615ULL);
+        default:
+          return vq::platform::NSNull::null();
       }
     };
     for (std::size_t n = 0, count = 5 + below(40); n < count; ++n) {
       const std::size_t items = below(6);
       std::vector<id> children;
       for (std::size_t i = 0; i < items; ++i) {
-        children.push_back(!containers.empty() && below(3) != 0 ? containers[containers.size() - 1 - below(std::min<std::size_t>(containers.size(), 4))]
-                                                               : leaf());
+        children.push_back(!containers.empty() && below(3) != 0
+                               ? containers[containers.size() - 1 - below(std::min<std::size_t>(containers.size(), 4))]
+                               : leaf());
       }
       if (below(2) == 0) {
         containers.push_back(vq::platform::make<NSArray>(std::move(children)));
