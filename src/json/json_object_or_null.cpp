@@ -97,6 +97,8 @@ class Converter {
   };
   // More cuts than this and a conversion is not kept: checking them would cost more than it saves.
   static constexpr std::size_t kMostCutsKept = 8;
+  // Conversions of one container at one depth, enough for every shape whose paths are few; more
+  // would let cycles through shared parts cost as many as their paths.
   static constexpr std::size_t kMostConversions = 8;
 
   struct Frame {

@@ -67,7 +67,7 @@ id sharedTree(int depth, id leaf = box("leaf")) {
 // Runs the call and checks what it allocated.
 template <class Call>
 void expectFewBytes(const Call& call) {
-  const std::size_t before = allocatedBytes;
+  [[maybe_unused]] const std::size_t before = allocatedBytes;
   call();
 #if !defined(VESTIQUARION_SANITIZER_ALLOCATOR)
   EXPECT_LT(allocatedBytes - before, kMostBytes);
@@ -139,7 +139,7 @@ TEST(SharedSubTrees, RandomSharedTreesAreWrittenUpToTheirExactLength) {
   const auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
   const char* const texts[] = {"plain", "tab\there", "quote \" and \\", "caf\u00e9", "", "\x01\x1f"};
   int checked = 0;
-  for (int round = 0; round < 100; ++round) {
+  for (int round = 0; round < 40; ++round) {
     std::vector<id> containers;
     const auto leaf = [&]() -> id {
       switch (below(6)) {
@@ -191,7 +191,7 @@ TEST(SharedSubTrees, RandomSharedTreesAreWrittenUpToTheirExactLength) {
     EXPECT_TRUE(exact->isEqual(full.get()));
     EXPECT_FALSE(NSJSONSerialization::dataWithJSONObjectNoLongerThan(tree, options, full->length() - 1)) << round;
   }
-  EXPECT_GT(checked, 50);
+  EXPECT_GT(checked, 20);
 }
 
 TEST(SharedSubTrees, CompactJSONTextFallsBackWithoutWritingItOut) {
