@@ -116,12 +116,12 @@ class Converter {
     id result;
     std::vector<Cut> cuts;
   };
-  // What is known of a container at one depth: the conversion kept for reuse (nil when none could
-  // be kept), the first one made, and how many were made.
+  // What is known of a container at one depth: a conversion, which is the first one that could be
+  // kept for reuse when `kept` (otherwise the first one made), and how many were made.
   struct Conversions {
-    Converted kept;
-    Converted first;
-    std::size_t made = 0;
+    Converted converted;
+    bool kept;
+    std::size_t made;
   };
   struct PlaceHash {
     std::size_t operator()(const std::pair<NSObject*, std::size_t>& place) const noexcept {
@@ -156,16 +156,17 @@ class Converter {
     if (frames_.size() == kMaximumDepth) return NSNull::null();
     if (const auto done = converted_.find({source, frames_.size()}); done != converted_.end()) {
       const Conversions& conversions = done->second;
-      if (conversions.kept.result && stillHolds(conversions.kept.cuts)) {
-        addCuts(frames_.back(), conversions.kept.cuts);
-        return conversions.kept.result;
+      const Converted& converted = conversions.converted;
+      if (conversions.kept && stillHolds(converted.cuts)) {
+        addCuts(frames_.back(), converted.cuts);
+        return converted.result;
       }
       if (conversions.made == kMostConversions) {
         std::vector<Cut> holding;
-        std::copy_if(conversions.first.cuts.begin(), conversions.first.cuts.end(), std::back_inserter(holding),
+        std::copy_if(converted.cuts.begin(), converted.cuts.end(), std::back_inserter(holding),
                      [this](const Cut& cut) { return holds(cut); });
         addCuts(frames_.back(), holding);
-        return conversions.first.result;
+        return converted.result;
       }
     }
     for (std::size_t depth = 0; depth < frames_.size(); ++depth) {
@@ -192,9 +193,13 @@ class Converter {
     id container = frame.array != nullptr ? id(platform::make<NSArray>(std::move(frame.elements)))
                                           : id(platform::make<NSDictionary>(std::move(frame.entries)));
     std::erase_if(frame.cuts, [depth](const Cut& cut) { return cut.depth == depth; });
-    Conversions& conversions = converted_[{frame.source, depth}];
-    if (conversions.made++ == 0) conversions.first = {container, frame.cuts};
-    if (frame.keepable && !conversions.kept.result) conversions.kept = {container, frame.cuts};
+    const auto [place, first] =
+        converted_.try_emplace({frame.source, depth}, Conversions{{container, frame.cuts}, frame.keepable, 1});
+    if (!first) {
+      Conversions& conversions = place->second;
+      if (!conversions.kept && frame.keepable) conversions = {{container, frame.cuts}, true, conversions.made};
+      ++conversions.made;
+    }
     std::vector<Cut> cuts = std::move(frame.cuts);
     const bool keepable = frame.keepable;
     frames_.pop_back();
