@@ -75,7 +75,17 @@ class Counter {
   bool step(const NSObject* object, std::size_t& size) {
     size = 0;
     if (object == nullptr) return true;
+    // The classes themselves by their type alone, as the writer tells them apart; subclasses take
+    // the casts.
     const std::type_info& type = typeid(*object);
+    if (&type == &typeid(NSString)) {
+      size = add(static_cast<const NSString*>(object)->view().size(), 2);
+      return true;
+    }
+    if (&type == &typeid(NSNumber)) {
+      size = 1;
+      return true;
+    }
     if (&type == &typeid(NSArray)) return open(*static_cast<const NSArray*>(object), size);
     if (&type == &typeid(NSDictionary)) return open(*static_cast<const NSDictionary*>(object), size);
     if (const auto* array = dynamic_cast<const NSArray*>(object)) return open(*array, size);

@@ -58,10 +58,12 @@ std::string classNameOf(const NSObject* object) { return std::string(class_getNa
 // have no such bound, ask for their own room and leave kSlack free behind them.
 //
 // A text longer than its bound is refused (a Refusal thrown from grow): once the text passes
-// kCountFrom, the least size of the whole text is counted on the tree as it is shared, so that a
-// sub-tree written out on every path to it is refused before it is written, in time and memory
-// that follow the distinct containers; what the count cannot foresee (escapes, numbers, pretty
-// whitespace) is refused when the text itself passes the bound.
+// kCountFrom and a shared container (one that something else also holds) was met, the least size
+// of the whole text is counted on the tree as it is shared, so that a sub-tree written out on
+// every path to it is refused before it is written, in time and memory that follow the distinct
+// containers. Only a shared container that holds something can make the text grow so, so a tree
+// without one is never counted. What the count cannot foresee (escapes, numbers, pretty whitespace) is refused
+// when the text itself passes the bound.
 class TextWriter {
  public:
   TextWriter(bool pretty, std::size_t longest) : pretty_(pretty), longest_(longest) {}
@@ -199,6 +201,12 @@ class TextWriter {
       return fail("Nesting deeper than 512 levels");
     }
     if (count == 0) return put(out, array != nullptr ? "[]" : "{}");
+    // (The root is written once however many hold it; an empty one, which a reader may share,
+    // adds two bytes however often it is met.)
+    if (!counted_ && !frames_.empty() && !container->isUniquelyReferenced()) {
+      metShared_ = true;
+      if (written_ + static_cast<std::size_t>(out - chunks_.back().bytes.get()) > countFrom()) countSize();
+    }
     frames_.push_back({container, array, array != nullptr ? array->objects().data() : nullptr,
                        dictionary != nullptr ? dictionary->entries().data() : nullptr, 0, count});
     *out++ = array != nullptr ? '[' : '{';
@@ -347,17 +355,22 @@ class TextWriter {
       if (written_ > longest_) throw Refusal{tooLong()};
       capacity = std::min(2 * last.capacity, longest_ - written_ + kSlack);
     }
-    if (!counted_ && written_ + count > std::min(kCountFrom, longest_)) {
-      counted_ = true;
-      const LeastTextSize least = leastJSONTextSize(root_, longest_);
-      if (!least.problem.empty()) throw Refusal{std::string(least.problem)};
-      if (least.size > longest_) throw Refusal{tooLong()};
-    }
+    if (!counted_ && metShared_ && written_ + count > countFrom()) countSize();
     capacity = std::max(capacity, count);
     chunks_.push_back({std::make_unique_for_overwrite<Byte[]>(capacity), 0, capacity});
     limit_ = chunks_.back().bytes.get() + capacity;
     return chunks_.back().bytes.get();
   }
+  [[nodiscard]] std::size_t countFrom() const noexcept { return std::min(kCountFrom, longest_); }
+
+  // Refuses the tree when the least size of its text passes the bound.
+  [[gnu::noinline]] void countSize() {
+    counted_ = true;
+    const LeastTextSize least = leastJSONTextSize(root_, longest_);
+    if (!least.problem.empty()) throw Refusal{std::string(least.problem)};
+    if (least.size > longest_) throw Refusal{tooLong()};
+  }
+
   // Copies a piece into room already reserved.
   static Byte* put(Byte* out, std::string_view piece) noexcept {
     std::memcpy(out, piece.data(), piece.size());
@@ -374,8 +387,10 @@ class TextWriter {
   bool pretty_;
   std::size_t longest_;
   const NSObject* root_ = nullptr;
-  // The bytes of the chunks before the last, and whether the size was counted.
+  // The bytes of the chunks before the last, whether a shared container was met, and whether the
+  // size was counted.
   std::size_t written_ = 0;
+  bool metShared_ = false;
   bool counted_ = false;
   std::vector<Frame> frames_;
   std::vector<Chunk> chunks_;
