@@ -103,7 +103,7 @@ TEST(SharedSubTrees, TheWriterRefusesATextPastItsBoundEarly) {
 
 // The bound is the length of the text itself, whatever the count on the tree foresaw: escapes,
 // numbers and pretty whitespace make a text longer than the count, a shared tree of fewer paths
-// one of the length counted, texts over a megabyte are counted first.
+// one of the length counted; texts of shared trees over a megabyte are counted first.
 TEST(SharedSubTrees, TheWritersBoundIsTheTextsExactLength) {
   const struct {
     const char* name;

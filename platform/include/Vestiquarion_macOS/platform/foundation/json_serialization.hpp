@@ -78,8 +78,9 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // ...), nesting deeper than kMaximumNestingDepth, a container that contains itself, and a text
   // longer than kLongestText bytes. A tree that shares sub-trees (one container held in many
   // places) is written out in full on every path, so its text can grow as 2^depth: such a text is
-  // refused early, after at most a megabyte written, from its size counted on the tree as it is
-  // shared, in time and memory that follow the number of distinct containers.
+  // refused early, from its size counted on the tree as it is shared, in time and memory that follow
+  // the number of distinct containers. The count is made once a shared container has been met and
+  // the text is past a megabyte, so no more than 2 MiB are written once the shared part begins.
   // Example: assert(dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0)->length() == 6);
   [[nodiscard]] static Ref<NSData> dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                       Ref<NSError>* error = nullptr);
