@@ -90,6 +90,11 @@ TEST(SharedSubTrees, TheWriterRefusesATextPastItsBoundEarly) {
     EXPECT_EQ(error->code(), 3852);
     EXPECT_NE(reasonOf(error).find("longer than 4294967296 bytes"), std::string::npos) << reasonOf(error);
   }
+  // Shared parts that begin after megabytes of text are counted where they begin.
+  const id late = NSArray::arrayWithObjects({box(std::string(3 << 20, 'x')), tree});
+  Ref<NSError> lateError;
+  expectFewBytes([&] { EXPECT_FALSE(NSJSONSerialization::dataWithJSONObject(late, 0, &lateError)); });
+  EXPECT_NE(reasonOf(lateError).find("longer than"), std::string::npos) << reasonOf(lateError);
   // A cycle below the shared part is refused as one, before the shared part is written out on
   // each level of the cycle.
   auto loop = NSMutableDictionary::dictionary();
