@@ -5,7 +5,8 @@
 #   make tsan      the concurrency tests under ThreadSanitizer
 #   make bench     the benchmarks, peers side by side (Release build)
 #   make fuzz      the libFuzzer targets, built with clang, each for FUZZ_SECONDS
-#                  (FUZZ_TARGETS=fuzz_<name> runs only that one)
+#                  (FUZZ_TARGETS=fuzz_<name> runs only that one); an input that takes longer
+#                  than FUZZ_TIMEOUT seconds counts as a failure
 #   make install   install into PREFIX (DESTDIR=… stages it); needs only the build packages
 #   make package   Debian packages (runtime and -dev) in $(BUILD)-package, then a consumer is built
 #                  against them unpacked into a scratch root
@@ -14,6 +15,7 @@ BUILD        ?= build
 PREFIX       ?= /usr/local
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 30
+FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS ?= $(notdir $(basename $(wildcard fuzz/fuzz_*.cpp)))
 CMAKE_FLAGS  ?=
 
@@ -67,7 +69,8 @@ fuzz:
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	for name in $(FUZZ_TARGETS); do \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$name $(BUILD)-fuzz/artifacts; \
-	  $(BUILD)-fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)-fuzz/artifacts/ \
+	  $(BUILD)-fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
+	    -artifact_prefix=$(BUILD)-fuzz/artifacts/ \
 	    $(BUILD)-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 

@@ -1,7 +1,9 @@
 // JSONObjectOrNull on trees of every kind built from the input (text, numbers, booleans, dates,
 // data, sets, opaque values, arrays, dictionaries with and without text keys, shared containers and
-// mutable dictionaries that contain themselves): the result is never nil, the writer always takes
-// it unless it holds a non-finite number, and converting the result again changes nothing.
+// mutable dictionaries that contain themselves): the result is never nil, the writer takes it
+// unless it holds a non-finite number or its text is longer than the bound given (shared
+// containers make a text grow as 2^depth from a few hundred bytes of input), and converting the
+// result again changes nothing.
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -85,7 +87,9 @@ class TreeBuilder {
         mutables_.push_back(dictionary);
         remember(dictionary);
         for (int count = byte() % 4; count > 0; --count) {
-          dictionary->setObjectForKey(build(depth + 1), vq::platform::box(text()));
+          // The object's bytes come before the key's.
+          id object = build(depth + 1);
+          dictionary->setObjectForKey(std::move(object), vq::platform::box(text()));
         }
         return dictionary;
       }
@@ -137,6 +141,14 @@ class TreeBuilder {
   std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> mutables_;
 };
 
+// Long enough for any tree of distinct parts the builder makes; shared ones may pass it.
+constexpr std::size_t kLongestText = std::size_t{1} << 20;
+
+vq::platform::Ref<vq::platform::NSData> written(const id& tree, vq::platform::Ref<vq::platform::NSError>* error) {
+  return vq::platform::NSJSONSerialization::dataWithJSONObjectNoLongerThan(
+      tree, vq::platform::NSJSONWritingFragmentsAllowed, kLongestText, error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -148,17 +160,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(converted != nullptr);
 
   vq::platform::Ref<vq::platform::NSError> error;
-  const auto text = vq::platform::NSJSONSerialization::dataWithJSONObject(
-      converted, vq::platform::NSJSONWritingFragmentsAllowed, &error);
+  const auto text = written(converted, &error);
   if (!text) {
-    check(builder.hasNonFiniteNumber());
     const auto reason = vq::platform::ref_cast<vq::platform::NSString>(
         error->userInfo()->objectForKey(vq::platform::box(vq::platform::NSDebugDescriptionErrorKey)));
-    check(reason && reason->view().starts_with("Non-finite number"));
+    check(reason != nullptr);
+    check((builder.hasNonFiniteNumber() && reason->view().starts_with("Non-finite number")) ||
+          reason->view().starts_with("A text longer than") || reason->view().starts_with("Out of memory"));
     return 0;
   }
-  const auto again = vq::platform::NSJSONSerialization::dataWithJSONObject(
-      Vestiquarion_macOS::JSONObjectOrNull(converted, pattern), vq::platform::NSJSONWritingFragmentsAllowed);
+  const auto again = written(Vestiquarion_macOS::JSONObjectOrNull(converted, pattern), nullptr);
   check(again && again->isEqual(text.get()));
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -58,8 +59,13 @@ id textOfDate(NSDate& date, std::string_view pattern) {
 // Converts a tree without recursion: every array or dictionary being converted has a frame that
 // collects its converted items until it closes. Each container is converted once for each depth it
 // is met at (memoised by identity), so that shared sub-trees cost their size, not the number of
-// paths to them; the result shares them in the same way, and stays exactly what a conversion of
-// every path would give.
+// paths to them; the result shares them in the same way.
+//
+// A conversion that met containers around it (cycles, cut to NSNull) holds only where those are
+// around it again: it is kept with its cuts, and converted anew where they are not (or where it
+// has too many cuts to keep). A container is converted at most kMostConversions times at one
+// depth; beyond that its first conversion there stands, so that every shape, however its cycles
+// run, costs a bounded number of conversions per distinct container and depth.
 class Converter {
  public:
   explicit Converter(std::string_view pattern) : pattern_(pattern) {}
@@ -91,6 +97,9 @@ class Converter {
   };
   // More cuts than this and a conversion is not kept: checking them would cost more than it saves.
   static constexpr std::size_t kMostCutsKept = 8;
+  // Conversions of one container at one depth, enough for every shape whose paths are few; more
+  // would let cycles through shared parts cost as many as their paths.
+  static constexpr std::size_t kMostConversions = 8;
 
   struct Frame {
     NSObject* source = nullptr;
@@ -106,6 +115,13 @@ class Converter {
   struct Converted {
     id result;
     std::vector<Cut> cuts;
+  };
+  // What is known of a container at one depth: a conversion, which is the first one that could be
+  // kept for reuse when `kept` (otherwise the first one made), and how many were made.
+  struct Conversions {
+    Converted converted;
+    bool kept;
+    std::size_t made;
   };
   struct PlaceHash {
     std::size_t operator()(const std::pair<NSObject*, std::size_t>& place) const noexcept {
@@ -139,9 +155,18 @@ class Converter {
   id open(NSObject* source, NSArray* array, NSDictionary* dictionary) {
     if (frames_.size() == kMaximumDepth) return NSNull::null();
     if (const auto done = converted_.find({source, frames_.size()}); done != converted_.end()) {
-      if (stillHolds(done->second.cuts)) {
-        addCuts(frames_.back(), done->second.cuts);
-        return done->second.result;
+      const Conversions& conversions = done->second;
+      const Converted& converted = conversions.converted;
+      if (conversions.kept && stillHolds(converted.cuts)) {
+        addCuts(frames_.back(), converted.cuts);
+        return converted.result;
+      }
+      if (conversions.made == kMostConversions) {
+        std::vector<Cut> holding;
+        std::copy_if(converted.cuts.begin(), converted.cuts.end(), std::back_inserter(holding),
+                     [this](const Cut& cut) { return holds(cut); });
+        addCuts(frames_.back(), holding);
+        return converted.result;
       }
     }
     for (std::size_t depth = 0; depth < frames_.size(); ++depth) {
@@ -168,7 +193,13 @@ class Converter {
     id container = frame.array != nullptr ? id(platform::make<NSArray>(std::move(frame.elements)))
                                           : id(platform::make<NSDictionary>(std::move(frame.entries)));
     std::erase_if(frame.cuts, [depth](const Cut& cut) { return cut.depth == depth; });
-    if (frame.keepable) converted_.try_emplace({frame.source, depth}, Converted{container, frame.cuts});
+    const auto [place, first] =
+        converted_.try_emplace({frame.source, depth}, Conversions{{container, frame.cuts}, frame.keepable, 1});
+    if (!first) {
+      Conversions& conversions = place->second;
+      if (!conversions.kept && frame.keepable) conversions = {{container, frame.cuts}, true, conversions.made};
+      ++conversions.made;
+    }
     std::vector<Cut> cuts = std::move(frame.cuts);
     const bool keepable = frame.keepable;
     frames_.pop_back();
@@ -179,11 +210,11 @@ class Converter {
     return container;
   }
 
-  bool stillHolds(const std::vector<Cut>& cuts) const noexcept {
-    for (const Cut& cut : cuts) {
-      if (cut.depth >= frames_.size() || frames_[cut.depth].source != cut.source) return false;
-    }
-    return true;
+  [[nodiscard]] bool holds(const Cut& cut) const noexcept {
+    return cut.depth < frames_.size() && frames_[cut.depth].source == cut.source;
+  }
+  [[nodiscard]] bool stillHolds(const std::vector<Cut>& cuts) const noexcept {
+    return std::all_of(cuts.begin(), cuts.end(), [this](const Cut& cut) { return holds(cut); });
   }
 
   static void addCuts(Frame& frame, const std::vector<Cut>& cuts) {
@@ -214,7 +245,7 @@ class Converter {
 
   std::string_view pattern_;
   std::vector<Frame> frames_;
-  std::unordered_map<std::pair<NSObject*, std::size_t>, Converted, PlaceHash> converted_;
+  std::unordered_map<std::pair<NSObject*, std::size_t>, Conversions, PlaceHash> converted_;
   id result_;
 };
 

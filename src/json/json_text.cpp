@@ -9,8 +9,8 @@ namespace Vestiquarion_macOS {
 std::string compactJSONText(const JSON& json) {
   const auto& object = json.object();
   if (!object) return "nil";
-  const auto data =
-      platform::NSJSONSerialization::dataWithJSONObject(object, platform::NSJSONWritingFragmentsAllowed, nullptr);
+  const auto data = platform::NSJSONSerialization::dataWithJSONObjectNoLongerThan(
+      object, platform::NSJSONWritingFragmentsAllowed, kLongestCompactJSONText);
   if (!data) return object->description();
   return std::string(static_cast<const char*>(data->bytes()), data->length());
 }

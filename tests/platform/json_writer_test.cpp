@@ -298,6 +298,19 @@ TEST(DataWithJSONObject, NestingLimitAndSelfContainingContainers) {
   EXPECT_EQ(write(loop), "{\"a\":1}");
 }
 
+// The bytes after the text are zeros, as NSData promises, so that a reader may parse the text
+// where it is. (AddressSanitizer fills new memory with other bytes, so one left unwritten shows.)
+TEST(DataWithJSONObject, TheSpareBytesAfterTheTextAreZeros) {
+  for (std::size_t length : {1, 100, 3000}) {
+    SCOPED_TRACE(length);
+    const auto data = NSJSONSerialization::dataWithJSONObject(arrayOf({box(std::string(length, 'a'))}), 0);
+    ASSERT_TRUE(data);
+    ASSERT_GE(data->slack(), NSData::kReadableSlack);
+    const auto* bytes = static_cast<const unsigned char*>(data->bytes());
+    for (std::size_t i = 0; i < NSData::kReadableSlack; ++i) ASSERT_EQ(bytes[data->length() + i], 0) << i;
+  }
+}
+
 TEST(DataWithJSONObject, CompactAndPrettyReadBackToTheSameTree) {
   const auto tree = sampleTree();
   for (auto options : {vq::platform::NSJSONWritingOptions{0}, vq::platform::NSJSONWritingPrettyPrinted}) {

@@ -25,8 +25,11 @@ namespace Vestiquarion_macOS {
 // The conversion goes to every depth without recursion. Containers nested deeper than 512 levels,
 // and a container met again inside itself, become NSNull at that point, so that the result can
 // always be written out. A container met on many paths (shared sub-trees) is converted once for
-// each depth it is met at, and the result shares the converted container in the same way: the
-// time taken follows the number of distinct containers, not the number of paths to them.
+// each depth it is met at, and the result shares the converted container in the same way; a part
+// cut short by a container around it is converted again where that container is not around it, a
+// few times at most per container and depth (beyond those, the first conversion stands). So the
+// time and memory taken follow the number of distinct containers times their depths, not the
+// number of paths to them, for every shape, cycles included.
 // Example: assert(JSONObjectOrNull(platform::id()) == platform::NSNull::null());
 [[nodiscard]] VESTIQUARION_EXPORT platform::id JSONObjectOrNull(const platform::id& object,
                                                                 std::string_view dataFormat = "yyyy-MM-dd");

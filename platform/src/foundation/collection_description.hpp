@@ -16,7 +16,9 @@ inline constexpr std::size_t kLongestCollectionDescription = std::size_t{64} << 
 // itself) and one nested beyond a fixed depth print as "...". A description that would pass
 // kLongestCollectionDescription characters (shared sub-trees can make one grow as 2^depth), or
 // that memory cannot hold, is not made: the collection then prints as NSObject does,
-// "<NSArray: 0x…>", and nothing of the long text is kept.
+// "<NSArray: 0x…>", and nothing of the long text is kept. The length is counted before anything is
+// printed, each shared collection that meets no cycle once, so such a refusal costs the distinct
+// collections; collections on cycles are counted on each path, up to the limit.
 [[nodiscard]] std::string collectionDescription(const NSObject* collection);
 
 }  // namespace Vestiquarion_macOS::platform::internal

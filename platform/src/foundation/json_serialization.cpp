@@ -32,7 +32,12 @@ id NSJSONSerialization::JSONObjectWithBytes(std::span<const unsigned char> bytes
 
 Ref<NSData> NSJSONSerialization::dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                     Ref<NSError>* error) {
-  return internal::writeJSON(object, options, error);
+  return internal::writeJSON(object, options, kLongestText, error);
+}
+
+Ref<NSData> NSJSONSerialization::dataWithJSONObjectNoLongerThan(const id& object, NSJSONWritingOptions options,
+                                                                std::size_t longest, Ref<NSError>* error) {
+  return internal::writeJSON(object, options, longest, error);
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSJSONSerialization)

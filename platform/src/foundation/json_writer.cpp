@@ -16,6 +16,7 @@
 
 #include "foundation/decimal_digits.hpp"
 #include "foundation/json_error.hpp"
+#include "foundation/json_text_size.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
@@ -55,11 +56,20 @@ std::string classNameOf(const NSObject* object) { return std::string(class_getNa
 // Room is asked for once per step: each step begins with kSlack bytes free, enough for all of its
 // pieces of a fixed size (comma, colon, number, literal, bracket). Texts and indentation, which
 // have no such bound, ask for their own room and leave kSlack free behind them.
+//
+// A text longer than its bound is refused (a Refusal thrown from grow): once the text passes
+// kCountFrom and a shared container (one that something else also holds) was met, the least size
+// of the whole text is counted on the tree as it is shared, so that a sub-tree written out on
+// every path to it is refused before it is written, in time and memory that follow the distinct
+// containers. Only a shared container that holds something can make the text grow so, so a tree
+// without one is never counted. What the count cannot foresee (escapes, numbers, pretty whitespace) is refused
+// when the text itself passes the bound.
 class TextWriter {
  public:
-  explicit TextWriter(bool pretty) : pretty_(pretty) {}
+  TextWriter(bool pretty, std::size_t longest) : pretty_(pretty), longest_(longest) {}
 
   bool write(const NSObject* root) {
+    root_ = root;
     Byte* out = value(grow(nullptr, kSlack), root);
     while (out != nullptr && !frames_.empty()) {
       out = reserve(out, kSlack);
@@ -100,6 +110,7 @@ class TextWriter {
     }
     if (out == nullptr) return false;
     chunks_.back().size = static_cast<std::size_t>(out - chunks_.back().bytes.get());
+    if (written_ + chunks_.back().size > longest_) throw Refusal{tooLong()};
     return true;
   }
 
@@ -108,12 +119,19 @@ class TextWriter {
     std::size_t size = 0;
     for (const Chunk& chunk : chunks_) size += chunk.size;
     std::vector<unsigned char> text;
-    // The slack lets a reader parse the text where it is.
+    // The slack lets a reader parse the text where it is; it holds zeros, as NSData promises.
     text.reserve(size + NSData::kReadableSlack);
     for (const Chunk& chunk : chunks_) text.insert(text.end(), chunk.bytes.get(), chunk.bytes.get() + chunk.size);
+    std::fill_n(text.data() + text.size(), NSData::kReadableSlack, 0);
     return text;
   }
   [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
+
+  // Thrown when the text would pass its bound, or the count of its size meets a container that
+  // contains itself.
+  struct Refusal {
+    std::string reason;
+  };
 
  private:
   using Byte = unsigned char;
@@ -126,6 +144,9 @@ class TextWriter {
   static_assert(1 + 3 + std::max(kLongestDouble, 1 + kDecimalRoom) <= kSlack);
 
   static constexpr std::size_t kFirstChunkSize = 16 * 1024;
+  // Smaller texts are written without counting first: counting costs a walk of the tree, and
+  // the longest text written before it is short.
+  static constexpr std::size_t kCountFrom = std::size_t{1} << 20;
 
   // A part of the text: its bytes, how many of them are written, and how many there are.
   struct Chunk {
@@ -180,6 +201,12 @@ class TextWriter {
       return fail("Nesting deeper than 512 levels");
     }
     if (count == 0) return put(out, array != nullptr ? "[]" : "{}");
+    // (The root is written once however many hold it; an empty one, which a reader may share,
+    // adds two bytes however often it is met.)
+    if (!counted_ && !frames_.empty() && !container->isUniquelyReferenced()) {
+      metShared_ = true;
+      if (written_ + static_cast<std::size_t>(out - chunks_.back().bytes.get()) > countFrom()) countSize();
+    }
     frames_.push_back({container, array, array != nullptr ? array->objects().data() : nullptr,
                        dictionary != nullptr ? dictionary->entries().data() : nullptr, 0, count});
     *out++ = array != nullptr ? '[' : '{';
@@ -324,13 +351,26 @@ class TextWriter {
     if (out != nullptr) {
       Chunk& last = chunks_.back();
       last.size = static_cast<std::size_t>(out - last.bytes.get());
-      capacity = 2 * last.capacity;
+      written_ += last.size;
+      if (written_ > longest_) throw Refusal{tooLong()};
+      capacity = std::min(2 * last.capacity, longest_ - written_ + kSlack);
     }
+    if (!counted_ && metShared_ && written_ + count > countFrom()) countSize();
     capacity = std::max(capacity, count);
     chunks_.push_back({std::make_unique_for_overwrite<Byte[]>(capacity), 0, capacity});
     limit_ = chunks_.back().bytes.get() + capacity;
     return chunks_.back().bytes.get();
   }
+  [[nodiscard]] std::size_t countFrom() const noexcept { return std::min(kCountFrom, longest_); }
+
+  // Refuses the tree when the least size of its text passes the bound.
+  [[gnu::noinline]] void countSize() {
+    counted_ = true;
+    const LeastTextSize least = leastJSONTextSize(root_, longest_);
+    if (!least.problem.empty()) throw Refusal{std::string(least.problem)};
+    if (least.size > longest_) throw Refusal{tooLong()};
+  }
+
   // Copies a piece into room already reserved.
   static Byte* put(Byte* out, std::string_view piece) noexcept {
     std::memcpy(out, piece.data(), piece.size());
@@ -342,7 +382,16 @@ class TextWriter {
     return nullptr;
   }
 
+  [[nodiscard]] std::string tooLong() const { return "A text longer than " + std::to_string(longest_) + " bytes"; }
+
   bool pretty_;
+  std::size_t longest_;
+  const NSObject* root_ = nullptr;
+  // The bytes of the chunks before the last, whether a shared container was met, and whether the
+  // size was counted.
+  std::size_t written_ = 0;
+  bool metShared_ = false;
+  bool counted_ = false;
   std::vector<Frame> frames_;
   std::vector<Chunk> chunks_;
   Byte* limit_ = nullptr;
@@ -351,7 +400,7 @@ class TextWriter {
 
 }  // namespace
 
-Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSError>* error) {
+Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, std::size_t longest, Ref<NSError>* error) {
   if (error != nullptr) *error = nullptr;
   if ((options & NSJSONWritingFragmentsAllowed) == 0 && dynamic_cast<const NSArray*>(object.get()) == nullptr &&
       dynamic_cast<const NSDictionary*>(object.get()) == nullptr) {
@@ -359,15 +408,20 @@ Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSErro
                                 (object ? classNameOf(object.get()) : std::string("nil")) + ")");
     return nullptr;
   }
-  // A text too large for memory (a shared sub-tree is written out on every path to it) is a
-  // refusal like any other; the partial text goes with the writer.
+  // A text too long or too large for memory is a refusal like any other; the partial text goes
+  // with the writer.
   try {
-    TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0);
+    // (A copy of the bound: a reference to it would make it a symbol of the library.)
+    TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0,
+                      std::min(longest, std::size_t{NSJSONSerialization::kLongestText}));
     if (!writer.write(object.get())) {
       reportWriteError(error, writer.problem());
       return nullptr;
     }
     return make<NSData>(writer.text());
+  } catch (const TextWriter::Refusal& refusal) {
+    reportWriteError(error, refusal.reason);
+    return nullptr;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }

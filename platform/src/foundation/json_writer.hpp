@@ -6,7 +6,9 @@
 
 namespace Vestiquarion_macOS::platform::internal {
 
-// The JSON text of the tree, or nil with the reason in *error (see dataWithJSONObject).
-[[nodiscard]] Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, Ref<NSError>* error);
+// The JSON text of the tree, no longer than `longest` bytes (nor kLongestText), or nil with the
+// reason in *error (see dataWithJSONObject).
+[[nodiscard]] Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, std::size_t longest,
+                                    Ref<NSError>* error);
 
 }  // namespace Vestiquarion_macOS::platform::internal

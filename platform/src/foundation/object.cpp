@@ -34,11 +34,16 @@ void NSObject::destroy(const NSObject* object) noexcept {
   }
   Destruction destruction;
   auto dispose = [&destruction](const NSObject* dying) {
-    if ((dying->classAndStorage_ & kInChunk) == 0) {
+    const std::uintptr_t storage = dying->classAndStorage_ & kStorageBits;
+    if (storage == 0) {
       delete dying;
+      return;
+    }
+    dying->~NSObject();
+    if (storage == kAllocatedAlone) {
+      ::operator delete(const_cast<NSObject*>(dying));
     } else {
       // Placed objects are destroyed in place; their chunks hear of it in batches.
-      dying->~NSObject();
       destruction.chunkReleases.add(dying);
     }
   };
@@ -87,7 +92,7 @@ PLATFORM_PUBLISH_CLASS(kNSObject);
 NSObject::~NSObject() = default;
 
 Class NSObject::getClass() const noexcept {
-  const auto given = reinterpret_cast<Class>(classAndStorage_ & ~kInChunk);
+  const auto given = reinterpret_cast<Class>(classAndStorage_ & ~kStorageBits);
   return given != nullptr ? given : naturalClass();
 }
 
@@ -121,7 +126,8 @@ PLATFORM_DEFINE_CLASS_OBJECT(NSObject)
 
 void object_setClass(NSObject* object, Class cls) noexcept {
   if (object != nullptr) {
-    object->classAndStorage_ = reinterpret_cast<std::uintptr_t>(cls) | (object->classAndStorage_ & NSObject::kInChunk);
+    object->classAndStorage_ =
+        reinterpret_cast<std::uintptr_t>(cls) | (object->classAndStorage_ & NSObject::kStorageBits);
   }
 }
 

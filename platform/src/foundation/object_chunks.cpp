@@ -18,6 +18,10 @@
 #if defined(VESTIQUARION_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define VESTIQUARION_VALGRIND_CHECK 1
+#endif
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -114,6 +118,17 @@ void* newMemory() {
 }
 
 }  // namespace
+
+bool ObjectChunks::objectsAllocatedAlone() noexcept {
+#if defined(VESTIQUARION_ADDRESS_SANITIZER)
+  return true;
+#elif defined(VESTIQUARION_VALGRIND_CHECK)
+  static const bool underValgrind = RUNNING_ON_VALGRIND != 0;
+  return underValgrind;
+#else
+  return false;
+#endif
+}
 
 void ObjectChunks::startChunk() {
   seal();

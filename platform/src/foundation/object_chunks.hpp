@@ -18,13 +18,18 @@ namespace Vestiquarion_macOS::platform::internal {
 // whichever thread. Objects stay reference-counted as ever: a caller who keeps one object keeps its
 // chunk (kChunkSize bytes at most), not the whole document.
 // One ObjectChunks places objects for one thread at a time; what it made may go anywhere.
+//
+// Under AddressSanitizer, and when the process runs under valgrind, each object takes an
+// allocation of its own instead, freed when it dies: a memory checker then sees every object, and
+// reports a use of one that is gone while the rest of its document lives or after later
+// documents were read (a shared chunk would hide both).
 class ObjectChunks {
  public:
   static constexpr std::size_t kChunkSize = std::size_t{32} << 10;
   // Larger objects are not placed (make gives nil) and take an allocation of their own.
   static constexpr std::size_t kLargestPlaced = kChunkSize / 8;
 
-  ObjectChunks() = default;
+  ObjectChunks() noexcept : eachAlone_(objectsAllocatedAlone()) {}
   ObjectChunks(const ObjectChunks&) = delete;
   ObjectChunks& operator=(const ObjectChunks&) = delete;
   ~ObjectChunks() { seal(); }
@@ -102,6 +107,7 @@ class ObjectChunks {
     if (roomBytes > kLargestPlaced) return nullptr;
     const std::size_t size = roundedUp(sizeof(T) + roomBytes);
     if (size > kLargestPlaced) return nullptr;
+    if (eachAlone_) return placeAlone<T>(size, construct);
     if (static_cast<std::size_t>(end_ - next_) < size) startChunk();
     T* object = construct(next_);
     next_ += size;
@@ -109,6 +115,23 @@ class ObjectChunks {
     static_cast<NSObject*>(object)->classAndStorage_ |= NSObject::kInChunk;
     return Ref<T>::adopt(object);
   }
+
+  template <class T, class Construct>
+  [[gnu::noinline]] static Ref<T> placeAlone(std::size_t size, const Construct& construct) {
+    void* memory = ::operator new(size);
+    T* object;
+    try {
+      object = construct(memory);
+    } catch (...) {
+      ::operator delete(memory);
+      throw;
+    }
+    static_cast<NSObject*>(object)->classAndStorage_ |= NSObject::kAllocatedAlone;
+    return Ref<T>::adopt(object);
+  }
+
+  // Whether objects take an allocation each: under AddressSanitizer or valgrind.
+  [[nodiscard]] static bool objectsAllocatedAlone() noexcept;
 
   static constexpr std::size_t roundedUp(std::size_t size) noexcept {
     return (size + kAlignment - 1) & ~(kAlignment - 1);
@@ -123,6 +146,7 @@ class ObjectChunks {
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
   std::size_t placed_ = 0;
+  bool eachAlone_;
 };
 
 // Counts the placed objects that die while NSObject destroys a tree, and tells their chunks in one

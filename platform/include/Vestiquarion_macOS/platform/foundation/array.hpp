@@ -32,7 +32,9 @@ class PLATFORM_EXPORT NSArray : public NSObject {
   // input ends, in bounded time and memory: a collection that an enclosing one is already printing
   // (a cycle) or one nested more than 64 levels deep prints as "...", and a description that would
   // pass 64 MiB (shared sub-trees grow it as 2^depth), or that memory cannot hold, is not made: the
-  // collection then prints as NSObject does, "<NSArray: 0x…>". Dictionaries and sets print so too.
+  // collection then prints as NSObject does, "<NSArray: 0x…>". Its length is counted before any of
+  // it is printed, each shared collection once, so such a refusal costs the distinct collections.
+  // Dictionaries and sets print so too.
   [[nodiscard]] std::string description() const override;
   // Equal to an array of as many equal objects in the same order. Equality of collections
   // (arrays and dictionaries) ends on every input, in polynomial time: a pair of collections that

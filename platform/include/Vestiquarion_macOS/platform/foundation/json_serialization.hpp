@@ -43,6 +43,8 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   static constexpr std::string_view kClassName = "NSJSONSerialization";
   // The deepest nesting of arrays and objects either direction takes: "[[1]]" is two levels.
   static constexpr std::size_t kMaximumNestingDepth = 512;
+  // The longest text the writer makes, 4 GiB.
+  static constexpr std::size_t kLongestText = std::size_t{4} << 30;
 
   // The tree of the JSON text in the data, or nil with an error (NSCocoaErrorDomain, code 3840)
   // whose NSDebugDescription says what is wrong and where (line, column and byte offset, the offset
@@ -73,10 +75,20 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // the same value ("0.1", "1e+21", and "-0.0" for a negative zero), booleans as true and false.
   // Refused: a top level other than an array or a dictionary (unless NSJSONWritingFragmentsAllowed),
   // non-finite numbers, keys that are not NSString, objects of any other class (dates, data, sets,
-  // ...), nesting deeper than kMaximumNestingDepth, and a container that contains itself.
+  // ...), nesting deeper than kMaximumNestingDepth, a container that contains itself, and a text
+  // longer than kLongestText bytes. A tree that shares sub-trees (one container held in many
+  // places) is written out in full on every path, so its text can grow as 2^depth: such a text is
+  // refused early, from its size counted on the tree as it is shared, in time and memory that follow
+  // the number of distinct containers. The count is made once a shared container has been met and
+  // the text is past a megabyte, so no more than 2 MiB are written once the shared part begins.
   // Example: assert(dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0)->length() == 6);
   [[nodiscard]] static Ref<NSData> dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                       Ref<NSError>* error = nullptr);
+  // The same with a bound of the caller's own: a text longer than `longest` bytes (or than
+  // kLongestText) is refused, as early as dataWithJSONObject refuses one beyond kLongestText.
+  // Example: assert(!dataWithJSONObjectNoLongerThan(NSArray::arrayWithObjects({box("long")}), 0, 4));
+  [[nodiscard]] static Ref<NSData> dataWithJSONObjectNoLongerThan(const id& object, NSJSONWritingOptions options,
+                                                                  std::size_t longest, Ref<NSError>* error = nullptr);
 
   [[nodiscard]] static Class classObject() noexcept;
 

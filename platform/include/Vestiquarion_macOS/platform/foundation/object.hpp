@@ -162,9 +162,13 @@ class PLATFORM_EXPORT NSObject {
   // (made by internal::ObjectChunks) instead of an allocation of its own. Classes are aligned, so
   // the lowest bit of their address is free.
   static constexpr std::uintptr_t kInChunk = 1;
+  // Set instead in the class word of an object internal::ObjectChunks made with an allocation of
+  // its own (under memory checkers, which then see each object), freed as raw memory.
+  static constexpr std::uintptr_t kAllocatedAlone = 2;
+  static constexpr std::uintptr_t kStorageBits = kInChunk | kAllocatedAlone;
 
   mutable std::atomic<std::intptr_t> retainCount_{1};
-  // The runtime class the object was given, if any, and kInChunk.
+  // The runtime class the object was given, if any, and the storage bits.
   std::uintptr_t classAndStorage_ = 0;
 };
 

@@ -1,0 +1,82 @@
+// Values whose containers share sub-trees, 31 objects whose levels each hold the level below
+// twice (2^30 paths): the writer's refusal, compactJSONText and a description falling back to the
+// short form, qs over 200 entries sharing the value, and JSONObjectOrNull where the lowest level
+// holds every level above it. Each costs the distinct containers; the peak of the heap during one
+// call is a counter beside the time. There is no peer: the peers' trees cannot share a sub-tree.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "allocation_counter.hpp"
+#include "Vestiquarion_macOS/Vestiquarion_macOS.hpp"
+
+namespace {
+
+namespace vq = Vestiquarion_macOS;
+using vq::platform::id;
+
+constexpr int kDepth = 30;
+
+// A key of the prefix and the number.
+std::string numbered(std::string prefix, int number) {
+  prefix += std::to_string(number);
+  return prefix;
+}
+
+id sharedTree() {
+  id node = vq::platform::box("leaf");
+  for (int k = 0; k < kDepth; ++k) node = vq::platform::NSArray::arrayWithObjects({node, node});
+  return node;
+}
+
+template <class Call>
+void measure(benchmark::State& state, const Call& call) {
+  for (auto _ : state) benchmark::DoNotOptimize(call());
+  allocation_counter::start();
+  benchmark::DoNotOptimize(call());
+  allocation_counter::stop();
+  state.counters["peak_heap_bytes"] = static_cast<double>(allocation_counter::peak());
+}
+
+void BM_SharedTreeWriterRefusal(benchmark::State& state) {
+  const id tree = sharedTree();
+  measure(state, [&] { return vq::platform::NSJSONSerialization::dataWithJSONObject(tree, 0); });
+}
+BENCHMARK(BM_SharedTreeWriterRefusal);
+
+void BM_SharedTreeCompactJSONText(benchmark::State& state) {
+  const vq::JSON json(sharedTree());
+  measure(state, [&] { return vq::compactJSONText(json); });
+}
+BENCHMARK(BM_SharedTreeCompactJSONText);
+
+void BM_SharedTreeDescription(benchmark::State& state) {
+  const id tree = sharedTree();
+  measure(state, [&] { return tree->description(); });
+}
+BENCHMARK(BM_SharedTreeDescription);
+
+void BM_SharedTreeQs200Entries(benchmark::State& state) {
+  const id tree = sharedTree();
+  std::vector<vq::platform::NSDictionary::Entry> entries;
+  for (int i = 0; i < 200; ++i) entries.emplace_back(vq::platform::box(numbered("k", i)), tree);
+  const auto dictionary = vq::platform::make<vq::platform::NSDictionary>(std::move(entries));
+  measure(state, [&] { return vq::qs(dictionary); });
+}
+BENCHMARK(BM_SharedTreeQs200Entries);
+
+void BM_SharedTreeJSONObjectOrNullWithCycles(benchmark::State& state) {
+  std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> levels;
+  for (int k = 0; k <= kDepth; ++k) levels.push_back(vq::platform::NSMutableDictionary::dictionary());
+  for (int k = 1; k <= kDepth; ++k) {
+    levels[k]->setObjectForKey(levels[k - 1], vq::platform::box("a"));
+    levels[k]->setObjectForKey(levels[k - 1], vq::platform::box("b"));
+    levels[0]->setObjectForKey(levels[k], vq::platform::box(numbered("up", k)));
+  }
+  measure(state, [&] { return vq::JSONObjectOrNull(id(levels.back())); });
+  for (auto& level : levels) level->removeAllObjects();
+}
+BENCHMARK(BM_SharedTreeJSONObjectOrNullWithCycles);
+
+}  // namespace
