@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace Vestiquarion_macOS::platform::internal {
@@ -86,6 +87,19 @@ std::optional<double> nearestDouble(std::string_view numberText) noexcept {
   // it has no value.
   if (leadingPowerOfTen(numberText) >= 0) return std::nullopt;
   return numberText.starts_with('-') ? -0.0 : 0.0;
+}
+
+char* writeDouble(char* out, double value) noexcept {
+  char* const end = std::to_chars(out, out + kLongestDoubleText, value).ptr;
+  // The shortest form of a whole number below 1e16 or so has digits only (a sign too), which the
+  // reader takes for an integer; every other form has a point or an exponent.
+  if (std::memchr(out, '.', static_cast<std::size_t>(end - out)) != nullptr ||
+      std::memchr(out, 'e', static_cast<std::size_t>(end - out)) != nullptr) {
+    return end;
+  }
+  end[0] = '.';
+  end[1] = '0';
+  return end + 2;
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal
