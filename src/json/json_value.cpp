@@ -93,8 +93,11 @@ bool cannotChange(const NSObject& container) noexcept {
 }  // namespace
 
 platform::id JSON::passedOwner(NSObject* found) && {
-  if (owner_ && cannotChange(*object_)) return std::move(owner_);
-  return platform::id(found);
+  if (!owner_ || !cannotChange(*object_)) return platform::id(found);
+  // Left as nil, not as a borrower of what it no longer keeps alive (std::move(json)["a"] leaves json
+  // usable).
+  object_ = nullptr;
+  return std::move(owner_);
 }
 
 MaybeJSON JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {

@@ -175,6 +175,22 @@ TEST(JSONSubscript, ChainedValuesOutliveTheDocument) {
   EXPECT_FALSE(missing);
 }
 
+// A value moved from by a lookup is left as nil, holding nothing it could read after its object died.
+TEST(JSONSubscript, LookupOnAMovedValueLeavesItNil) {
+  auto document = JSON::fromData(std::string_view(R"({"a":{"b":1}})"));
+  ASSERT_TRUE(document);
+  JSON root = *document;
+  document.reset();
+  auto a = std::move(root)["a"];
+  EXPECT_EQ(a["b"].integer(), 1);
+  a.reset();
+  EXPECT_FALSE(root.object());
+  EXPECT_FALSE(root["a"]);
+  JSON list = JSON(box(std::vector<int>{4, 5}));
+  EXPECT_EQ(std::move(list)[1].integer(), 5);
+  EXPECT_TRUE(list.elements().empty());
+}
+
 // Through a dictionary that can change, a chain takes a reference of its own to the value it finds:
 // removing the entry afterwards does not pull the value from under it.
 TEST(JSONSubscript, ValuesFoundInAMutableDictionaryHoldThemselves) {
