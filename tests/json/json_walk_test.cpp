@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -12,6 +13,7 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -204,6 +206,39 @@ TEST(JSONSubscript, ValuesFoundInAMutableDictionaryHoldThemselves) {
   EXPECT_EQ(list[0].string(), "x");
   EXPECT_EQ(second.string(), "y");
   EXPECT_FALSE(json["inner"]["list"]);
+}
+
+// Chains and walks over one document from many threads, each thread also keeping values found past
+// the document's own end: the references passed along chains keep the counts right.
+TEST(JSONWalkConcurrency, ChainsAndWalksFromManyThreads) {
+  std::string text = R"({"statuses":[)";
+  for (int i = 0; i < 100; ++i) {
+    text += R"({"id":)" + std::to_string(i) + R"(,"user":{"name":"u)" + std::to_string(i) + R"("}},)";
+  }
+  text.back() = ']';
+  text += "}";
+  for (int round = 0; round < 10; ++round) {
+    auto document = JSON::fromData(std::string_view(text));
+    ASSERT_TRUE(document);
+    std::atomic<int> wrong{0};
+    std::vector<std::vector<MaybeJSON>> kept(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t, json = *document] {
+        for (int i = t; i < 100; i += 4) {
+          if (json["statuses"][i]["user"]["name"].string() != "u" + std::to_string(i)) ++wrong;
+          kept[static_cast<std::size_t>(t)].push_back(json["statuses"][i]["user"]);
+        }
+        std::int64_t sum = 0;
+        for (const JSON& status : json["statuses"].elements()) sum += status["id"].integer().value_or(0);
+        if (sum != 4950) ++wrong;
+      });
+    }
+    document.reset();
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(kept[1][2]["name"].string(), "u9");
+  }
 }
 
 // Lookups by key, in held values and along chains, against the dictionary's own hashed objectForKey

@@ -39,9 +39,11 @@ class MaybeJSON;
 // Values of your own become platform objects with platform::box first. Copies share the object,
 // which must not change while a JSON holds it; any JSON may be used from many threads at once.
 //
-// A value found by a lookup keeps its object alive, and a value found by a chain of lookups
-// (json["a"]["b"]["c"]) keeps the object of the chain's first lookup alive, which holds the rest:
-// the steps after the first pass that on instead of taking references of their own.
+// A value found by a lookup keeps its object alive. Along a chain of lookups (json["a"]["b"]["c"]),
+// each step after the first passes on the reference of the step before instead of taking one of its
+// own, so the value found keeps alive what the chain's first step held: json["a"]'s object, or the
+// whole document for JSON::fromData(text)["a"]["b"]. Through a container of a mutable class a step
+// takes a reference of its own. A JSON moved from is nil.
 //
 // Example:
 //   auto json = JSON::fromData(NSData::dataWithBytes(R"({"a":[1,"x"]})", 13));
@@ -173,11 +175,12 @@ class VESTIQUARION_EXPORT JSON {
 
   // The value under the key, when the object is a dictionary with text keys that has an entry under
   // a canonically equivalent key; the same value that dictionary() holds under it. A key whose value
-  // is null gives a JSON holding NSNull; a missing key gives absent. Dictionaries of a few keys are
-  // searched in order, larger ones hashed: constant time on average and no allocation when the
-  // dictionary's keys are all ASCII (the dictionary works that out once, for all the values that
-  // hold it); a key that is not ASCII is normalised first. In a dictionary with keys that are not
-  // ASCII, the first lookup also normalises those keys, once for the dictionary.
+  // is null gives a JSON holding NSNull; a missing key gives absent. A dictionary of up to 32 ASCII
+  // keys is searched in order, and so are the first 8 keys of a larger one, which is then hashed:
+  // constant time on average and no allocation when the dictionary's keys are all ASCII (the
+  // dictionary works that out once, for all the values that hold it); a key that is not ASCII is
+  // normalised first. In a dictionary with keys that are not ASCII, the first lookup also normalises
+  // those keys, once for the dictionary.
   // Example: assert(json["statuses"][50]["user"]["screen_name"].string());  // absent at any missing step
   [[nodiscard]] MaybeJSON operator[](std::string_view key) const&;
   [[nodiscard]] MaybeJSON operator[](std::string_view key) &&;
