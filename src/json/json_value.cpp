@@ -33,7 +33,7 @@ MaybeJSON treeRead(platform::id object) {
 // reference on the way, while that is quicker than the dictionary's own hashed lookup: over all its
 // entries up to kSearchedInOrder of them, and over the first kSearchedFirst of a larger one (where
 // the keys most looked up tend to stand: "id", "name", "type"), which are then hashed.
-constexpr std::size_t kSearchedInOrder = 32;
+constexpr std::size_t kSearchedInOrder = 48;
 constexpr std::size_t kSearchedFirst = 8;
 
 // Equal texts. Keys are mostly short, and a loop over their bytes leaves a mismatch sooner than the

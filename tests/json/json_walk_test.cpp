@@ -250,7 +250,7 @@ TEST(JSONSubscript, AgreesWithTheDictionaryOnRandomDocuments) {
   std::vector<std::string> texts;
   RandomJSON documents(1225);
   for (int i = 0; i < 300; ++i) texts.push_back(documents.document());
-  for (std::size_t size : {1, 7, 8, 9, 31, 32, 33, 40, 64, 200}) {
+  for (std::size_t size : {1, 7, 8, 9, 31, 32, 33, 40, 47, 48, 49, 64, 200}) {
     std::string text = "{";
     for (std::size_t k = 0; k < size; ++k) {
       // Keys of one length that differ late, and keys of many lengths.

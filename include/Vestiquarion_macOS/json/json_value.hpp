@@ -175,7 +175,7 @@ class VESTIQUARION_EXPORT JSON {
 
   // The value under the key, when the object is a dictionary with text keys that has an entry under
   // a canonically equivalent key; the same value that dictionary() holds under it. A key whose value
-  // is null gives a JSON holding NSNull; a missing key gives absent. A dictionary of up to 32 ASCII
+  // is null gives a JSON holding NSNull; a missing key gives absent. A dictionary of up to 48 ASCII
   // keys is searched in order, and so are the first 8 keys of a larger one, which is then hashed:
   // constant time on average and no allocation when the dictionary's keys are all ASCII (the
   // dictionary works that out once, for all the values that hold it); a key that is not ASCII is
