@@ -91,10 +91,9 @@ std::optional<double> nearestDouble(std::string_view numberText) noexcept {
 
 char* writeDouble(char* out, double value) noexcept {
   char* const end = std::to_chars(out, out + kLongestDoubleText, value).ptr;
-  // The shortest form of a whole number below 1e16 or so has digits only (a sign too), which the
-  // reader takes for an integer; every other form has a point or an exponent.
-  if (std::memchr(out, '.', static_cast<std::size_t>(end - out)) != nullptr ||
-      std::memchr(out, 'e', static_cast<std::size_t>(end - out)) != nullptr) {
+  // A fraction always shows a point or an exponent. A whole number is written with digits only (and
+  // a sign), which the reader takes for an integer, unless the exponent form is shorter ("1e+21").
+  if (std::trunc(value) != value || std::memchr(out, 'e', static_cast<std::size_t>(end - out)) != nullptr) {
     return end;
   }
   end[0] = '.';
