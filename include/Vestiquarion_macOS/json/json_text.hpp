@@ -13,7 +13,7 @@ namespace Vestiquarion_macOS {
 // kind may stand at the top ("\"a\"", "42", "null" for NSNull). A value that JSON cannot hold (nil,
 // dates, data, non-finite numbers, non-text keys, anything nested too deep, at any depth) has no
 // JSON text: it gives the object's description instead ("nil" for nil). `out << json` and
-// describe(json) write the same text.
+// describe(json) write the same text, and so do they for a lookup's MaybeJSON ("nil" when absent).
 // Example: assert(compactJSONText(JSON(platform::box(std::vector{1, 2}))) == "[1,2]");
 [[nodiscard]] VESTIQUARION_EXPORT std::string compactJSONText(const JSON& json);
 
