@@ -24,15 +24,16 @@ using platform::objectAs;
 
 namespace {
 
-MaybeJSON treeRead(platform::id object) {
+// A JSON of the object, or absent for nil.
+MaybeJSON present(platform::id object) {
   if (!object) return std::nullopt;
   return JSON(std::move(object));
 }
 
 // A dictionary of ASCII keys is searched in order, which takes no hash, builds no index and takes no
 // reference on the way, while that is quicker than the dictionary's own hashed lookup: over all its
-// entries up to kSearchedInOrder of them, and over the first kSearchedFirst of a larger one (where
-// the keys most looked up tend to stand: "id", "name", "type"), which are then hashed.
+// entries up to kSearchedInOrder of them, and over the first kSearchedFirst of a larger one, which
+// is then hashed (documents often put the keys that are used most first: "id", "name", "type").
 constexpr std::size_t kSearchedInOrder = 48;
 constexpr std::size_t kSearchedFirst = 8;
 
@@ -101,25 +102,25 @@ platform::id JSON::passedOwner(NSObject* found) && {
 }
 
 MaybeJSON JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
-  return treeRead(platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr));
+  return present(platform::NSJSONSerialization::JSONObjectWithData(data, options, nullptr));
 }
 
 MaybeJSON JSON::fromData(std::nullptr_t, platform::NSJSONReadingOptions) { return std::nullopt; }
 
 MaybeJSON JSON::fromData(std::string_view text, platform::NSJSONReadingOptions options) {
-  return treeRead(platform::NSJSONSerialization::JSONObjectWithBytes(
+  return present(platform::NSJSONSerialization::JSONObjectWithBytes(
       {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, options, nullptr));
 }
 
 JSON::ReadResult JSON::read(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
   ReadResult result;
-  result.json = treeRead(platform::NSJSONSerialization::JSONObjectWithData(data, options, &result.error));
+  result.json = present(platform::NSJSONSerialization::JSONObjectWithData(data, options, &result.error));
   return result;
 }
 
 JSON::ReadResult JSON::read(std::string_view text, platform::NSJSONReadingOptions options) {
   ReadResult result;
-  result.json = treeRead(platform::NSJSONSerialization::JSONObjectWithBytes(
+  result.json = present(platform::NSJSONSerialization::JSONObjectWithBytes(
       {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, options, &result.error));
   return result;
 }
@@ -237,7 +238,7 @@ MaybeJSON JSON::operator[](std::string_view key) const& {
   NSObject* const value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
   if (value != nullptr) return JSON(platform::id(value));
   if (searchedAll) return std::nullopt;
-  return treeRead(hashedValue(*dictionary, key));
+  return present(hashedValue(*dictionary, key));
 }
 
 MaybeJSON JSON::operator[](std::string_view key) && {
@@ -247,7 +248,7 @@ MaybeJSON JSON::operator[](std::string_view key) && {
   NSObject* const value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
   if (value != nullptr) return JSON(std::move(*this).passedOwner(value), value);
   if (searchedAll) return std::nullopt;
-  return treeRead(hashedValue(*dictionary, key));
+  return present(hashedValue(*dictionary, key));
 }
 
 platform::Ref<platform::NSData> JSON::jsonData(bool prettyPrinted) const {
