@@ -17,4 +17,8 @@ std::string compactJSONText(const JSON& json) {
 
 std::ostream& operator<<(std::ostream& out, const JSON& json) { return out << compactJSONText(json); }
 
+std::ostream& operator<<(std::ostream& out, const MaybeJSON& json) {
+  return json ? out << compactJSONText(*json) : out << "nil";
+}
+
 }  // namespace Vestiquarion_macOS

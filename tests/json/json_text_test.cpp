@@ -50,6 +50,33 @@ TEST(CompactJSONText, EveryKindAtTheTop) {
   }
 }
 
+// A lookup prints as the value it found, or "nil" when it found none; describe() says the same.
+TEST(CompactJSONText, LookupsPrintAsTheirValue) {
+  const auto json = JSON::fromData(std::string_view(R"({"user":{"name":"ann","n":[1,2.0]},"z":null})"));
+  const struct {
+    Vestiquarion_macOS::MaybeJSON found;
+    std::string text;
+  } cases[] = {
+      {json["user"]["name"], "\"ann\""},
+      {json["user"]["n"], "[1,2.0]"},
+      {json["user"], R"({"name":"ann","n":[1,2.0]})"},
+      {json["z"], "null"},
+      {json["user"]["missing"], "nil"},
+      {json["user"]["name"][0], "nil"},
+      {json, compactJSONText(*json)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ostringstream out;
+    out << c.found;
+    EXPECT_EQ(out.str(), c.text);
+    EXPECT_EQ(describe(c.found), c.text);
+  }
+  std::ostringstream out;
+  out << json["user"]["name"] << ' ' << json["nope"];
+  EXPECT_EQ(out.str(), "\"ann\" nil");
+}
+
 TEST(CompactJSONText, ReadsBackAsTheSameValue) {
   const auto text = R"({"a":[1,2.5,"x",null,{"b":false}],"c":"\u00e9\n"})";
   const auto json = JSON::fromData(vq::platform::NSData::dataWithBytes(text, std::char_traits<char>::length(text)));

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -124,6 +129,52 @@ TEST(JSONAccessors, OtherKinds) {
   // A wrapper wrapped is an object like any other: nothing is unwrapped.
   const JSON inner = parsed(R"({"a":[1]})");
   expectOther(JSON(box(inner)));
+}
+
+// integer() answers for whole numbers in the range of int64_t of every kind of number, booleans
+// among them; doubleValue() for every number; neither for any other kind.
+TEST(JSONAccessors, TypedNumbers) {
+  const struct {
+    JSON json;
+    std::optional<std::int64_t> integer;
+    std::optional<double> floating;
+  } cases[] = {
+      {parsed("12"), 12, 12.0},
+      {parsed("-9223372036854775808"), INT64_MIN, -0x1p63},
+      {parsed("9223372036854775807"), INT64_MAX, 0x1p63},
+      // Unsigned above the signed range: a number, but no int64_t.
+      {parsed("9223372036854775808"), std::nullopt, 0x1p63},
+      {parsed("18446744073709551615"), std::nullopt, 0x1p64},
+      {parsed("12.0"), 12, 12.0},
+      {parsed("-0.0"), 0, -0.0},
+      {parsed("1e3"), 1000, 1000.0},
+      {parsed("12.5"), std::nullopt, 12.5},
+      {parsed("-9223372036854775808.0"), INT64_MIN, -0x1p63},
+      {parsed("9223372036854775808.0"), std::nullopt, 0x1p63},
+      {parsed("1e19"), std::nullopt, 1e19},
+      {parsed("5e-324"), std::nullopt, 5e-324},
+      {JSON(box(std::nan(""))), std::nullopt, std::nan("")},
+      {JSON(box(-INFINITY)), std::nullopt, -INFINITY},
+      {parsed("true"), 1, 1.0},
+      {parsed("false"), 0, 0.0},
+      {JSON(box(7U)), 7, 7.0},
+      {parsed("\"12\""), std::nullopt, std::nullopt},
+      {parsed("null"), std::nullopt, std::nullopt},
+      {parsed("[12]"), std::nullopt, std::nullopt},
+      {JSON(nullptr), std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json.object() ? c.json.object()->description() : "nil");
+    EXPECT_EQ(c.json.integer(), c.integer);
+    ASSERT_EQ(c.json.doubleValue().has_value(), c.floating.has_value());
+    if (c.floating) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*c.json.doubleValue()), std::bit_cast<std::uint64_t>(*c.floating));
+    }
+  }
+  const JSON document = parsed(R"({"a":[1.5,3]})");
+  EXPECT_EQ(document["a"][1].integer(), 3);
+  EXPECT_EQ(document["a"][0].doubleValue(), 1.5);
+  EXPECT_FALSE(document["a"][2].integer() || document["b"].doubleValue());
 }
 
 TEST(JSONArray, ElementsAreWrappedAsTheyAre) {
@@ -325,6 +376,65 @@ TEST(JSONWriting, CompactTextAndPrinting) {
     out << c.json;
     EXPECT_EQ(out.str(), c.printed);
   }
+}
+
+TEST(JSONRead, SaysWhyATextWasRefused) {
+  const struct {
+    std::string_view text;
+    std::size_t offset;
+    std::string_view says;
+  } cases[] = {
+      {"[1,]", 3, "line 1, column 4 (byte 3)"},
+      {"{\"a\" 1}", 5, "byte 5"},
+      {"[1,\n  x]", 6, "line 2, column 3 (byte 6)"},
+      {"", 0, "byte 0"},
+      {"\"\xFF\"", 1, "byte 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto result = JSON::read(c.text);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.json);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code(), 3840);
+    EXPECT_EQ(result.offset(), c.offset);
+    EXPECT_NE(result.reason().find(c.says), std::string::npos) << result.reason();
+    // The same as the bytes held in data.
+    EXPECT_EQ(JSON::read(bytesOf(c.text)).reason(), result.reason());
+  }
+  EXPECT_FALSE(JSON::read(std::string_view("7"), 0));
+  EXPECT_NE(JSON::read(std::string_view("7"), 0).reason(), "");
+  const auto read = JSON::read(std::string_view(R"({"a":1})"));
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(read.error);
+  EXPECT_EQ(read.reason(), "");
+  EXPECT_FALSE(read.offset());
+  EXPECT_EQ(read.json["a"].integer(), 1);
+  EXPECT_TRUE(JSON::read(vq::platform::Ref<NSData>()).offset() == 0u);
+}
+
+// Every text of the public JSONTestSuite that JSON must refuse (n_) is refused with its reason and
+// the byte at which the reader gave up.
+TEST(JSONRead, ConformanceSuiteRefusalsEachHaveAReason) {
+  const std::filesystem::path folder = VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing";
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  std::size_t refused = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("n_")) continue;
+    SCOPED_TRACE(name);
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto result = JSON::read(std::string_view(text));
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(result.offset());
+    EXPECT_LE(*result.offset(), text.size());
+    EXPECT_NE(result.reason().find("(byte " + std::to_string(*result.offset()) + ")"), std::string::npos)
+        << result.reason();
+    EXPECT_GT(result.reason().find(" at line "), 0u) << result.reason();
+    ++refused;
+  }
+  EXPECT_GT(refused, 150u);
 }
 
 TEST(JSONFromData, TextHeldByTheCaller) {

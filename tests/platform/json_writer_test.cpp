@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -113,10 +114,15 @@ TEST(DataWithJSONObject, ShortestNumbersThatReadBack) {
     const char* text;
   } cases[] = {
       {NSNumber::numberWithDouble(0.1), "0.1"},
-      {NSNumber::numberWithDouble(100.0), "100"},
+      // A whole double keeps a point, so that it reads back as a double rather than an integer.
+      {NSNumber::numberWithDouble(100.0), "100.0"},
+      {NSNumber::numberWithDouble(12.0), "12.0"},
+      {NSNumber::numberWithDouble(-3.0), "-3.0"},
+      {NSNumber::numberWithDouble(-0.0), "-0.0"},
+      {NSNumber::numberWithDouble(0.0), "0.0"},
+      {NSNumber::numberWithDouble(9007199254740992.0), "9007199254740992.0"},
       {NSNumber::numberWithDouble(1e21), "1e+21"},
-      {NSNumber::numberWithDouble(-0.0), "-0.0"},  // "-0" would read back as the integer 0
-      {NSNumber::numberWithDouble(0.0), "0"},
+      {NSNumber::numberWithDouble(1e300), "1e+300"},
       {NSNumber::numberWithDouble(5e-324), "5e-324"},
       {NSNumber::numberWithDouble(1.7976931348623157e308), "1.7976931348623157e+308"},
       {NSNumber::numberWithLongLong(std::numeric_limits<long long>::min()), "-9223372036854775808"},
@@ -127,6 +133,35 @@ TEST(DataWithJSONObject, ShortestNumbersThatReadBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(write(arrayOf({c.number})), std::string("[") + c.text + "]");
+  }
+}
+
+// Random doubles of every magnitude, and whole ones among them, read back as the same double and as
+// a double (never an integer), no more than ".0" longer than std::to_chars's shortest form.
+TEST(DataWithJSONObject, DoublesReadBackAsTheSameDouble) {
+  std::mt19937_64 random(20261225);
+  std::vector<double> doubles;
+  for (int i = 0; i < 20000; ++i) {
+    const double value = std::bit_cast<double>(random());
+    if (std::isfinite(value)) doubles.push_back(value);
+    // Whole numbers from 1 to beyond 2^64, where the shortest form turns to an exponent.
+    doubles.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 53));
+    doubles.push_back(-std::trunc(doubles.back()));
+  }
+  std::vector<id> numbers;
+  for (const double value : doubles) numbers.push_back(NSNumber::numberWithDouble(value));
+  const auto read = ref_cast<NSArray>(
+      NSJSONSerialization::JSONObjectWithData(NSJSONSerialization::dataWithJSONObject(make<NSArray>(numbers), 0), 0));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->count(), doubles.size());
+  for (std::size_t i = 0; i < doubles.size(); ++i) {
+    const auto number = ref_cast<NSNumber>(read->objectAtIndex(i));
+    ASSERT_TRUE(number);
+    ASSERT_EQ(number->kind(), NSNumber::Kind::floating) << doubles[i];
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(number->doubleValue()), std::bit_cast<std::uint64_t>(doubles[i]));
+    char shortest[32];
+    const auto length = std::to_chars(shortest, shortest + sizeof shortest, doubles[i]).ptr - shortest;
+    ASSERT_LE(write(arrayOf({numbers[i]})).size(), static_cast<std::size_t>(length) + 2 + 2) << doubles[i];
   }
 }
 

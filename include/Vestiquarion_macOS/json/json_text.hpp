@@ -19,7 +19,8 @@ inline constexpr std::size_t kLongestCompactJSONText = std::size_t{64} << 20;
 // whose text would be longer than kLongestCompactJSONText, gives the object's description instead
 // ("nil" for nil), which is bounded in its turn. A text too long is found early: shared sub-trees,
 // which make a text grow as 2^depth, are refused with at most 2 MiB of them written (see
-// dataWithJSONObject). `out << json` and describe(json) write the same text.
+// dataWithJSONObject). `out << json` and describe(json) write the same text, and so do they for a
+// lookup's MaybeJSON ("nil" when absent).
 // Example: assert(compactJSONText(JSON(platform::box(std::vector{1, 2}))) == "[1,2]");
 [[nodiscard]] VESTIQUARION_EXPORT std::string compactJSONText(const JSON& json);
 

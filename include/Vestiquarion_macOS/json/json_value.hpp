@@ -2,20 +2,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <iosfwd>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Vestiquarion_macOS/frame/export.hpp"
 #include "Vestiquarion_macOS/json/canonical_key.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/error.hpp"
 #include "Vestiquarion_macOS/platform/foundation/json_serialization.hpp"
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
 
 namespace Vestiquarion_macOS {
 
@@ -33,6 +39,12 @@ class MaybeJSON;
 // Values of your own become platform objects with platform::box first. Copies share the object,
 // which must not change while a JSON holds it; any JSON may be used from many threads at once.
 //
+// A value found by a lookup keeps its object alive. Along a chain of lookups (json["a"]["b"]["c"]),
+// each step after the first passes on the reference of the step before instead of taking one of its
+// own, so the value found keeps alive what the chain's first step held: json["a"]'s object, or the
+// whole document for JSON::fromData(text)["a"]["b"]. Through a container of a mutable class a step
+// takes a reference of its own. A JSON moved from is nil.
+//
 // Example:
 //   auto json = JSON::fromData(NSData::dataWithBytes(R"({"a":[1,"x"]})", 13));
 //   assert((*json)["a"]->array()->size() == 2 && *(*(*json)["a"])[1]->string() == "x");
@@ -41,24 +53,35 @@ class VESTIQUARION_EXPORT JSON {
   using Array = std::vector<JSON>;
   // Keys compared as canonically equivalent text (see canonical_key.hpp).
   using Dictionary = std::unordered_map<std::string, JSON, CanonicalKeyHash, CanonicalKeyEqual>;
+  class Elements;
+  class Entries;
+  struct Entry;
+  struct ReadResult;
 
   // Wraps the object as it is, of any kind, nil included: no test, no conversion. Copying a JSON
   // copies it; to wrap a JSON as a value of kind other, box it: JSON(platform::box(json)).
-  explicit JSON(platform::id object) noexcept;
+  explicit JSON(platform::id object) noexcept : owner_(std::move(object)), object_(owner_.get()) {}
 
   // The object held, as it was handed over (nil included).
-  [[nodiscard]] const platform::id& object() const noexcept { return object_; }
+  [[nodiscard]] platform::id object() const noexcept { return platform::id(object_); }
 
-  JSON(const JSON& other) noexcept = default;
-  JSON(JSON&& other) noexcept = default;
-  JSON& operator=(const JSON& other) noexcept = default;
-  JSON& operator=(JSON&& other) noexcept = default;
+  JSON(const JSON& other) noexcept
+      : owner_(other.owner_ ? other.owner_ : platform::id(other.object_)), object_(other.object_) {}
+  JSON(JSON&& other) noexcept
+      : owner_(other.owner_ ? std::move(other.owner_) : platform::id(other.object_)),
+        object_(std::exchange(other.object_, nullptr)) {}
+  JSON& operator=(JSON other) noexcept {
+    std::swap(owner_, other.owner_);
+    std::swap(object_, other.object_);
+    return *this;
+  }
   ~JSON() = default;
 
   // The tree of the JSON text in the data (see NSJSONSerialization::JSONObjectWithData for what is
   // read), or absent when the reader refuses it: empty or malformed text, text that is not UTF-8, and
   // with options lacking 4 (NSJSONReadingFragmentsAllowed) a top level that is neither an array nor
   // an object. The options pass to the reader unchanged; bits 1 and 2 make no visible difference.
+  // read() says why a text was refused.
   // Example: assert(!JSON::fromData(NSData::dataWithBytes("[1,]", 4)));
   [[nodiscard]] static MaybeJSON fromData(
       const platform::Ref<platform::NSData>& data,
@@ -71,6 +94,15 @@ class VESTIQUARION_EXPORT JSON {
   [[nodiscard]] static MaybeJSON fromData(
       std::string_view text, platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
 
+  // What fromData gives, with the reader's error when it refuses the text: what is wrong and at
+  // which byte (see ReadResult).
+  // Example: assert(JSON::read(std::string_view("[1,]")).offset() == 3);
+  [[nodiscard]] static ReadResult read(
+      const platform::Ref<platform::NSData>& data,
+      platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
+  [[nodiscard]] static ReadResult read(
+      std::string_view text, platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
+
   // The text, when the object is text.
   // Example: assert(JSON(platform::box("a")).string() == "a" && !JSON(platform::box(1)).string());
   [[nodiscard]] std::optional<std::string> string() const;
@@ -79,39 +111,85 @@ class VESTIQUARION_EXPORT JSON {
   // Example: assert(JSON(platform::box(true)).number()->isBoolean());
   [[nodiscard]] platform::Ref<platform::NSNumber> number() const;
 
+  // The number as a 64-bit integer, when the object is a number with a whole value in the range of
+  // std::int64_t: an integer, or a double such as 12.0 (-0.0 gives 0). Absent for 12.5, for numbers
+  // beyond the range (an unsigned 2^63, 1e19), for NaN and the infinities, and for any other kind
+  // (the text "12" included). A boolean is a number, as for number() and boolean(): true gives 1.
+  // Example: assert(JSON(platform::box(12.0)).integer() == 12 && !JSON(platform::box(0.5)).integer());
+  [[nodiscard]] std::optional<std::int64_t> integer() const noexcept {
+    const auto* number = platform::objectAs<platform::NSNumber>(object_);
+    if (number == nullptr) return std::nullopt;
+    if (number->kind() == platform::NSNumber::Kind::signedInteger) return number->longLongValue();
+    return integerOfOtherKind(*number);
+  }
+
+  // The number as a double, when the object is a number: a double as it is, an integer as the
+  // nearest double (exact up to 2^53), a boolean as 1.0 or 0.0. Absent for any other kind.
+  // Example: assert(JSON(platform::box(3)).doubleValue() == 3.0 && !JSON(platform::box("3")).doubleValue());
+  [[nodiscard]] std::optional<double> doubleValue() const noexcept {
+    const auto* number = platform::objectAs<platform::NSNumber>(object_);
+    if (number == nullptr) return std::nullopt;
+    return number->doubleValue();
+  }
+
   // The number's boolean reading (boolValue: 0 is false, every other value true; true and false as
   // they are), when the object is a number.
   // Example: assert(JSON(platform::box(0)).boolean() == false && !JSON(platform::box("true")).boolean());
   [[nodiscard]] std::optional<bool> boolean() const;
 
   // The elements, each wrapped as it is (NSNull included), when the object is an array; an empty
-  // array gives an empty vector.
+  // array gives an empty vector. A copy of the array: elements() walks it without one.
   // Example: assert(JSON(platform::box(std::vector{1, 2})).array()->size() == 2);
   [[nodiscard]] std::optional<Array> array() const;
 
   // The entries, each value wrapped as it is, when the object is a dictionary whose keys are all
-  // text. Of canonically equivalent keys, the first one's text stays, with the last one's value.
+  // text. Of canonically equivalent keys, the first one's text stays, with the last one's value. A
+  // copy of the dictionary: entries() walks it without one.
   // Example: assert(!JSON(platform::box(std::map<int, int>{{1, 1}})).dictionary());
   [[nodiscard]] std::optional<Dictionary> dictionary() const;
+
+  // The elements of the array, in order and each a JSON, walked in place: nothing is copied and no
+  // element's reference count changes. Empty when the object is not an array (or the value is
+  // absent). The range holds the array, so a walk over a lookup's result is safe even where the
+  // lookup's own value is a temporary that dies before the loop begins, unlike
+  // `for (auto& x : *json["a"].array())`, whose vector dies first. Walk by reference,
+  // `for (const JSON& x : ...)`, to touch no count; `for (auto x : ...)` copies each element's JSON
+  // (one reference taken and dropped), which is what a value kept beyond the loop needs.
+  // Example: for (const JSON& status : json["statuses"].elements()) names.push_back(status["id"].integer());
+  [[nodiscard]] Elements elements() const&;
+  [[nodiscard]] Elements elements() &&;
+
+  // The entries of the dictionary in its order, each a key and its value (see Entry), walked in
+  // place as elements() walks an array. Empty when the object is not a dictionary with text keys.
+  // Every entry is there as the dictionary holds it, so canonically equivalent keys that are
+  // different texts come one by one (dictionary() merges them).
+  // Example: for (const auto& [key, value] : json["user"].entries()) std::cout << key << " " << value;
+  [[nodiscard]] Entries entries() const&;
+  [[nodiscard]] Entries entries() &&;
 
   // The element at the index, when the object is an array and 0 <= index < its count; in constant
   // time, without making the array. Lookups chain: each answers absent on an absent value.
   // Example: assert(JSON(platform::box(std::vector{1, 2}))[1] && !JSON(platform::box(std::vector{1, 2}))[2]);
-  [[nodiscard]] MaybeJSON operator[](std::int64_t index) const;
+  [[nodiscard]] MaybeJSON operator[](std::int64_t index) const&;
+  [[nodiscard]] MaybeJSON operator[](std::int64_t index) &&;
 
   // The value under the key, when the object is a dictionary with text keys that has an entry under
   // a canonically equivalent key; the same value that dictionary() holds under it. A key whose value
-  // is null gives a JSON holding NSNull; a missing key gives absent. Constant time on average and no
-  // allocation when the dictionary's keys are all ASCII (the dictionary works that out once, for all
-  // the values that hold it); a key that is not ASCII is normalised first. In a dictionary with keys
-  // that are not ASCII, the first lookup also normalises those keys, once for the dictionary.
+  // is null gives a JSON holding NSNull; a missing key gives absent. A dictionary of up to 48 ASCII
+  // keys is searched in order, and so are the first 8 keys of a larger one, which is then hashed:
+  // constant time on average and no allocation when the dictionary's keys are all ASCII (the
+  // dictionary works that out once, for all the values that hold it); a key that is not ASCII is
+  // normalised first. In a dictionary with keys that are not ASCII, the first lookup also normalises
+  // those keys, once for the dictionary.
   // Example: assert(json["statuses"][50]["user"]["screen_name"].string());  // absent at any missing step
-  [[nodiscard]] MaybeJSON operator[](std::string_view key) const;
+  [[nodiscard]] MaybeJSON operator[](std::string_view key) const&;
+  [[nodiscard]] MaybeJSON operator[](std::string_view key) &&;
 
   // The object as UTF-8 JSON text, pretty-printed (two-space indentation, a line per element or
   // entry) or compact; nil when it cannot be written: a top level that is not an array or a
   // dictionary, or anything inside that JSON cannot hold (dates, data, non-text keys, non-finite
-  // numbers, nesting beyond 512 levels). Nothing is written partially.
+  // numbers, nesting beyond 512 levels). Nothing is written partially. A double with a whole value
+  // keeps its point ("12.0"), so that it reads back as a double.
   // Example: assert(JSON(platform::box(std::vector{1, 2})).jsonData()->length() == 5);  // [1,2]
   [[nodiscard]] platform::Ref<platform::NSData> jsonData(bool prettyPrinted = false) const;
 
@@ -123,9 +201,176 @@ class VESTIQUARION_EXPORT JSON {
   // Example: assert(JSON(platform::box(std::vector{1, 2})).compact() == "[1,2]");
   [[nodiscard]] std::optional<std::string> compact() const;
 
+ private:
+  // A JSON that borrows its object: something else (the range walking it) keeps the object alive
+  // for as long as this JSON lives. Copies and moves of it take a reference of their own.
+  struct Borrowed {};
+  JSON(platform::NSObject* object, Borrowed) noexcept : object_(object) {}
+  // A JSON whose object `owner` keeps alive: the object itself, or a container that holds it.
+  JSON(platform::id owner, platform::NSObject* object) noexcept : owner_(std::move(owner)), object_(object) {}
+
+  // The owner of a value found in this JSON's container, ready to pass on when the container is one
+  // that cannot change (a mutable one could drop the value while it is held).
+  [[nodiscard]] platform::id passedOwner(platform::NSObject* found) &&;
+  [[nodiscard]] platform::NSObject* elementAt(std::int64_t index) const noexcept;
+  // integer() of a number that is not a signed integer: unsigned, floating or boolean.
+  [[nodiscard]] static std::optional<std::int64_t> integerOfOtherKind(const platform::NSNumber& number) noexcept;
+
+  // Keeps object_ alive: object_ itself or a container that holds it; nil when borrowed (or nil).
+  platform::id owner_;
+  platform::NSObject* object_ = nullptr;
+};
+
+// One entry of a dictionary as entries() walks it: the key's text, a view of the dictionary's own key
+// (valid while the dictionary lives; copy it into a std::string to keep it longer), and the value.
+// Example: for (const auto& [key, value] : json.entries()) keys.emplace_back(key);
+struct JSON::Entry {
+  std::string_view key;
+  JSON value;
+};
+
+// The elements of an array, each a JSON; see JSON::elements(). Its iterators are input iterators
+// that hold the JSON they give: a reference from one stays valid until it moves on.
+class JSON::Elements {
+ public:
+  class iterator {
+   public:
+    using iterator_concept = std::input_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using value_type = JSON;
+    using difference_type = std::ptrdiff_t;
+    using reference = const JSON&;
+    using pointer = const JSON*;
+
+    iterator() noexcept : current_(nullptr, Borrowed{}) {}
+    iterator(const iterator& other) noexcept
+        : at_(other.at_), end_(other.end_), current_(other.current_.object_, Borrowed{}) {}
+    iterator& operator=(const iterator& other) noexcept {
+      at_ = other.at_;
+      end_ = other.end_;
+      current_.object_ = other.current_.object_;
+      return *this;
+    }
+    ~iterator() = default;
+
+    [[nodiscard]] const JSON& operator*() const noexcept { return current_; }
+    [[nodiscard]] const JSON* operator->() const noexcept { return &current_; }
+    iterator& operator++() noexcept {
+      ++at_;
+      current_.object_ = at_ != end_ ? at_->get() : nullptr;
+      return *this;
+    }
+    iterator operator++(int) noexcept {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    [[nodiscard]] friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.at_ == b.at_; }
+
+   private:
+    friend class Elements;
+    iterator(const platform::id* at, const platform::id* end) noexcept
+        : at_(at), end_(end), current_(at != end ? at->get() : nullptr, Borrowed{}) {}
+
+    const platform::id* at_ = nullptr;
+    const platform::id* end_ = nullptr;
+    JSON current_;
+  };
+
+  // No elements.
+  Elements() noexcept : array_(nullptr) {}
+
+  [[nodiscard]] iterator begin() const noexcept { return iterator(items_.data(), items_.data() + items_.size()); }
+  [[nodiscard]] iterator end() const noexcept {
+    return iterator(items_.data() + items_.size(), items_.data() + items_.size());
+  }
+  [[nodiscard]] std::size_t size() const noexcept { return items_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return items_.empty(); }
 
  private:
-  platform::id object_;
+  friend class JSON;
+  Elements(JSON array, std::span<const platform::id> items) noexcept : array_(std::move(array)), items_(items) {}
+
+  // Keeps the items alive.
+  JSON array_;
+  std::span<const platform::id> items_;
+};
+
+// The entries of a dictionary, each a JSON::Entry; see JSON::entries(). Its iterators hold the entry
+// they give, as those of Elements hold their JSON.
+class JSON::Entries {
+ public:
+  class iterator {
+   public:
+    using iterator_concept = std::input_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using reference = const Entry&;
+    using pointer = const Entry*;
+
+    iterator() noexcept : current_{{}, JSON(nullptr, Borrowed{})} {}
+    iterator(const iterator& other) noexcept
+        : at_(other.at_),
+          end_(other.end_),
+          current_{other.current_.key, JSON(other.current_.value.object_, Borrowed{})} {}
+    iterator& operator=(const iterator& other) noexcept {
+      at_ = other.at_;
+      end_ = other.end_;
+      current_.key = other.current_.key;
+      current_.value.object_ = other.current_.value.object_;
+      return *this;
+    }
+    ~iterator() = default;
+
+    [[nodiscard]] const Entry& operator*() const noexcept { return current_; }
+    [[nodiscard]] const Entry* operator->() const noexcept { return &current_; }
+    iterator& operator++() noexcept {
+      ++at_;
+      take();
+      return *this;
+    }
+    iterator operator++(int) noexcept {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    [[nodiscard]] friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.at_ == b.at_; }
+
+   private:
+    friend class Entries;
+    using Place = const platform::NSDictionary::Entry*;
+    iterator(Place at, Place end) noexcept : at_(at), end_(end), current_{{}, JSON(nullptr, Borrowed{})} { take(); }
+    void take() noexcept {
+      if (at_ == end_) return;
+      // Entries only walks dictionaries whose keys are all NSString.
+      current_.key = static_cast<const platform::NSString&>(*at_->first).view();
+      current_.value.object_ = at_->second.get();
+    }
+
+    Place at_ = nullptr;
+    Place end_ = nullptr;
+    Entry current_;
+  };
+
+  // No entries.
+  Entries() noexcept : dictionary_(nullptr) {}
+
+  [[nodiscard]] iterator begin() const noexcept { return iterator(entries_.data(), entries_.data() + entries_.size()); }
+  [[nodiscard]] iterator end() const noexcept {
+    return iterator(entries_.data() + entries_.size(), entries_.data() + entries_.size());
+  }
+  [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
+
+ private:
+  friend class JSON;
+  Entries(JSON dictionary, std::span<const platform::NSDictionary::Entry> entries) noexcept
+      : dictionary_(std::move(dictionary)), entries_(entries) {}
+
+  // Keeps the entries alive.
+  JSON dictionary_;
+  std::span<const platform::NSDictionary::Entry> entries_;
 };
 
 // The result of a lookup: a std::optional<JSON> (has_value, *, ->, value_or, comparison with
@@ -137,15 +382,31 @@ class VESTIQUARION_EXPORT MaybeJSON : public std::optional<JSON> {
   using std::optional<JSON>::optional;
   MaybeJSON(std::optional<JSON> value) noexcept : std::optional<JSON>(std::move(value)) {}
 
-  [[nodiscard]] MaybeJSON operator[](std::int64_t index) const { return has_value() ? (**this)[index] : MaybeJSON(); }
-  [[nodiscard]] MaybeJSON operator[](std::string_view key) const { return has_value() ? (**this)[key] : MaybeJSON(); }
+  [[nodiscard]] MaybeJSON operator[](std::int64_t index) const& { return has_value() ? (**this)[index] : MaybeJSON(); }
+  [[nodiscard]] MaybeJSON operator[](std::int64_t index) && {
+    return has_value() ? std::move(**this)[index] : MaybeJSON();
+  }
+  [[nodiscard]] MaybeJSON operator[](std::string_view key) const& { return has_value() ? (**this)[key] : MaybeJSON(); }
+  [[nodiscard]] MaybeJSON operator[](std::string_view key) && {
+    return has_value() ? std::move(**this)[key] : MaybeJSON();
+  }
   [[nodiscard]] std::optional<std::string> string() const { return has_value() ? (**this).string() : std::nullopt; }
   [[nodiscard]] platform::Ref<platform::NSNumber> number() const { return has_value() ? (**this).number() : nullptr; }
+  [[nodiscard]] std::optional<std::int64_t> integer() const noexcept {
+    return has_value() ? (**this).integer() : std::nullopt;
+  }
+  [[nodiscard]] std::optional<double> doubleValue() const noexcept {
+    return has_value() ? (**this).doubleValue() : std::nullopt;
+  }
   [[nodiscard]] std::optional<bool> boolean() const { return has_value() ? (**this).boolean() : std::nullopt; }
   [[nodiscard]] std::optional<JSON::Array> array() const { return has_value() ? (**this).array() : std::nullopt; }
   [[nodiscard]] std::optional<JSON::Dictionary> dictionary() const {
     return has_value() ? (**this).dictionary() : std::nullopt;
   }
+  [[nodiscard]] JSON::Elements elements() const& { return has_value() ? (**this).elements() : JSON::Elements(); }
+  [[nodiscard]] JSON::Elements elements() && { return has_value() ? std::move(**this).elements() : JSON::Elements(); }
+  [[nodiscard]] JSON::Entries entries() const& { return has_value() ? (**this).entries() : JSON::Entries(); }
+  [[nodiscard]] JSON::Entries entries() && { return has_value() ? std::move(**this).entries() : JSON::Entries(); }
   [[nodiscard]] platform::Ref<platform::NSData> jsonData(bool prettyPrinted = false) const {
     return has_value() ? (**this).jsonData(prettyPrinted) : nullptr;
   }
@@ -155,8 +416,32 @@ class VESTIQUARION_EXPORT MaybeJSON : public std::optional<JSON> {
   [[nodiscard]] std::optional<std::string> compact() const { return has_value() ? (**this).compact() : std::nullopt; }
 };
 
+// What JSON::read gives: the value, or the reader's error. Converts to true when the text was read.
+// Example:
+//   const auto result = JSON::read(std::string_view("{\"a\" 1}"));
+//   assert(!result && result.offset() == 5 && result.reason().find("byte 5") != std::string::npos);
+struct VESTIQUARION_EXPORT JSON::ReadResult {
+  // The value read; absent when the text was refused.
+  MaybeJSON json;
+  // Why the text was refused: NSCocoaErrorDomain, code 3840, with what is wrong and where in its
+  // user information; nil when the text was read.
+  platform::Ref<platform::NSError> error;
+
+  [[nodiscard]] explicit operator bool() const noexcept;
+  // What is wrong and where, as the reader says it ("Unexpected character ',' at line 1, column 4
+  // (byte 3)."); empty when the text was read.
+  [[nodiscard]] std::string reason() const;
+  // The byte of the text at which the reader gave up; absent when the text was read.
+  [[nodiscard]] std::optional<std::size_t> offset() const;
+};
+
 // Writes the value's compact JSON text, a top level of any kind included ("1", "\"a\""), or the
 // object's description where JSON cannot hold it: compactJSONText (json_text.hpp) gives the same text.
 VESTIQUARION_EXPORT std::ostream& operator<<(std::ostream& out, const JSON& json);
+
+// Writes the found value as the JSON above, and "nil" for an absent one, so that
+// `std::cout << json["user"]["name"]` prints the name's JSON text ("\"ann\"") or "nil"; describe()
+// of a lookup gives the same text.
+VESTIQUARION_EXPORT std::ostream& operator<<(std::ostream& out, const MaybeJSON& json);
 
 }  // namespace Vestiquarion_macOS

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace Vestiquarion_macOS::platform::internal {
@@ -86,6 +87,18 @@ std::optional<double> nearestDouble(std::string_view numberText) noexcept {
   // it has no value.
   if (leadingPowerOfTen(numberText) >= 0) return std::nullopt;
   return numberText.starts_with('-') ? -0.0 : 0.0;
+}
+
+char* writeDouble(char* out, double value) noexcept {
+  char* const end = std::to_chars(out, out + kLongestDoubleText, value).ptr;
+  // A fraction always shows a point or an exponent. A whole number is written with digits only (and
+  // a sign), which the reader takes for an integer, unless the exponent form is shorter ("1e+21").
+  if (std::trunc(value) != value || std::memchr(out, 'e', static_cast<std::size_t>(end - out)) != nullptr) {
+    return end;
+  }
+  end[0] = '.';
+  end[1] = '0';
+  return end + 2;
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal

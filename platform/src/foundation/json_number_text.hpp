@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -14,5 +15,14 @@ namespace Vestiquarion_macOS::platform::internal {
 // zero of its sign; absent for one beyond the range of a double.
 // Example: assert(nearestDouble("0.99999999999999999999") == 1.0);
 [[nodiscard]] std::optional<double> nearestDouble(std::string_view numberText) noexcept;
+
+// The room writeDouble needs: the longest shortest form of a double (24 characters) and ".0".
+inline constexpr std::size_t kLongestDoubleText = 26;
+
+// Writes a finite double at `out`, which has kLongestDoubleText characters of room, in the shortest
+// form that reads back as the same double and as a double, not an integer: a whole number gets ".0"
+// ("12.0", "-0.0"), while "0.5" and "1e+21" are doubles already. Returns the end of the text.
+// Example: writeDouble(room, 12.0) writes "12.0"
+[[nodiscard]] char* writeDouble(char* out, double value) noexcept;
 
 }  // namespace Vestiquarion_macOS::platform::internal

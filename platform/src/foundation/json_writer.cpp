@@ -16,6 +16,7 @@
 
 #include "foundation/decimal_digits.hpp"
 #include "foundation/json_error.hpp"
+#include "foundation/json_number_text.hpp"
 #include "foundation/json_text_size.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
@@ -137,11 +138,10 @@ class TextWriter {
   using Byte = unsigned char;
 
   static constexpr std::size_t kPrefetchDistance = 4;
-  // The fixed-size pieces of one step: a comma, " : ", and the longest of a number (a double's
-  // 24 characters, or a sign and the room writeDecimal uses), a literal or brackets.
+  // The fixed-size pieces of one step: a comma, " : ", and the longest of a number (the room
+  // writeDouble uses, or a sign and the room writeDecimal uses), a literal or brackets.
   static constexpr std::size_t kSlack = 64;
-  static constexpr std::size_t kLongestDouble = 32;
-  static_assert(1 + 3 + std::max(kLongestDouble, 1 + kDecimalRoom) <= kSlack);
+  static_assert(1 + 3 + std::max(kLongestDoubleText, 1 + kDecimalRoom) <= kSlack);
 
   static constexpr std::size_t kFirstChunkSize = 16 * 1024;
   // Smaller texts are written without counting first: counting costs a walk of the tree, and
@@ -231,9 +231,7 @@ class TextWriter {
     }
     const double value = number.doubleValue();
     if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
-    // "-0" would read back as the integer 0.
-    if (value == 0 && std::signbit(value)) return put(out, "-0.0");
-    return digitsEnd(std::to_chars(asChars(out), asChars(out) + kLongestDouble, value).ptr);
+    return digitsEnd(writeDouble(asChars(out), value));
   }
 
   static char* asChars(Byte* out) noexcept { return reinterpret_cast<char*>(out); }

@@ -71,8 +71,9 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // pretty output puts each element and entry on its own line, indented by two spaces per level,
   // with " : " after each key. Dictionaries keep their order. Strings are escaped as RFC 8259 asks
   // (quotation mark, backslash, and control characters as \b \f \n \r \t or \u00XX); "/" and all
-  // other characters stand as they are. Numbers are written in the shortest form that reads back to
-  // the same value ("0.1", "1e+21", and "-0.0" for a negative zero), booleans as true and false.
+  // other characters stand as they are. Integers are written in decimal; doubles in the shortest
+  // form that reads back to the same double, and as a double: a whole one with ".0" ("12.0", "-0.0";
+  // "12" would read back as an integer), others as "0.1" or "1e+21". Booleans are true and false.
   // Refused: a top level other than an array or a dictionary (unless NSJSONWritingFragmentsAllowed),
   // non-finite numbers, keys that are not NSString, objects of any other class (dates, data, sets,
   // ...), nesting deeper than kMaximumNestingDepth, a container that contains itself, and a text
