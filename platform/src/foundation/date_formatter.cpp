@@ -6,6 +6,7 @@
 
 #include "foundation/class_object.hpp"
 #include "foundation/date_formatter_cache.hpp"
+#include "foundation/date_formatter_numeric.hpp"
 #include "foundation/date_formatter_reading.hpp"
 #include "foundation/date_formatter_settings.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
@@ -60,7 +61,15 @@ constexpr std::size_t kLargestIcuString = static_cast<std::size_t>(std::numeric_
 NSDateFormatter::NSDateFormatter() : settings_(internal::currentDateFormatterSettings()) {}
 NSDateFormatter::~NSDateFormatter() = default;
 
-void NSDateFormatter::setDateFormat(std::string_view pattern) { pattern_ = utf8::repaired(pattern); }
+void NSDateFormatter::setDateFormat(std::string_view pattern) {
+  pattern_ = utf8::repaired(pattern);
+  auto numeric = internal::numericDatePattern(pattern_);
+  numericPattern_ = numeric ? std::make_unique<const internal::NumericDatePattern>(*numeric) : nullptr;
+}
+
+bool NSDateFormatter::takesCalendarArithmetic() const noexcept {
+  return numericPattern_ && (usesMachineFormat_ || settings_->writesGregorianAsciiDigits);
+}
 
 void NSDateFormatter::setUsesMachineFormat(bool machineFormat) noexcept { usesMachineFormat_ = machineFormat; }
 
@@ -73,6 +82,14 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
   const double milliseconds = millisecondsOf(date->timeIntervalSince1970());
   // ICU would take a non-finite instant for a valid one and compute fields from it.
   if (!std::isfinite(milliseconds)) return nullptr;
+  if (takesCalendarArithmetic()) {
+    std::string text;
+    switch (internal::writeNumericDate(*numericPattern_, *settings_, style(), milliseconds, text)) {
+      case internal::NumericOutcome::done: return NSString::stringWithUTF8String(text);
+      case internal::NumericOutcome::absent: return nullptr;
+      case internal::NumericOutcome::useIcu: break;
+    }
+  }
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
   if (compiled == nullptr) return nullptr;
   auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
@@ -81,9 +98,22 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
 
 Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
   if (text.empty() || text.size() > kLargestIcuString) return nullptr;
+  if (takesCalendarArithmetic()) {
+    if (usesMachineFormat_ && !utf8::isWellFormed(text)) return nullptr;
+    double milliseconds = 0;
+    switch (internal::readNumericDate(*numericPattern_, *settings_, style(), text, milliseconds)) {
+      case internal::NumericOutcome::done: return NSDate::dateWithTimeIntervalSince1970(milliseconds / 1000.0);
+      case internal::NumericOutcome::absent: return nullptr;
+      case internal::NumericOutcome::useIcu: break;
+    }
+  }
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
   if (compiled == nullptr) return nullptr;
-  const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), text);
+  // The machine style reads numeric patterns as ICU does (what calendar arithmetic leaves to ICU has
+  // passed its refusals), others exactly.
+  const auto reading =
+      usesMachineFormat_ && !numericPattern_ ? internal::Reading::exactly : internal::Reading::asIcu;
+  const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), reading, text);
   return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
 }
 
