@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Vestiquarion_macOS/time/date_formatter.hpp"
 #include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 #include "Vestiquarion_macOS/platform/foundation/locale.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/time/date_formatter.hpp"
 #include "support/icu_date_reference.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -71,7 +71,8 @@ struct TextTraits {
 
 TextTraits traitsOf(std::string_view text) {
   TextTraits traits;
-  const auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+  const auto unicode =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
   std::size_t run = 0;
   bool seenRun = false;
   for (std::int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1)) {
@@ -93,7 +94,8 @@ TextTraits traitsOf(std::string_view text) {
 const IcuDateReference& reference(std::size_t which) {
   static const auto references = [] {
     std::vector<std::unique_ptr<IcuDateReference>> all;
-    for (const char* pattern : kPatterns) all.push_back(std::make_unique<IcuDateReference>(pattern, "en_US", "UTC", true));
+    for (const char* pattern : kPatterns)
+      all.push_back(std::make_unique<IcuDateReference>(pattern, "en_US", "UTC", true));
     return all;
   }();
   return *references[which];

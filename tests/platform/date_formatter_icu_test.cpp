@@ -116,7 +116,8 @@ double wholeMilliseconds(double milliseconds) { return std::floor(milliseconds);
 
 class ZoneSweep {
  public:
-  ZoneSweep(const char* zone, bool machine) : zone_(zone), machine_(machine), settings_(machine ? "de_DE" : "en_US", zone) {
+  ZoneSweep(const char* zone, bool machine)
+      : zone_(zone), machine_(machine), settings_(machine ? "de_DE" : "en_US", zone) {
     for (const Pattern& pattern : kPatterns) {
       formatters_.push_back(formatterWith(pattern.text, machine));
       references_.emplace_back(pattern.text, machine ? "de_DE" : "en_US", zone, machine);

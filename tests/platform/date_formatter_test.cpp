@@ -424,7 +424,8 @@ TEST(NSDateFormatterMachineFormat, ReadsAsIcuOrExactly) {
   // The plain formatter keeps ICU's reading, of two-digit years too.
   EXPECT_TRUE(formatterWith("yyyy-MM-dd")->dateFromString(" 2017-05-09"));
   EXPECT_TRUE(formatterWith("yyyy-M-d")->dateFromString("2017-05-09"));
-  EXPECT_EQ(formatted("yyyy-MM-dd", formatterWith("yyyy-MM-dd")->dateFromString("17-05-09")->timeIntervalSince1970()), "0017-05-09");
+  EXPECT_EQ(formatted("yyyy-MM-dd", formatterWith("yyyy-MM-dd")->dateFromString("17-05-09")->timeIntervalSince1970()),
+            "0017-05-09");
 }
 
 // A date read from text holds the double nearest to its millisecond, which may lie just below it;

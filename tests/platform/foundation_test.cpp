@@ -108,9 +108,11 @@ TEST(NSDate, Description) {
   EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(978307200)->description(), "2001-01-01 00:00:00 +0000");
   EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(-0.5)->description(), "1969-12-31 23:59:59 +0000");
   // Beyond the years a std::chrono::year holds (±32767).
-  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(971890963200)->description(), "32768-01-01 00:00:00 +0000");
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(971890963200)->description(),
+            "32768-01-01 00:00:00 +0000");
   EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(1e13)->description(), "318857-05-20 17:46:40 +0000");
-  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(-62198755200)->description(), "-0001-01-01 00:00:00 +0000");
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(-62198755200)->description(),
+            "-0001-01-01 00:00:00 +0000");
   EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(0x1p53)->description(), "9007199254740992");
 }
 
@@ -127,11 +129,13 @@ TEST(NSDate, DescriptionAgreesWithADayCountOverItsWholeRange) {
     long long year = 0;
     int month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char zone[8] = {};
-    ASSERT_EQ(std::sscanf(text.c_str(), "%lld-%d-%d %d:%d:%d %7s", &year, &month, &day, &hour, &minute, &second, zone), 7)
+    ASSERT_EQ(std::sscanf(text.c_str(), "%lld-%d-%d %d:%d:%d %7s", &year, &month, &day, &hour, &minute, &second, zone),
+              7)
         << text;
     ASSERT_STREQ(zone, "+0000");
     ASSERT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 60) << text;
-    ASSERT_LT(day - 1, daysToMonth(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1) - daysToMonth(year, month));
+    ASSERT_LT(day - 1,
+              daysToMonth(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1) - daysToMonth(year, month));
     ASSERT_EQ((daysToMonth(year, month) + day - 1) * 86400 + hour * 3600 + minute * 60 + second, seconds) << text;
   }
 }

@@ -25,10 +25,8 @@ const struct {
   DateFormatter (*instance)();
   const char* pattern;
 } kInstances[] = {
-    {"f1", &DateFormatter::f1, "yyyy-MM-dd"},
-    {"f2", &DateFormatter::f2, "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"},
-    {"f4", &DateFormatter::f4, "yyyy-M-d"},
-    {"f5", &DateFormatter::f5, "HH:mm:ss.SSS"},
+    {"f1", &DateFormatter::f1, "yyyy-MM-dd"},     {"f2", &DateFormatter::f2, "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"},
+    {"f4", &DateFormatter::f4, "yyyy-M-d"},       {"f5", &DateFormatter::f5, "HH:mm:ss.SSS"},
     {"f6", &DateFormatter::f6, "yyyy年MM月dd日"},
 };
 enum Instance { f1, f2, f4, f5, f6 };
@@ -217,7 +215,8 @@ TEST(DateFormatterReadsAsIcu, TheTextsTheyWrite) {
       const IcuDateReference lenient(instance.pattern, "en_US", zone, true, true);
       for (int i = 0; i < 400; ++i) {
         const auto milliseconds = static_cast<double>(i % 2 == 0 ? anywhere(random) : modern(random));
-        const auto text = instance.instance().formatted(vq::platform::NSDate::dateWithTimeIntervalSince1970(milliseconds / 1000));
+        const auto text =
+            instance.instance().formatted(vq::platform::NSDate::dateWithTimeIntervalSince1970(milliseconds / 1000));
         SCOPED_TRACE(std::string(zone) + " " + instance.name + " " + std::to_string(milliseconds));
         ASSERT_EQ(text, reference.format(milliseconds));
         auto date = instance.instance().dateFromString(*text);
@@ -225,7 +224,8 @@ TEST(DateFormatterReadsAsIcu, TheTextsTheyWrite) {
         // A day whose midnight a clock change skips reads as its first moment, which ICU's strict
         // calendar refuses.
         ASSERT_EQ(date ? std::optional(date->timeIntervalSince1970()) : std::nullopt,
-                  icu ? icu : icuReads(lenient, *text)) << *text;
+                  icu ? icu : icuReads(lenient, *text))
+            << *text;
       }
     }
   }

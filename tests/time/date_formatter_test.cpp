@@ -309,9 +309,9 @@ TEST(JSONObjectOrNullDates, GregorianAndAsciiDigitsInEveryLocale) {
   for (const char* locale : kLocales) {
     SCOPED_TRACE(locale);
     ScopedDateSettings settings(locale, "GMT+08:00");
-    const auto dates = vq::platform::NSArray::arrayWithObjects(
-        {NSDate::dateWithTimeIntervalSince1970(kMay9), NSDate::dateWithTimeIntervalSince1970(kYearTenThousand),
-         NSDate::dateWithTimeIntervalSince1970(kPastLastYear)});
+    const auto dates = vq::platform::NSArray::arrayWithObjects({NSDate::dateWithTimeIntervalSince1970(kMay9),
+                                                                NSDate::dateWithTimeIntervalSince1970(kYearTenThousand),
+                                                                NSDate::dateWithTimeIntervalSince1970(kPastLastYear)});
     const auto converted = vq::platform::ref_cast<vq::platform::NSArray>(
         Vestiquarion_macOS::JSONObjectOrNull(dates, "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"));
     ASSERT_TRUE(converted);

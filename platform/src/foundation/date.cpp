@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 #include "foundation/civil_date.hpp"
 #include "foundation/class_object.hpp"
-#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace Vestiquarion_macOS::platform {
 

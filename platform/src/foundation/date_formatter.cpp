@@ -1,16 +1,17 @@
 #include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 #include "foundation/class_object.hpp"
 #include "foundation/date_formatter_cache.hpp"
 #include "foundation/date_formatter_numeric.hpp"
 #include "foundation/date_formatter_reading.hpp"
 #include "foundation/date_formatter_settings.hpp"
-#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
-#include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -63,8 +64,7 @@ NSDateFormatter::~NSDateFormatter() = default;
 
 void NSDateFormatter::setDateFormat(std::string_view pattern) {
   pattern_ = utf8::repaired(pattern);
-  auto numeric = internal::numericDatePattern(pattern_);
-  numericPattern_ = numeric ? std::make_unique<const internal::NumericDatePattern>(*numeric) : nullptr;
+  numericPattern_ = internal::sharedNumericDatePattern(pattern_);
 }
 
 bool NSDateFormatter::takesCalendarArithmetic() const noexcept {
@@ -83,11 +83,15 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
   // ICU would take a non-finite instant for a valid one and compute fields from it.
   if (!std::isfinite(milliseconds)) return nullptr;
   if (takesCalendarArithmetic()) {
-    std::string text;
-    switch (internal::writeNumericDate(*numericPattern_, *settings_, style(), milliseconds, text)) {
-      case internal::NumericOutcome::done: return NSString::stringWithUTF8String(text);
-      case internal::NumericOutcome::absent: return nullptr;
-      case internal::NumericOutcome::useIcu: break;
+    std::array<char, internal::kMostNumericTextBytes> text;
+    std::size_t length = 0;
+    switch (internal::writeNumericDate(*numericPattern_, *settings_, style(), milliseconds, text, length)) {
+      case internal::NumericOutcome::done:
+        return NSString::withRoom(std::string_view(text.data(), length));
+      case internal::NumericOutcome::absent:
+        return nullptr;
+      case internal::NumericOutcome::useIcu:
+        break;
     }
   }
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
@@ -102,17 +106,19 @@ Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
     if (usesMachineFormat_ && !utf8::isWellFormed(text)) return nullptr;
     double milliseconds = 0;
     switch (internal::readNumericDate(*numericPattern_, *settings_, style(), text, milliseconds)) {
-      case internal::NumericOutcome::done: return NSDate::dateWithTimeIntervalSince1970(milliseconds / 1000.0);
-      case internal::NumericOutcome::absent: return nullptr;
-      case internal::NumericOutcome::useIcu: break;
+      case internal::NumericOutcome::done:
+        return NSDate::dateWithTimeIntervalSince1970(milliseconds / 1000.0);
+      case internal::NumericOutcome::absent:
+        return nullptr;
+      case internal::NumericOutcome::useIcu:
+        break;
     }
   }
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
   if (compiled == nullptr) return nullptr;
   // The machine style reads numeric patterns as ICU does (what calendar arithmetic leaves to ICU has
   // passed its refusals), others exactly.
-  const auto reading =
-      usesMachineFormat_ && !numericPattern_ ? internal::Reading::exactly : internal::Reading::asIcu;
+  const auto reading = usesMachineFormat_ && !numericPattern_ ? internal::Reading::exactly : internal::Reading::asIcu;
   const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), reading, text);
   return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
 }

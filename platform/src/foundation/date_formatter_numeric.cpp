@@ -2,7 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <new>
 
 #include "foundation/civil_date.hpp"
@@ -16,7 +18,8 @@ namespace {
 constexpr double kMillisecondsPerDay = 86400000.0;
 // The locale style's Gregorian calendar is Julian before 15 October 1582; this path starts at 1583.
 constexpr std::int64_t kFirstLocaleYear = 1583;
-constexpr double kFirstLocaleMillisecond = static_cast<double>(daysFromCivil(kFirstLocaleYear, 1, 1)) * kMillisecondsPerDay;
+constexpr double kFirstLocaleMillisecond =
+    static_cast<double>(daysFromCivil(kFirstLocaleYear, 1, 1)) * kMillisecondsPerDay;
 // The largest year ICU's strict Gregorian calendar takes.
 constexpr std::int64_t kLastIcuYear = 144683;
 // Larger than any field takes; digits beyond it are not counted into the value.
@@ -24,7 +27,9 @@ constexpr std::int64_t kHugeFieldValue = 1'000'000'000'000;
 // From this many digits on ICU misreads a fraction of a second (32-bit overflow).
 constexpr int kFirstMisreadFractionDigits = 10;
 
-bool isNumeric(NumericField field) noexcept { return field != NumericField::literal && field != NumericField::zoneOffset; }
+bool isNumeric(NumericField field) noexcept {
+  return field != NumericField::literal && field != NumericField::zoneOffset;
+}
 
 // --- Reading code points of well-formed UTF-8 ---
 
@@ -46,7 +51,8 @@ CodePoint codePointAt(std::string_view text, std::size_t at) noexcept {
 // What ICU skips before every field: White_Space and Pattern_White_Space.
 bool isFieldBlank(char32_t c) noexcept {
   if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-  return u_isUWhiteSpace(static_cast<UChar32>(c)) || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_PATTERN_WHITE_SPACE);
+  return u_isUWhiteSpace(static_cast<UChar32>(c)) ||
+         u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_PATTERN_WHITE_SPACE);
 }
 
 // What ICU's number reader passes over before the digits and around a minus sign: bidi controls.
@@ -79,9 +85,9 @@ struct FieldLetter {
 };
 
 constexpr FieldLetter kFieldLetters[] = {
-    {'y', NumericField::year, 3, 9},       {'M', NumericField::month, 1, 2},  {'d', NumericField::day, 1, 2},
-    {'H', NumericField::hour, 1, 2},       {'m', NumericField::minute, 1, 2}, {'s', NumericField::second, 1, 2},
-    {'S', NumericField::fraction, 1, 9},   {'Z', NumericField::zoneOffset, 5, 5},
+    {'y', NumericField::year, 3, 9},     {'M', NumericField::month, 1, 2},      {'d', NumericField::day, 1, 2},
+    {'H', NumericField::hour, 1, 2},     {'m', NumericField::minute, 1, 2},     {'s', NumericField::second, 1, 2},
+    {'S', NumericField::fraction, 1, 9}, {'Z', NumericField::zoneOffset, 5, 5},
 };
 
 bool isPatternLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -143,35 +149,50 @@ class PatternBuilder {
 
 // --- Writing ---
 
-void appendPadded(std::string& out, std::int64_t value, std::size_t width) {
+char* writePadded(char* out, std::int64_t value, std::size_t width) noexcept {
   char digits[24];
   std::size_t length = 0;
   do {
     digits[length++] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value > 0);
-  for (std::size_t i = length; i < width; ++i) out += '0';
-  while (length > 0) out += digits[--length];
+  for (std::size_t i = length; i < width; ++i) *out++ = '0';
+  while (length > 0) *out++ = digits[--length];
+  return out;
+}
+
+char* writeTwoDigits(char* out, std::int32_t value) noexcept {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
 }
 
 // ICU's ISO 8601 extended offset with seconds when there are any, "Z" for zero.
-void appendIsoOffset(std::string& out, std::int32_t offset) {
+char* writeIsoOffset(char* out, std::int32_t offset) noexcept {
   if (offset == 0) {
-    out += 'Z';
-    return;
+    *out++ = 'Z';
+    return out;
   }
   const std::int32_t magnitude = offset < 0 ? -offset : offset;
   const std::int32_t hours = magnitude / 3600000;
   const std::int32_t minutes = magnitude / 60000 % 60;
   const std::int32_t seconds = magnitude / 1000 % 60;
-  out += offset < 0 && (hours | minutes | seconds) != 0 ? '-' : '+';
-  appendPadded(out, hours, 2);
-  out += ':';
-  appendPadded(out, minutes, 2);
+  *out++ = offset < 0 && (hours | minutes | seconds) != 0 ? '-' : '+';
+  out = writeTwoDigits(out, hours);
+  *out++ = ':';
+  out = writeTwoDigits(out, minutes);
   if (seconds != 0) {
-    out += ':';
-    appendPadded(out, seconds, 2);
+    *out++ = ':';
+    out = writeTwoDigits(out, seconds);
   }
+  return out;
+}
+
+// A field of one or two digits, the common case, without a loop.
+char* writeSmall(char* out, std::int32_t value, std::size_t width) noexcept {
+  if (value >= 10 || width == 2) return writeTwoDigits(out, value);
+  *out++ = static_cast<char>('0' + value);
+  return out;
 }
 
 // --- Reading ---
@@ -213,7 +234,8 @@ Scan scanNumber(std::string_view text, std::size_t at, bool machine, FieldNumber
   }
   while (at < text.size()) {
     const CodePoint c = codePointAt(text, at);
-    const int digit = machine ? digitValue(c.value) : (c.value >= '0' && c.value <= '9' ? static_cast<int>(c.value - '0') : -1);
+    const int digit =
+        machine ? digitValue(c.value) : (c.value >= '0' && c.value <= '9' ? static_cast<int>(c.value - '0') : -1);
     if (digit < 0) break;
     number.value = number.value >= kHugeFieldValue ? kHugeFieldValue : number.value * 10 + digit;
     ++number.digits;
@@ -275,7 +297,9 @@ ZoneScan scanZone(std::string_view text, std::size_t at, bool machine) noexcept 
   return {Scan::number, rest[0] == '-' ? -offset : offset};
 }
 
-NumericOutcome outcomeOf(Scan scan) noexcept { return scan == Scan::absent ? NumericOutcome::absent : NumericOutcome::useIcu; }
+NumericOutcome outcomeOf(Scan scan) noexcept {
+  return scan == Scan::absent ? NumericOutcome::absent : NumericOutcome::useIcu;
+}
 
 }  // namespace
 
@@ -326,8 +350,70 @@ std::optional<NumericDatePattern> numericDatePattern(std::string_view pattern) n
   return builder.finish();
 }
 
+namespace {
+
+// The last few patterns the thread compiled, newest first. An entry is made whole before it goes in.
+class ThreadPatterns {
+ public:
+  ~ThreadPatterns() { gone_ = true; }
+
+  // Null once the thread's storage is being torn down.
+  static ThreadPatterns* get() noexcept {
+    if (gone_) return nullptr;
+    thread_local ThreadPatterns patterns;
+    return &patterns;
+  }
+
+  std::shared_ptr<const NumericDatePattern> find(std::string_view pattern) noexcept {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (entries_[i].pattern != pattern) continue;
+      std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                  entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return entries_[0].compiled;
+    }
+    Entry entry;
+    try {
+      entry.pattern = pattern;
+      if (auto compiled = numericDatePattern(pattern))
+        entry.compiled = std::make_shared<const NumericDatePattern>(*compiled);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    if (count_ < kCapacity) ++count_;
+    std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count_) - 1,
+                entries_.begin() + static_cast<std::ptrdiff_t>(count_));
+    entries_[0] = std::move(entry);
+    return entries_[0].compiled;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 4;
+  struct Entry {
+    std::string pattern;
+    std::shared_ptr<const NumericDatePattern> compiled;  // null for a pattern that is not numeric
+  };
+
+  static thread_local bool gone_;
+  std::array<Entry, kCapacity> entries_;
+  std::size_t count_ = 0;
+};
+
+thread_local bool ThreadPatterns::gone_ = false;
+
+}  // namespace
+
+std::shared_ptr<const NumericDatePattern> sharedNumericDatePattern(std::string_view pattern) noexcept {
+  if (ThreadPatterns* patterns = ThreadPatterns::get()) return patterns->find(pattern);
+  try {
+    if (auto compiled = numericDatePattern(pattern)) return std::make_shared<const NumericDatePattern>(*compiled);
+  } catch (const std::bad_alloc&) {
+  }
+  return nullptr;
+}
+
 NumericOutcome writeNumericDate(const NumericDatePattern& pattern, const DateFormatterSettings& settings,
-                                DateStyle style, double milliseconds, std::string& text) noexcept {
+                                DateStyle style, double milliseconds, std::array<char, kMostNumericTextBytes>& text,
+                                std::size_t& length) noexcept {
   const auto offset = zoneOffsetAt(settings, milliseconds);
   if (!offset) return NumericOutcome::absent;
   // The same steps, in doubles, as ICU's calendar takes from an instant to its fields.
@@ -340,37 +426,53 @@ NumericOutcome writeNumericDate(const NumericDatePattern& pattern, const DateFor
   const double days = std::floor(local / kMillisecondsPerDay);
   const auto millisecondOfDay = static_cast<std::int32_t>(local - days * kMillisecondsPerDay);
   const CivilDate date = civilFromDays(static_cast<std::int64_t>(days));
-  try {
-    text.clear();
-    for (std::size_t i = 0; i < pattern.itemCount; ++i) {
-      const NumericItem& item = pattern.items[i];
-      switch (item.field) {
-        case NumericField::literal: text += pattern.literal(item); break;
-        case NumericField::year: appendPadded(text, date.year, item.width); break;
-        case NumericField::month: appendPadded(text, date.month, item.width); break;
-        case NumericField::day: appendPadded(text, date.day, item.width); break;
-        case NumericField::hour: appendPadded(text, millisecondOfDay / 3600000, item.width); break;
-        case NumericField::minute: appendPadded(text, millisecondOfDay / 60000 % 60, item.width); break;
-        case NumericField::second: appendPadded(text, millisecondOfDay / 1000 % 60, item.width); break;
-        case NumericField::fraction: {
-          // Left-justified, as ICU writes it: "S" the tenths, "SS" the hundredths, beyond three zeros.
-          const std::int32_t millisecond = millisecondOfDay % 1000;
-          if (item.width == 1) {
-            appendPadded(text, millisecond / 100, 1);
-          } else if (item.width == 2) {
-            appendPadded(text, millisecond / 10, 2);
-          } else {
-            appendPadded(text, millisecond, 3);
-            text.append(item.width - 3u, '0');
-          }
-          break;
-        }
-        case NumericField::zoneOffset: appendIsoOffset(text, *offset); break;
+  char* out = text.data();
+  for (std::size_t i = 0; i < pattern.itemCount; ++i) {
+    const NumericItem& item = pattern.items[i];
+    switch (item.field) {
+      case NumericField::literal: {
+        const std::string_view literal = pattern.literal(item);
+        for (char c : literal) *out++ = c;
+        break;
       }
+      case NumericField::year:
+        out = writePadded(out, date.year, item.width);
+        break;
+      case NumericField::month:
+        out = writeSmall(out, static_cast<std::int32_t>(date.month), item.width);
+        break;
+      case NumericField::day:
+        out = writeSmall(out, static_cast<std::int32_t>(date.day), item.width);
+        break;
+      case NumericField::hour:
+        out = writeSmall(out, millisecondOfDay / 3600000, item.width);
+        break;
+      case NumericField::minute:
+        out = writeSmall(out, millisecondOfDay / 60000 % 60, item.width);
+        break;
+      case NumericField::second:
+        out = writeSmall(out, millisecondOfDay / 1000 % 60, item.width);
+        break;
+      case NumericField::fraction: {
+        // Left-justified, as ICU writes it: "S" the tenths, "SS" the hundredths, beyond three zeros.
+        const std::int32_t millisecond = millisecondOfDay % 1000;
+        if (item.width == 1) {
+          *out++ = static_cast<char>('0' + millisecond / 100);
+        } else if (item.width == 2) {
+          out = writeTwoDigits(out, millisecond / 10);
+        } else {
+          *out++ = static_cast<char>('0' + millisecond / 100);
+          out = writeTwoDigits(out, millisecond % 100);
+          for (std::size_t zero = 3; zero < item.width; ++zero) *out++ = '0';
+        }
+        break;
+      }
+      case NumericField::zoneOffset:
+        out = writeIsoOffset(out, *offset);
+        break;
     }
-  } catch (const std::bad_alloc&) {
-    return NumericOutcome::absent;
   }
+  length = static_cast<std::size_t>(out - text.data());
   return NumericOutcome::done;
 }
 
@@ -438,7 +540,8 @@ NumericOutcome readNumericDate(const NumericDatePattern& pattern, const DateForm
         millisecondOfDay += value * 1000;
         break;
       case NumericField::fraction: {
-        if (number.digits >= kFirstMisreadFractionDigits) return machine ? NumericOutcome::absent : NumericOutcome::useIcu;
+        if (number.digits >= kFirstMisreadFractionDigits)
+          return machine ? NumericOutcome::absent : NumericOutcome::useIcu;
         std::int64_t fraction = value;
         for (int digits = number.digits; digits < 3; ++digits) fraction *= 10;
         for (int digits = number.digits; digits > 3; --digits) fraction /= 10;
@@ -446,7 +549,8 @@ NumericOutcome readNumericDate(const NumericDatePattern& pattern, const DateForm
         break;
       }
       case NumericField::literal:
-      case NumericField::zoneOffset: break;
+      case NumericField::zoneOffset:
+        break;
     }
   }
   if (at != text.size()) return NumericOutcome::absent;
@@ -454,8 +558,9 @@ NumericOutcome readNumericDate(const NumericDatePattern& pattern, const DateForm
   if (!machine && year < kFirstLocaleYear) return NumericOutcome::useIcu;
   if (day > daysInMonth(year, static_cast<unsigned>(month))) return NumericOutcome::absent;
   // The same steps, in doubles, as ICU's calendar takes from fields to an instant.
-  const double dayStart = static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) *
-                          kMillisecondsPerDay;
+  const double dayStart =
+      static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) *
+      kMillisecondsPerDay;
   const double wall = dayStart + static_cast<double>(millisecondOfDay);
   if (zoneOffset) {
     milliseconds = wall - *zoneOffset;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,18 +47,29 @@ struct NumericDatePattern {
 // Everything else stays with ICU.
 [[nodiscard]] std::optional<NumericDatePattern> numericDatePattern(std::string_view pattern) noexcept;
 
+// The same, compiled once per thread for the last few patterns it met; null when the pattern is not
+// numeric, or memory ran out.
+[[nodiscard]] std::shared_ptr<const NumericDatePattern> sharedNumericDatePattern(std::string_view pattern) noexcept;
+
 enum class NumericOutcome : std::uint8_t {
   done,    // the text, or the date, is the result
   absent,  // the result is nil
   useIcu,  // this path cannot tell; ICU answers
 };
 
-// Writes the instant (milliseconds since 1970, finite) to `text`. In the machine style, absent
+// Room enough for any text of a NumericDatePattern: its literals and nine characters for each field.
+inline constexpr std::size_t kMostNumericTextBytes =
+    NumericDatePattern::kMostLiteralBytes + 9 * NumericDatePattern::kMostItems;
+
+// Writes the instant (milliseconds since 1970, finite) to `text`, which ends up holding well-formed
+// UTF-8 (the pattern's literals and ASCII digits), and `length` its size. In the machine style, absent
 // outside its range (years 1 to 144683 local time); in the
 // locale style (whose calendar must be Gregorian with ASCII digits) ICU writes dates before 1583,
 // where that calendar is Julian, and beyond the machine style's range.
 [[nodiscard]] NumericOutcome writeNumericDate(const NumericDatePattern& pattern, const DateFormatterSettings& settings,
-                                              DateStyle style, double milliseconds, std::string& text) noexcept;
+                                              DateStyle style, double milliseconds,
+                                              std::array<char, kMostNumericTextBytes>& text,
+                                              std::size_t& length) noexcept;
 
 // Reads the whole text (well-formed UTF-8 in the machine style) into milliseconds since 1970. It
 // reads what ICU's strict parse reads; in the machine style it refuses the texts ICU misreads (a

@@ -67,7 +67,8 @@ bool writesGregorianAsciiDigits(const icu::Locale& locale) {
   if (U_FAILURE(status) || !numbers || numbers->isAlgorithmic() || std::strcmp(numbers->getName(), "latn") != 0) {
     return false;
   }
-  const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), locale, status));
+  const std::unique_ptr<icu::Calendar> calendar(
+      icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), locale, status));
   return U_SUCCESS(status) && calendar && std::strcmp(calendar->getType(), "gregorian") == 0;
 }
 

@@ -61,9 +61,9 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // "2017-05-09xyz" give nil for "yyyy-MM-dd"; as in ICU, blanks before a numeric field are skipped.
   // A fraction of a second counts to the millisecond, truncated, however many digits it has (but in
   // the machine format, see there). A run of digits longer than the pattern can write (at least 64)
-  // gives nil without being read, but leading zeros in a numeric pattern. Fields the pattern leaves out take their values from 1970-01-01 00:00:00.000
-  // in the formatter's time zone. Empty text gives nil.
-  // Example (UTC, pattern "yyyy-MM-dd"):
+  // gives nil without being read, but leading zeros in a numeric pattern. Fields the pattern leaves out take their
+  // values from 1970-01-01 00:00:00.000 in the formatter's time zone. Empty text gives nil. Example (UTC, pattern
+  // "yyyy-MM-dd"):
   //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
 
@@ -80,7 +80,7 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
 
   std::string pattern_;
   // The pattern compiled for calendar arithmetic, when it has numeric fields only.
-  std::unique_ptr<const internal::NumericDatePattern> numericPattern_;
+  std::shared_ptr<const internal::NumericDatePattern> numericPattern_;
   std::shared_ptr<const internal::DateFormatterSettings> settings_;
   bool usesMachineFormat_ = false;
 };
