@@ -547,4 +547,31 @@ TEST(DateFormatterConcurrency, PerCallFormattersWhileTheZoneChanges) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// A formatter used from a thread-local destructor that runs after the thread's own copies of the
+// zone and of the compiled patterns are gone works on copies of its own.
+TEST(DateFormatterConcurrency, FormattersInAThreadLocalDestructor) {
+  ScopedDateSettings settings("en_US", "America/New_York");
+  struct AtThreadExit {
+    std::string* written;
+    double* read;
+    ~AtThreadExit() {
+      auto formatter = formatterWith("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ");
+      formatter->setUsesMachineFormat(true);
+      *written = textOrNil(formatter, kMay9);
+      auto back = formatter->dateFromString("2017-05-09T10:30:15.250-04:00");
+      *read = back ? back->timeIntervalSince1970() : 0;
+    }
+  };
+  std::string written;
+  double read = 0;
+  std::thread([&] {
+    thread_local AtThreadExit atExit{&written, &read};
+    (void)atExit;
+    // The thread's caches are made after atExit, so they are torn down before it.
+    for (int i = 0; i < 100; ++i) (void)textOrNil(machineFormatterWith("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"), kMay9 + i);
+  }).join();
+  EXPECT_EQ(written, "2017-05-09T10:30:15.250-04:00");
+  EXPECT_EQ(read, kMay9);
+}
+
 }  // namespace

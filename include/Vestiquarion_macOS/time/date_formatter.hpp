@@ -30,8 +30,8 @@ namespace Vestiquarion_macOS {
 // formats, and its text reads back to the same instant, to the pattern's precision.
 //
 // Reading follows the platform formatter's strict defaults (ICU's SimpleDateFormat with
-// setLenient(false)): what it reads, these read, to the same date, but where its answer would be
-// wrong or its reading fails. Refused although ICU reads them:
+// setLenient(false), no partial literal match, no other patterns tried): what it reads, these read,
+// to the same date, but where its answer would be wrong or its reading fails. Refused although ICU reads them:
 //   - a year of fewer than four digits ("17-05-09", "017-05-09": ICU gives AD 17);
 //   - a fraction of ten or more digits (ICU overflows: ".9999999999" gives .141, and from 35 digits
 //     on it divides by zero);
