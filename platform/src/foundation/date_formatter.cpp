@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
@@ -55,9 +56,26 @@ double millisecondsOf(double seconds) {
   return whole / 1000.0 == seconds ? whole : seconds * 1000.0;
 }
 
+// The results of calendar arithmetic, or nil when memory runs out.
+Ref<NSDate> dateOrNil(double seconds) noexcept {
+  try {
+    return NSDate::dateWithTimeIntervalSince1970(seconds);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 constexpr std::size_t kLargestIcuString = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 }  // namespace
+
+Ref<NSString> NSDateFormatter::textOrNil(std::string_view wellFormedText) noexcept {
+  try {
+    return NSString::withRoom(wellFormedText);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 NSDateFormatter::NSDateFormatter() : settings_(internal::currentDateFormatterSettings()) {}
 NSDateFormatter::~NSDateFormatter() = default;
@@ -87,7 +105,7 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
     std::size_t length = 0;
     switch (internal::writeNumericDate(*numericPattern_, *settings_, style(), milliseconds, text, length)) {
       case internal::NumericOutcome::done:
-        return NSString::withRoom(std::string_view(text.data(), length));
+        return textOrNil(std::string_view(text.data(), length));
       case internal::NumericOutcome::absent:
         return nullptr;
       case internal::NumericOutcome::useIcu:
@@ -107,7 +125,7 @@ Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
     double milliseconds = 0;
     switch (internal::readNumericDate(*numericPattern_, *settings_, style(), text, milliseconds)) {
       case internal::NumericOutcome::done:
-        return NSDate::dateWithTimeIntervalSince1970(milliseconds / 1000.0);
+        return dateOrNil(milliseconds / 1000.0);
       case internal::NumericOutcome::absent:
         return nullptr;
       case internal::NumericOutcome::useIcu:

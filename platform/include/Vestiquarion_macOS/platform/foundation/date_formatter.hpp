@@ -77,6 +77,8 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   [[nodiscard]] internal::DateStyle style() const noexcept;
   // Whether the pattern and the calendar and digits allow calendar arithmetic.
   [[nodiscard]] bool takesCalendarArithmetic() const noexcept;
+  // A string of text that calendar arithmetic wrote, or nil when memory runs out.
+  [[nodiscard]] static Ref<NSString> textOrNil(std::string_view wellFormedText) noexcept;
 
   std::string pattern_;
   // The pattern compiled for calendar arithmetic, when it has numeric fields only.
