@@ -4,7 +4,7 @@
 // Benchmarks are paired by name, BM_<operation>_<who>[_<shape>][/<arguments>]: who is "Library" for
 // this library's own code and names the peer otherwise; a peer whose name starts with "Naive" is
 // the naive way of doing the same work, shown as such and never the headline. The older names of
-// the JSON, substring and date benchmarks are read by the rules in `classified` below. Each time is
+// the JSON and substring benchmarks are read by the rules in `classified` below. Each time is
 // the median CPU time of the repetitions (--benchmark_repetitions) with their coefficient of variation.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -89,9 +89,6 @@ std::optional<Role> classifiedOlderName(std::string_view base, std::string_view 
   }
   if (startsWith(base, "Substring")) return Role{"substring", joined(base.substr(9), arguments), "Library"};
   if (startsWith(base, "IcuWalk")) return Role{"substring", joined(base.substr(7), arguments), "IcuWalk"};
-  if (base == "DateFormatterF2Formatted") return Role{"f2Formatted", std::string(arguments), "Library"};
-  if (base == "IcuSimpleDateFormatReused") return Role{"f2Formatted", std::string(arguments), "IcuFormatterReused"};
-  if (base == "DateFormatterF2DateFromString") return Role{"f2DateFromString", std::string(arguments), "Library"};
   return std::nullopt;
 }
 
@@ -149,9 +146,12 @@ struct Measured {
 };
 
 // CPU time: on a shared machine the wall-clock time also counts the time the benchmark waited for a
-// core, which has nothing to do with the code.
+// core, which has nothing to do with the code. A benchmark that times itself (manual time) measures
+// the CPU time of the thread that did the work, which the main thread's CPU time does not hold.
 double nanoseconds(const benchmark::BenchmarkReporter::Run& run) {
-  return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+  const bool manual = run.run_name.str().find("manual_time") != std::string::npos;
+  return (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+         benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
 std::string formattedTime(const Measured& measured) {

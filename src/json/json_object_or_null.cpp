@@ -47,7 +47,7 @@ id textOfData(const NSData& data) {
 
 // A formatter of its own for every date, as the platform's defaults demand, in the machine format
 // since the text is for other programs; a date it cannot render (not finite, outside years 1 to
-// 9999, or an invalid pattern) has no text and so no JSON form.
+// 144683, or an invalid pattern) has no text and so no JSON form.
 id textOfDate(NSDate& date, std::string_view pattern) {
   const auto formatter = platform::make<platform::NSDateFormatter>();
   formatter->setDateFormat(pattern);

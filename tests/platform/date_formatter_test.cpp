@@ -336,11 +336,11 @@ TEST(NSDateFormatterMachineFormat, ProlepticGregorianCalendar) {
   }
 }
 
-// Years 1 to 9999 in the formatter's zone, both ways; the instant a millisecond beyond has no text
-// and no text reads as it.
-TEST(NSDateFormatterMachineFormat, YearsOneToNineThousandNineHundredNinetyNine) {
+// Years 1 to 144683 in the formatter's zone, the years ICU's strict calendar reads; the instant a
+// millisecond beyond has no text.
+TEST(NSDateFormatterMachineFormat, YearsOneTo144683) {
   constexpr double kFirst = -62135596800;     // 0001-01-01 00:00:00 UTC
-  constexpr double kPastLast = 253402300800;  // 10000-01-01 00:00:00 UTC
+  constexpr double kPastLast = 4503618835200;  // 144684-01-01 00:00:00 UTC
   const char* pattern = "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ";
   const struct {
     const char* zone;
@@ -348,36 +348,46 @@ TEST(NSDateFormatterMachineFormat, YearsOneToNineThousandNineHundredNinetyNine) 
     const char* first;
     const char* last;
   } cases[] = {
-      {"UTC", 0, "0001-01-01T00:00:00.000Z", "9999-12-31T23:59:59.999Z"},
-      {"GMT+08:00", 8 * 3600, "0001-01-01T00:00:00.000+08:00", "9999-12-31T23:59:59.999+08:00"},
-      {"GMT-05:00", -5 * 3600, "0001-01-01T00:00:00.000-05:00", "9999-12-31T23:59:59.999-05:00"},
+      {"UTC", 0, "0001-01-01T00:00:00.000Z", "144683-12-31T23:59:59.999Z"},
+      {"GMT+08:00", 8 * 3600, "0001-01-01T00:00:00.000+08:00", "144683-12-31T23:59:59.999+08:00"},
+      {"GMT-05:00", -5 * 3600, "0001-01-01T00:00:00.000-05:00", "144683-12-31T23:59:59.999-05:00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.zone);
     ScopedDateSettings settings("en_US", c.zone);
+    for (const char* other : {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "EEE yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"}) {
+      SCOPED_TRACE(other);
+      auto machine = machineFormatterWith(other);
+      const std::string prefix = other[0] == 'E' ? "Mon " : "";
+      const double first = kFirst - c.offset;
+      const double last = kPastLast - c.offset - 0.001;
+      EXPECT_EQ(textOrNil(machine, first), prefix + c.first);
+      EXPECT_EQ(textOrNil(machine, first - 0.001), "(nil)");
+      EXPECT_EQ(textOrNil(machine, last + 0.001), "(nil)");
+      EXPECT_EQ(machine->dateFromString(prefix + c.first)->timeIntervalSince1970(), first);
+    }
     auto machine = machineFormatterWith(pattern);
-    const double first = kFirst - c.offset;
     const double last = kPastLast - c.offset - 0.001;
-    EXPECT_EQ(textOrNil(machine, first), c.first);
     EXPECT_EQ(textOrNil(machine, last), c.last);
-    EXPECT_EQ(machine->dateFromString(c.first)->timeIntervalSince1970(), first);
     EXPECT_EQ(machine->dateFromString(c.last)->timeIntervalSince1970(), last);
-    EXPECT_EQ(textOrNil(machine, first - 0.001), "(nil)");
-    EXPECT_EQ(textOrNil(machine, last + 0.001), "(nil)");
     EXPECT_EQ(textOrNil(machineFormatterWith("HH:mm"), last + 0.001), "(nil)");
   }
   ScopedDateSettings settings("en_US", "UTC");
   auto machine = machineFormatterWith(pattern);
-  for (const char* beyond : {"10000-01-01T00:00:00.000Z", "0000-12-31T23:59:59.999Z", "0001-01-01T00:00:00.000+00:01",
-                             "9999-12-31T23:59:59.999-00:01"}) {
+  for (const char* beyond : {"144684-01-01T00:00:00.000Z", "0000-12-31T23:59:59.999Z"}) {
     SCOPED_TRACE(beyond);
     EXPECT_FALSE(machine->dateFromString(beyond));
   }
+  // As ICU reads them: a year-1 text whose instant is in year 0 in UTC, and one of year 144683 beyond.
+  EXPECT_EQ(machine->dateFromString("0001-01-01T00:00:00.000+00:01")->timeIntervalSince1970(), kFirst - 60);
+  EXPECT_EQ(machine->dateFromString("144683-12-31T23:59:59.999-00:01")->timeIntervalSince1970(), kPastLast + 59.999);
   // The plain formatter goes on to the ends of its calendar.
   EXPECT_EQ(formatted("yyyy-MM-dd", 4503618835200), "144684-01-01");
 }
 
-TEST(NSDateFormatterMachineFormat, ReadsOnlyTheTextItWrites) {
+// Numeric patterns read as ICU's strict parse reads, but for the texts it misreads; others only
+// the very text they write.
+TEST(NSDateFormatterMachineFormat, ReadsAsIcuOrExactly) {
   ScopedDateSettings settings("en_US", "UTC");
   const struct {
     const char* pattern;
@@ -385,38 +395,37 @@ TEST(NSDateFormatterMachineFormat, ReadsOnlyTheTextItWrites) {
     bool read;
   } cases[] = {
       {"yyyy-MM-dd", "2017-05-09", true},
-      {"yyyy-MM-dd", " 2017-05-09", false},
+      {"yyyy-MM-dd", " 2017-05-09", true},
       {"yyyy-MM-dd", "2017 -05-09", false},
       {"yyyy-MM-dd", "17-05-09", false},
-      {"yyyy-MM-dd", "02017-05-09", false},
-      {"yyyy-MM-dd", "+2017-05-09", false},
-      {"yyyy-MM-dd", "2017-5-9", false},
-      {"yyyy-MM-dd", "２０１７-05-09", false},
-      {"yyyy-M-d", "2017-5-9", true},
-      {"yyyy-M-d", "2017-12-31", true},
-      {"yyyy-M-d", "2017-05-09", false},
-      {"HH:mm:ss.SSS", "14:30:15.250", true},
-      {"HH:mm:ss.SSS", "14:30:15.25", false},
-      {"HH:mm:ss.SSS", "14:30:15.2500", false},
-      {"HH:mm:ss.SSS", "14:30:15.4444444444", false},
-      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250Z", true},
-      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T22:30:15.250+08:00", true},
-      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T09:00:15.250-05:30", true},
-      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T22:30:15.250+0800", false},
-      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250-00:00", false},
-      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250+00:00", false},
-      {"yyyy年MM月dd日", "2017年05月09日", true},
-      {"yyyy年MM月dd日", "2017年 05月09日", false},
+      {"yyyy-MM-dd", "02017-05-09", true},
+      {"yyyy-MM-dd", "2017-5-09", true},
+      {"yyyy-MM-dd", "２０１７-05-09", true},
+      {"yyyy-M-d", "2017-05-09", true},
+      {"yyy-M-d", "017-5-9", false},
+      {"HH:mm:ss.S", "14:30:15.25", true},
+      {"HH:mm:ss.S", "14:30:15.4444444444", false},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T22:30:15.250+0800", true},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250GMT", true},
+      {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", "2017-05-09T14:30:15.250 +00:00", true},
+      {"yyyy年MM月dd日", "2017年 05月09日", true},
       {"yyyy-MM-dd'\xEF\xBF\xBD'", "2017-05-09\xEF\xBF\xBD", true},
       {"yyyy-MM-dd'\xEF\xBF\xBD'", "2017-05-09\xFF", false},
+      {"EEE yyyy-MM-dd", "Tue 2017-05-09", true},
+      {"EEE yyyy-MM-dd", "Tue 2017-5-09", false},
+      {"EEE yyyy-MM-dd", "Wed 2017-05-09", false},
+      {"MMM d, yyyy", "May 9, 2017", true},
+      {"MMM d, yyyy", "May 9, 17", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " <- " + c.text);
     EXPECT_EQ(bool(machineFormatterWith(c.pattern)->dateFromString(c.text)), c.read);
   }
-  // The plain formatter keeps ICU's reading.
+  // The plain formatter keeps ICU's reading, of two-digit years too.
   EXPECT_TRUE(formatterWith("yyyy-MM-dd")->dateFromString(" 2017-05-09"));
   EXPECT_TRUE(formatterWith("yyyy-M-d")->dateFromString("2017-05-09"));
+  EXPECT_EQ(formatted("yyyy-MM-dd", formatterWith("yyyy-MM-dd")->dateFromString("17-05-09")->timeIntervalSince1970()),
+            "0017-05-09");
 }
 
 // A date read from text holds the double nearest to its millisecond, which may lie just below it;
@@ -536,6 +545,33 @@ TEST(DateFormatterConcurrency, PerCallFormattersWhileTheZoneChanges) {
   done = true;
   changer.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// A formatter used from a thread-local destructor that runs after the thread's own copies of the
+// zone and of the compiled patterns are gone works on copies of its own.
+TEST(DateFormatterConcurrency, FormattersInAThreadLocalDestructor) {
+  ScopedDateSettings settings("en_US", "America/New_York");
+  struct AtThreadExit {
+    std::string* written;
+    double* read;
+    ~AtThreadExit() {
+      auto formatter = formatterWith("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ");
+      formatter->setUsesMachineFormat(true);
+      *written = textOrNil(formatter, kMay9);
+      auto back = formatter->dateFromString("2017-05-09T10:30:15.250-04:00");
+      *read = back ? back->timeIntervalSince1970() : 0;
+    }
+  };
+  std::string written;
+  double read = 0;
+  std::thread([&] {
+    thread_local AtThreadExit atExit{&written, &read};
+    (void)atExit;
+    // The thread's caches are made after atExit, so they are torn down before it.
+    for (int i = 0; i < 100; ++i) (void)textOrNil(machineFormatterWith("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"), kMay9 + i);
+  }).join();
+  EXPECT_EQ(written, "2017-05-09T10:30:15.250-04:00");
+  EXPECT_EQ(read, kMay9);
 }
 
 }  // namespace

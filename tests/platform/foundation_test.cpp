@@ -5,11 +5,14 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <list>
 #include <map>
 #include <new>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,9 +91,53 @@ TEST(NSString, KeepsWellFormedUtf8) {
                                 .get()));
 }
 
+// Days from 1970-01-01 to the first of the month, counted as a calendar would: whole years of 365
+// days, a day for each leap year passed, the months of this year.
+std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+std::int64_t leapYearsBefore(std::int64_t year) {  // in years ..., year - 2, year - 1
+  return floorDivide(year - 1, 4) - floorDivide(year - 1, 100) + floorDivide(year - 1, 400);
+}
+std::int64_t daysToMonth(std::int64_t year, int month) {
+  constexpr int kBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return (year - 1970) * 365 + leapYearsBefore(year) - leapYearsBefore(1970) + kBeforeMonth[month - 1] +
+         (leap && month > 2 ? 1 : 0);
+}
+
 TEST(NSDate, Description) {
   EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(978307200)->description(), "2001-01-01 00:00:00 +0000");
   EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(-0.5)->description(), "1969-12-31 23:59:59 +0000");
+  // Beyond the years a std::chrono::year holds (±32767).
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(971890963200)->description(),
+            "32768-01-01 00:00:00 +0000");
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(1e13)->description(), "318857-05-20 17:46:40 +0000");
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(-62198755200)->description(),
+            "-0001-01-01 00:00:00 +0000");
+  EXPECT_EQ(vq::platform::NSDate::dateWithTimeIntervalSince1970(0x1p53)->description(), "9007199254740992");
+}
+
+// Every description within ±2^52 s names a valid date and time whose day count, worked out above,
+// is the instant's.
+TEST(NSDate, DescriptionAgreesWithADayCountOverItsWholeRange) {
+  std::mt19937_64 random(52);
+  std::uniform_int_distribution<std::int64_t> anywhere(-(std::int64_t{1} << 52), std::int64_t{1} << 52);
+  std::uniform_int_distribution<std::int64_t> nearby(-(std::int64_t{1} << 36), std::int64_t{1} << 36);
+  for (int i = 0; i < 20000; ++i) {
+    const std::int64_t seconds = i % 2 == 0 ? anywhere(random) : nearby(random);
+    const std::string text =
+        vq::platform::NSDate::dateWithTimeIntervalSince1970(static_cast<double>(seconds))->description();
+    long long year = 0;
+    int month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char zone[8] = {};
+    ASSERT_EQ(std::sscanf(text.c_str(), "%lld-%d-%d %d:%d:%d %7s", &year, &month, &day, &hour, &minute, &second, zone),
+              7)
+        << text;
+    ASSERT_STREQ(zone, "+0000");
+    ASSERT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 60) << text;
+    ASSERT_LT(day - 1,
+              daysToMonth(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1) - daysToMonth(year, month));
+    ASSERT_EQ((daysToMonth(year, month) + day - 1) * 86400 + hour * 3600 + minute * 60 + second, seconds) << text;
+  }
 }
 
 TEST(Collections, NilBecomesNSNullAndOrderIsKept) {

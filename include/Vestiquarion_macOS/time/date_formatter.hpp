@@ -25,9 +25,22 @@ namespace Vestiquarion_macOS {
 // year 29, ar_EG not Arabic-Indic digits: all write "2017-05-09", which any program reads as that
 // day. Every pattern writes the calendar year ("yyyy"), so dates around New Year keep their year.
 //
-// Readable range: dates whose year in the current time zone is 1 to 9999 (0001-01-01 00:00:00.000
-// to 9999-12-31 23:59:59.999 local time). Within it every text formatted reads back to the same
-// instant, to the pattern's precision; outside it both directions give nothing.
+// Range: dates whose year in the current time zone is 1 to 144683 (0001-01-01 00:00:00.000 to
+// 144683-12-31 23:59:59.999 local time), the years ICU's strict calendar reads. Every date in it
+// formats, and its text reads back to the same instant, to the pattern's precision.
+//
+// Reading follows the platform formatter's strict defaults (ICU's SimpleDateFormat with
+// setLenient(false), no partial literal match, no other patterns tried): what it reads, these read,
+// to the same date, but where its answer would be wrong or its reading fails. Refused although ICU reads them:
+//   - a year of fewer than four digits ("17-05-09", "017-05-09": ICU gives AD 17);
+//   - a fraction of ten or more digits (ICU overflows: ".9999999999" gives .141, and from 35 digits
+//     on it divides by zero);
+//   - a number that is not digits alone: an exponent ("2E3-05-09" is 2000-05-09 to ICU), "NaN";
+//   - a year 0 or before (the era is lost) and runs of significant digits longer than any date needs
+//     (no value is read from them; ICU takes quadratic time).
+// Read as ICU's lenient calendar does, where its strict one refuses: a wall time that a clock change
+// skips takes the offset from before the change, so a day without a midnight (São Paulo, 2010-10-17)
+// reads as its first moment, and every day that f1 writes reads back.
 // Values come only from the shared instances below and are cheap to copy.
 class VESTIQUARION_EXPORT DateFormatter {
  public:
@@ -43,8 +56,9 @@ class VESTIQUARION_EXPORT DateFormatter {
   // "yyyy年MM月dd日", as in "2017年05月09日".
   [[nodiscard]] static DateFormatter f6() noexcept;
 
-  // The date as text under the pattern. Absent for a nil date and for one outside the readable
-  // range (which holds every finite date of years 1 to 9999).
+  // The date as text under the pattern, years above 9999 with all their digits ("10000-01-01").
+  // Absent for a nil date and for one outside the range: NaN, the infinities, year 0 and before,
+  // years beyond 144683.
   // Example (UTC, any locale):
   //   assert(DateFormatter::f1().formatted(NSDate::dateWithTimeIntervalSince1970(1494340215.25)) == "2017-05-09");
   [[nodiscard]] std::optional<std::string> formatted(const platform::Ref<platform::NSDate>& date) const;
@@ -68,13 +82,14 @@ class VESTIQUARION_EXPORT DateFormatter {
     }
   }
 
-  // The date the text denotes under the pattern, or nil. Only the text that formatted writes is
-  // read: four-digit years, two-digit fields where the pattern has two letters (f4 writes "5" and
-  // reads no "05"), three fraction digits, ASCII digits, no blanks or signs the pattern has not, and
-  // every field valid; so " 2017-05-09", "17-05-09", "2023-02-30" and "2017-05-09xyz" give nil from
-  // f1. f2 reads any zone offset in its form ("Z", "+08:00", "-05:30"), not only the current one.
-  // What the pattern leaves out comes from 1970-01-01 00:00:00.000 in the current zone: f5 gives
-  // that day's time. A date outside the readable range gives nil.
+  // The date the text denotes under the pattern, or nil: what ICU's strict parse reads, with the
+  // refusals above. So blanks before a number (" 2017-05-09"), other digit counts ("2017-5-09", f4
+  // "2017-05-09", though a two-letter day, minute or second takes two characters at least), leading
+  // zeros, digits of any script, fractions of one to nine digits, a last mark left off (f6
+  // "2017年05月09") and f2's zone in any form ICU takes ("Z", "z", "+00:00", "-00:00", "+0800", "+08",
+  // "UTC", "GMT+08:00") read; "2023-02-30", "2017-13-01", "25:61:00.000", "2017/05/09" and
+  // "2017-05-09xyz" do not. What the pattern leaves out comes from 1970-01-01 00:00:00.000 in the
+  // current zone: f5 gives that day's time.
   // Example (UTC): assert(DateFormatter::f1().dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] platform::Ref<platform::NSDate> dateFromString(std::string_view text) const;
 

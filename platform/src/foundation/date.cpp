@@ -3,10 +3,12 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
-#include "foundation/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
+#include "foundation/civil_date.hpp"
+#include "foundation/class_object.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -25,7 +27,7 @@ constexpr runtime::ClassDescription kNSDate{
 };
 PLATFORM_PUBLISH_CLASS(kNSDate);
 
-void appendPadded(std::string& out, long long value, int width) {
+void appendPadded(std::string& out, std::int64_t value, int width) {
   char digits[24];
   auto end = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value).ptr;
   if (value < 0) out += '-';
@@ -50,17 +52,16 @@ std::string NSDate::description() const {
     char buffer[32];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, secondsSince1970_).ptr);
   }
-  using namespace std::chrono;
-  const auto seconds = static_cast<long long>(std::floor(secondsSince1970_));
-  const sys_days day{days{seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400)}};
-  const long long secondOfDay = seconds - day.time_since_epoch().count() * 86400LL;
-  const year_month_day date{day};
+  const auto seconds = static_cast<std::int64_t>(std::floor(secondsSince1970_));
+  const std::int64_t day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  const std::int64_t secondOfDay = seconds - day * 86400;
+  const internal::CivilDate date = internal::civilFromDays(day);
   std::string text;
-  appendPadded(text, static_cast<int>(date.year()), 4);
+  appendPadded(text, date.year, 4);
   text += '-';
-  appendPadded(text, static_cast<unsigned>(date.month()), 2);
+  appendPadded(text, date.month, 2);
   text += '-';
-  appendPadded(text, static_cast<unsigned>(date.day()), 2);
+  appendPadded(text, date.day, 2);
   text += ' ';
   appendPadded(text, secondOfDay / 3600, 2);
   text += ':';

@@ -1,15 +1,18 @@
 #include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
-#include "foundation/class_object.hpp"
-#include "foundation/date_formatter_cache.hpp"
-#include "foundation/date_formatter_reading.hpp"
-#include "foundation/date_formatter_settings.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
+#include "foundation/class_object.hpp"
+#include "foundation/date_formatter_cache.hpp"
+#include "foundation/date_formatter_numeric.hpp"
+#include "foundation/date_formatter_reading.hpp"
+#include "foundation/date_formatter_settings.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -53,14 +56,38 @@ double millisecondsOf(double seconds) {
   return whole / 1000.0 == seconds ? whole : seconds * 1000.0;
 }
 
+// The results of calendar arithmetic, or nil when memory runs out.
+Ref<NSDate> dateOrNil(double seconds) noexcept {
+  try {
+    return NSDate::dateWithTimeIntervalSince1970(seconds);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 constexpr std::size_t kLargestIcuString = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 }  // namespace
 
+Ref<NSString> NSDateFormatter::textOrNil(std::string_view wellFormedText) noexcept {
+  try {
+    return NSString::withRoom(wellFormedText);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 NSDateFormatter::NSDateFormatter() : settings_(internal::currentDateFormatterSettings()) {}
 NSDateFormatter::~NSDateFormatter() = default;
 
-void NSDateFormatter::setDateFormat(std::string_view pattern) { pattern_ = utf8::repaired(pattern); }
+void NSDateFormatter::setDateFormat(std::string_view pattern) {
+  pattern_ = utf8::repaired(pattern);
+  numericPattern_ = internal::sharedNumericDatePattern(pattern_);
+}
+
+bool NSDateFormatter::takesCalendarArithmetic() const noexcept {
+  return numericPattern_ && (usesMachineFormat_ || settings_->writesGregorianAsciiDigits);
+}
 
 void NSDateFormatter::setUsesMachineFormat(bool machineFormat) noexcept { usesMachineFormat_ = machineFormat; }
 
@@ -73,6 +100,18 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
   const double milliseconds = millisecondsOf(date->timeIntervalSince1970());
   // ICU would take a non-finite instant for a valid one and compute fields from it.
   if (!std::isfinite(milliseconds)) return nullptr;
+  if (takesCalendarArithmetic()) {
+    std::array<char, internal::kMostNumericTextBytes> text;
+    std::size_t length = 0;
+    switch (internal::writeNumericDate(*numericPattern_, *settings_, style(), milliseconds, text, length)) {
+      case internal::NumericOutcome::done:
+        return textOrNil(std::string_view(text.data(), length));
+      case internal::NumericOutcome::absent:
+        return nullptr;
+      case internal::NumericOutcome::useIcu:
+        break;
+    }
+  }
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
   if (compiled == nullptr) return nullptr;
   auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
@@ -81,9 +120,24 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
 
 Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
   if (text.empty() || text.size() > kLargestIcuString) return nullptr;
+  if (takesCalendarArithmetic()) {
+    if (usesMachineFormat_ && !utf8::isWellFormed(text)) return nullptr;
+    double milliseconds = 0;
+    switch (internal::readNumericDate(*numericPattern_, *settings_, style(), text, milliseconds)) {
+      case internal::NumericOutcome::done:
+        return dateOrNil(milliseconds / 1000.0);
+      case internal::NumericOutcome::absent:
+        return nullptr;
+      case internal::NumericOutcome::useIcu:
+        break;
+    }
+  }
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
   if (compiled == nullptr) return nullptr;
-  const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), text);
+  // The machine style reads numeric patterns as ICU does (what calendar arithmetic leaves to ICU has
+  // passed its refusals), others exactly.
+  const auto reading = usesMachineFormat_ && !numericPattern_ ? internal::Reading::exactly : internal::Reading::asIcu;
+  const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), reading, text);
   return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
 }
 

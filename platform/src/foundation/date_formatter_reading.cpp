@@ -23,16 +23,6 @@ constexpr std::int32_t kFractionDigitsThatCount = 3;
 // would crash the process, so a text with such a run is not given to ICU at all.
 constexpr std::int32_t kFirstFatalFraction = 35;
 
-bool isInMachineRange(double milliseconds, const icu::TimeZone& zone) {
-  std::int32_t raw = 0;
-  std::int32_t daylight = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  zone.getOffset(milliseconds, false, raw, daylight, status);
-  if (U_FAILURE(status)) return false;
-  const double local = milliseconds + raw + daylight;
-  return local >= kFirstMachineMillisecond && local < kPastLastMachineMillisecond;
-}
-
 // What ICU may read as one number from `start` on: digits (of any script), and between digits an
 // exponent (e or E, or the locale's own symbol, and a sign), which ICU takes into a numeric field
 // too. Its length in characters, and where it ends.
@@ -148,6 +138,16 @@ bool cutLongFractions(const DateFormatterSettings& settings, const CompiledDateF
 
 }  // namespace
 
+bool isInMachineRange(double milliseconds, const icu::TimeZone& zone) {
+  std::int32_t raw = 0;
+  std::int32_t daylight = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  zone.getOffset(milliseconds, false, raw, daylight, status);
+  if (U_FAILURE(status)) return false;
+  const double local = milliseconds + raw + daylight;
+  return local >= kFirstMachineMillisecond && local < kPastLastMachineMillisecond;
+}
+
 std::optional<std::string> writtenDate(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
                                        DateStyle style, double milliseconds) {
   if (style == DateStyle::machine && !isInMachineRange(milliseconds, *settings.timeZone)) return std::nullopt;
@@ -161,7 +161,7 @@ std::optional<std::string> writtenDate(const DateFormatterSettings& settings, co
 }
 
 std::optional<double> readDate(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
-                               std::string_view pattern, DateStyle style, std::string_view text) {
+                               std::string_view pattern, DateStyle style, Reading reading, std::string_view text) {
   // Ill-formed UTF-8 would be read with U+FFFD in place of each bad sequence: text that the machine
   // style never writes.
   if (style == DateStyle::machine && !utf8::isWellFormed(text)) return std::nullopt;
@@ -183,13 +183,16 @@ std::optional<double> readDate(const DateFormatterSettings& settings, const Comp
   std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
   if (!calendar) return std::nullopt;
   calendar->clear();
+  // The machine style's calendar is lenient, for its exact reading (which refuses what a strict
+  // calendar refuses, by writing the date again).
+  if (reading == Reading::asIcu) calendar->setLenient(false);
   icu::ParsePosition position(0);
   format.parse(readable, *calendar, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != readable.length()) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   const UDate milliseconds = calendar->getTime(status);
   if (U_FAILURE(status)) return std::nullopt;
-  if (style == DateStyle::machine) {
+  if (reading == Reading::exactly) {
     if (!isInMachineRange(milliseconds, *settings.timeZone)) return std::nullopt;
     // Strict: only the very text this pattern writes for the instant, in the zone the text names
     // if it names one. A blank, a missing zero, a two-digit year or a longer fraction is refused.

@@ -1,6 +1,10 @@
 #include "foundation/date_formatter_settings.hpp"
 
+#include <unicode/calendar.h>
+#include <unicode/numsys.h>
+
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace Vestiquarion_macOS::platform::internal {
@@ -29,15 +33,19 @@ class ProcessSettings {
     if (!locale) locale = current_->locale;
     if (!zone) zone.reset(current_->timeZone->clone());
     const std::uint64_t next = current_->generation + 1;
-    current_ =
-        std::make_shared<const DateFormatterSettings>(DateFormatterSettings{next, std::move(*locale), std::move(zone)});
+    const bool gregorianAscii = writesGregorianAsciiDigits(*locale);
+    current_ = std::make_shared<const DateFormatterSettings>(
+        DateFormatterSettings{next, std::move(*locale), std::move(zone), gregorianAscii});
     generation_.store(next, std::memory_order_release);
   }
 
  private:
-  ProcessSettings()
-      : current_(std::make_shared<const DateFormatterSettings>(
-            DateFormatterSettings{1, environmentLocale(), hostTimeZone()})) {}
+  ProcessSettings() {
+    icu::Locale locale = environmentLocale();
+    const bool gregorianAscii = writesGregorianAsciiDigits(locale);
+    current_ = std::make_shared<const DateFormatterSettings>(
+        DateFormatterSettings{1, std::move(locale), hostTimeZone(), gregorianAscii});
+  }
 
   std::mutex mutex_;
   std::shared_ptr<const DateFormatterSettings> current_;
@@ -51,6 +59,17 @@ std::shared_ptr<const DateFormatterSettings> currentDateFormatterSettings() {
   thread_local std::shared_ptr<const DateFormatterSettings> seen;
   if (!seen || seen->generation != process.generation()) seen = process.current();
   return seen;
+}
+
+bool writesGregorianAsciiDigits(const icu::Locale& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::NumberingSystem> numbers(icu::NumberingSystem::createInstance(locale, status));
+  if (U_FAILURE(status) || !numbers || numbers->isAlgorithmic() || std::strcmp(numbers->getName(), "latn") != 0) {
+    return false;
+  }
+  const std::unique_ptr<icu::Calendar> calendar(
+      icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), locale, status));
+  return U_SUCCESS(status) && calendar && std::strcmp(calendar->getType(), "gregorian") == 0;
 }
 
 std::uint64_t currentDateFormatterGeneration() noexcept { return ProcessSettings::shared().generation(); }

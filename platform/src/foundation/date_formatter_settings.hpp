@@ -17,6 +17,9 @@ struct DateFormatterSettings {
   std::uint64_t generation;
   icu::Locale locale;
   std::unique_ptr<const icu::TimeZone> timeZone;
+  // The locale's own calendar is the Gregorian one and its digits are ASCII, as the machine style's
+  // always are: its numeric patterns can be written and read by calendar arithmetic.
+  bool writesGregorianAsciiDigits;
 };
 
 // The settings in force now. Takes no lock unless they changed since the calling thread last asked.
@@ -31,6 +34,8 @@ void replaceDateFormatterSettings(std::optional<icu::Locale> locale, std::unique
 // What the settings start from: the locale that LC_ALL, LC_TIME or LANG names (else ICU's default)
 // and the host's time zone (else GMT).
 [[nodiscard]] icu::Locale environmentLocale();
+// Whether the locale's calendar is the Gregorian one and its numbering system ASCII digits.
+[[nodiscard]] bool writesGregorianAsciiDigits(const icu::Locale& locale);
 [[nodiscard]] std::unique_ptr<const icu::TimeZone> hostTimeZone();
 
 }  // namespace Vestiquarion_macOS::platform::internal

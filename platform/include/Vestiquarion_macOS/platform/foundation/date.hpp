@@ -19,7 +19,12 @@ class PLATFORM_EXPORT NSDate : public NSObject {
 
   [[nodiscard]] double timeIntervalSince1970() const noexcept { return secondsSince1970_; }
 
-  // "2001-01-01 00:00:00 +0000" (UTC, whole seconds).
+  // "2001-01-01 00:00:00 +0000" (UTC, whole seconds, proleptic Gregorian calendar), exact for every
+  // date within ±2^52 s of 1970 (about ±142 million years): the year has as many digits as it needs,
+  // at least four, and astronomical numbering ("-0001" is 2 BC). Beyond that range, and for NaN and
+  // infinities, the interval's seconds as a number ("9007199254740992", "inf").
+  // Example: assert(NSDate::dateWithTimeIntervalSince1970(971890963200)->description() == "32768-01-01 00:00:00
+  // +0000");
   [[nodiscard]] std::string description() const override;
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;

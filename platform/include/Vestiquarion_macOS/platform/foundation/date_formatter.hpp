@@ -13,6 +13,7 @@ namespace Vestiquarion_macOS::platform {
 
 namespace internal {
 struct DateFormatterSettings;
+struct NumericDatePattern;
 enum class DateStyle : bool;
 }  // namespace internal
 
@@ -37,29 +38,32 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // The machine format, for text that other programs read (off by default): the Gregorian calendar,
   // proleptic (no Julian dates before 15 October 1582, as ISO 8601 counts), and ASCII digits,
   // whatever calendar and numbering the current locale has; its other data (month and day names)
-  // and the time zone still apply. Only dates from year 1 to year 9999 in the formatter's time zone
-  // are written and read; others give nil both ways. Reading is exact: the text must be the very
-  // text the pattern writes for the date it denotes (in the zone the text names, if it names one),
-  // so " 2017-05-09", "17-05-09" and "2017-5-9" give nil for "yyyy-MM-dd".
+  // and the time zone still apply. Only dates from year 1 to year 144683 in the formatter's time zone
+  // are written. A pattern of numeric fields only ("yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ") reads what ICU's
+  // strict parse reads, but a year of fewer than four digits, a fraction of ten or more digits and a
+  // number that is not digits alone ("2E3"); a wall time that a clock change skips reads with the
+  // offset from before it. Other patterns read only the very text they write for the date it denotes
+  // (in the zone the text names, if it names one).
   // Example (th_TH, UTC, pattern "yyyy-MM-dd"): 9 May 2017 is "2017-05-09", not "2560-05-09".
   void setUsesMachineFormat(bool machineFormat) noexcept;
   [[nodiscard]] bool usesMachineFormat() const noexcept { return usesMachineFormat_; }
 
   // The date as text under the pattern. Nil for a nil date, for an invalid pattern, and for a date
   // the calendar cannot hold (not finite, or beyond about 5.8 million years from 1970; in the
-  // machine format, outside years 1 to 9999).
+  // machine format, outside years 1 to 144683). Numeric patterns under a Gregorian calendar with
+  // ASCII digits are written by calendar arithmetic, to ICU's very text.
   // Example (UTC, en_US, pattern "yyyy-MM-dd HH:mm"):
   //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(0))->view() == "1970-01-01 00:00");
   [[nodiscard]] Ref<NSString> stringFromDate(const Ref<NSDate>& date) const;
 
   // The date that the text denotes under the pattern, or nil. Parsing is strict: the pattern must read
   // the whole text (nothing may follow) and every field must be valid, so "2023-02-30" and
-  // "2017-05-09xyz" give nil for "yyyy-MM-dd"; as in ICU, blanks before a numeric field are skipped
-  // (not in the machine format). A fraction of a second counts to the millisecond, truncated, however
-  // many digits it has. A run of digits longer than the pattern can write (at least 64) gives nil
-  // without being read. Fields the pattern leaves out take their values from 1970-01-01 00:00:00.000
-  // in the formatter's time zone. Empty text gives nil.
-  // Example (UTC, pattern "yyyy-MM-dd"):
+  // "2017-05-09xyz" give nil for "yyyy-MM-dd"; as in ICU, blanks before a numeric field are skipped.
+  // A fraction of a second counts to the millisecond, truncated, however many digits it has (but in
+  // the machine format, see there). A run of digits longer than the pattern can write (at least 64)
+  // gives nil without being read, but leading zeros in a numeric pattern. Fields the pattern leaves out take their
+  // values from 1970-01-01 00:00:00.000 in the formatter's time zone. Empty text gives nil. Example (UTC, pattern
+  // "yyyy-MM-dd"):
   //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
 
@@ -71,8 +75,14 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
 
  private:
   [[nodiscard]] internal::DateStyle style() const noexcept;
+  // Whether the pattern and the calendar and digits allow calendar arithmetic.
+  [[nodiscard]] bool takesCalendarArithmetic() const noexcept;
+  // A string of text that calendar arithmetic wrote, or nil when memory runs out.
+  [[nodiscard]] static Ref<NSString> textOrNil(std::string_view wellFormedText) noexcept;
 
   std::string pattern_;
+  // The pattern compiled for calendar arithmetic, when it has numeric fields only.
+  std::shared_ptr<const internal::NumericDatePattern> numericPattern_;
   std::shared_ptr<const internal::DateFormatterSettings> settings_;
   bool usesMachineFormat_ = false;
 };

@@ -69,6 +69,8 @@ class PLATFORM_EXPORT NSString : public NSObject {
 
  private:
   friend class internal::ObjectChunks;
+  // Writes its texts well-formed and hands them over without a second look.
+  friend class NSDateFormatter;
   // Copies text known to be well-formed UTF-8, and a NUL, into the room that follows the string
   // (see internal::ObjectChunks); `textHash` is hashOfText(wellFormedText), or 0 if not known yet.
   NSString(std::byte* room, std::string_view wellFormedText, std::size_t textHash) noexcept;
