@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "foundation/class_object.hpp"
 #include "foundation/date_formatter_cache.hpp"
@@ -73,18 +74,30 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
   const double milliseconds = millisecondsOf(date->timeIntervalSince1970());
   // ICU would take a non-finite instant for a valid one and compute fields from it.
   if (!std::isfinite(milliseconds)) return nullptr;
-  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
-  if (compiled == nullptr) return nullptr;
-  auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
-  return text ? NSString::stringWithUTF8String(*text) : nullptr;
+  try {
+    internal::CompiledDateFormat uncached;
+    const internal::CompiledDateFormat* compiled =
+        internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
+    if (compiled == nullptr) return nullptr;
+    auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
+    return text ? NSString::stringWithUTF8String(*text) : nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
   if (text.empty() || text.size() > kLargestIcuString) return nullptr;
-  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
-  if (compiled == nullptr) return nullptr;
-  const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), text);
-  return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
+  try {
+    internal::CompiledDateFormat uncached;
+    const internal::CompiledDateFormat* compiled =
+        internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
+    if (compiled == nullptr) return nullptr;
+    const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), text);
+    return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSDateFormatter)

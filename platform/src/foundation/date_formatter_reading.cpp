@@ -154,7 +154,8 @@ std::optional<std::string> writtenDate(const DateFormatterSettings& settings, co
   icu::UnicodeString text;
   UErrorCode status = U_ZERO_ERROR;
   compiled.format->format(milliseconds, text, nullptr, status);
-  if (U_FAILURE(status)) return std::nullopt;
+  // A text that had no memory to grow is bogus.
+  if (U_FAILURE(status) || text.isBogus()) return std::nullopt;
   std::string utf8;
   text.toUTF8String(utf8);
   return utf8;

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
+
+#include "foundation/thread_object.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -28,6 +31,7 @@ class ProcessSettings {
     std::lock_guard lock(mutex_);
     if (!locale) locale = current_->locale;
     if (!zone) zone.reset(current_->timeZone->clone());
+    if (!zone) throw std::bad_alloc();
     const std::uint64_t next = current_->generation + 1;
     current_ =
         std::make_shared<const DateFormatterSettings>(DateFormatterSettings{next, std::move(*locale), std::move(zone)});
@@ -48,9 +52,11 @@ class ProcessSettings {
 
 std::shared_ptr<const DateFormatterSettings> currentDateFormatterSettings() {
   ProcessSettings& process = ProcessSettings::shared();
-  thread_local std::shared_ptr<const DateFormatterSettings> seen;
-  if (!seen || seen->generation != process.generation()) seen = process.current();
-  return seen;
+  using Seen = std::shared_ptr<const DateFormatterSettings>;
+  Seen* seen = ThreadObject<Seen>::get();
+  if (seen == nullptr) return process.current();
+  if (!*seen || (*seen)->generation != process.generation()) *seen = process.current();
+  return *seen;
 }
 
 std::uint64_t currentDateFormatterGeneration() noexcept { return ProcessSettings::shared().generation(); }

@@ -15,6 +15,8 @@
 #include "foundation/json_stepwise_reader.hpp"
 #include "foundation/json_tape_reader.hpp"
 #include "foundation/page_release.hpp"
+#include "foundation/simdjson_kernel.hpp"
+#include "foundation/thread_object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
@@ -50,6 +52,7 @@ struct ThreadParser {
     const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
     if (paddedCapacity < needed) {
       padded.reset();
+      paddedCapacity = 0;
       padded = std::make_unique_for_overwrite<char[]>(needed);
       paddedCapacity = needed;
     }
@@ -77,11 +80,6 @@ struct ThreadParser {
     return true;
   }
 };
-
-ThreadParser& threadParser() {
-  thread_local ThreadParser parser;
-  return parser;
-}
 
 // Gives back the pages that a successful parse wrote into a parser of the read's own before the
 // parser is freed (see releasePages): its tape, structural indexes and strings grow with the text.
@@ -137,11 +135,13 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
 
   // Out of memory is a refusal like any other; what was built goes with the builder.
   try {
+    if (!simdjsonUsesKernel()) return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
     PaddedCopy ownText;
     std::unique_ptr<simdjson::dom::parser> ownParser;
-    ThreadParser& kept = threadParser();
-    simdjson::dom::parser* parser = &kept.parser;
-    const bool keep = kept.mayKeep(text.size());
+    // Without the thread's parser (memory is short, or the thread is ending) the read has its own.
+    ThreadParser* kept = ThreadObject<ThreadParser>::get();
+    const bool keep = kept != nullptr && kept->mayKeep(text.size());
+    simdjson::dom::parser* parser = keep ? &kept->parser : nullptr;
     if (!keep) {
       ownParser = std::make_unique<simdjson::dom::parser>();
       parser = ownParser.get();
@@ -149,7 +149,7 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
     std::string_view padded = text;
     if (readableAfter < simdjson::SIMDJSON_PADDING) {
       if (keep) {
-        padded = kept.pad(text);
+        padded = kept->pad(text);
       } else {
         padded = ownText.of(text);
       }

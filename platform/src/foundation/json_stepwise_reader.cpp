@@ -13,6 +13,7 @@
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -56,7 +57,7 @@ ReadProblem locateIndexingProblem(simdjson::error_code code, std::string_view te
         } else if (lead >= 0xC0) {
           length = 2;
         }
-        if (good + length > text.size() || !simdjson::validate_utf8(text.data() + good, length)) break;
+        if (good + length > text.size() || !utf8::isWellFormed(text.substr(good, length))) break;
         good += length;
       }
       return {"Ill-formed UTF-8", good};

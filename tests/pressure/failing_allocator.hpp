@@ -1,0 +1,25 @@
+#pragma once
+
+// An allocator that fails one chosen allocation: the k-th one counted since counting began.
+// Without a sanitizer it stands in for malloc itself, so every allocation of the process counts
+// (operator new, the C++ library, ICU, simdjson); under a sanitizer, whose allocator may not be
+// replaced, only ICU's allocations count (through u_setMemoryFunctions).
+
+#include <cstdint>
+
+namespace Vestiquarion_macOS::pressure {
+
+// Installs the allocator where it is not in place by itself. Call before anything uses ICU.
+void installFailingAllocator();
+
+// Counts allocations from now on, and makes the `failing`-th one fail (0: none fails).
+void startCounting(std::uint64_t failing) noexcept;
+void stopCounting() noexcept;
+
+// Whether the chosen allocation was reached (and failed) since startCounting.
+[[nodiscard]] bool failedOne() noexcept;
+
+// Whether every allocation counts (false: only ICU's do).
+[[nodiscard]] bool countsEveryAllocation() noexcept;
+
+}  // namespace Vestiquarion_macOS::pressure
