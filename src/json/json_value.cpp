@@ -40,10 +40,14 @@ MaybeJSON JSON::fromData(std::string_view text, platform::NSJSONReadingOptions o
       {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, options, nullptr));
 }
 
-std::optional<std::string> JSON::string() const {
+// Accessors that allocate give absent when memory runs out.
+
+std::optional<std::string> JSON::string() const try {
   const auto* text = objectAs<NSString>(object_.get());
   if (text == nullptr) return std::nullopt;
   return text->str();
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
 platform::Ref<NSNumber> JSON::number() const { return platform::Ref<NSNumber>(objectAs<NSNumber>(object_.get())); }
@@ -54,16 +58,18 @@ std::optional<bool> JSON::boolean() const {
   return number->boolValue();
 }
 
-std::optional<JSON::Array> JSON::array() const {
+std::optional<JSON::Array> JSON::array() const try {
   const auto* array = objectAs<NSArray>(object_.get());
   if (array == nullptr) return std::nullopt;
   Array elements;
   elements.reserve(array->count());
   for (const platform::id& element : *array) elements.emplace_back(element);
   return elements;
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
-std::optional<JSON::Dictionary> JSON::dictionary() const {
+std::optional<JSON::Dictionary> JSON::dictionary() const try {
   const auto* dictionary = objectAs<NSDictionary>(object_.get());
   if (dictionary == nullptr || !dictionary->hasOnlyTextKeys()) return std::nullopt;
   Dictionary entries;
@@ -72,6 +78,8 @@ std::optional<JSON::Dictionary> JSON::dictionary() const {
     entries.insert_or_assign(static_cast<const NSString&>(*key).str(), JSON(value));
   }
   return entries;
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
 MaybeJSON JSON::operator[](std::int64_t index) const {
@@ -80,7 +88,7 @@ MaybeJSON JSON::operator[](std::int64_t index) const {
   return JSON(array->objects()[static_cast<std::size_t>(index)]);
 }
 
-MaybeJSON JSON::operator[](std::string_view key) const {
+MaybeJSON JSON::operator[](std::string_view key) const try {
   const auto* dictionary = objectAs<NSDictionary>(object_.get());
   if (dictionary == nullptr || !dictionary->hasOnlyTextKeys()) return std::nullopt;
   platform::id value;
@@ -94,6 +102,8 @@ MaybeJSON JSON::operator[](std::string_view key) const {
   }
   if (!value) return std::nullopt;
   return JSON(std::move(value));
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
 platform::Ref<platform::NSData> JSON::jsonData(bool prettyPrinted) const {

@@ -57,6 +57,13 @@ inline Outcome expectText(std::string_view family, const std::string& got, std::
   return report(got == expected, family, got);
 }
 
+// Descriptions never throw: one that memory cannot hold is the short form NSObject prints,
+// "<NSArray: 0x…>" (see describe.hpp).
+inline Outcome expectDescription(std::string_view family, const std::string& got, std::string_view expected,
+                                 std::string_view shortForm) {
+  return report(got == expected || got.starts_with(shortForm), family, got);
+}
+
 inline Outcome expectText(std::string_view family, const std::optional<std::string>& got, std::string_view expected) {
   if (!got) return Outcome::absent;
   return expectText(family, *got, expected);
@@ -105,7 +112,7 @@ inline const Family kFamilies[] = {
     {"NIB", Failure::badAlloc,
      [] {
        const id value = vq::platform::box(std::vector<int>{1, 2});
-       return expectText("NIB", armed([&] { return vq::NIB(value); }), "(\n    1,\n    2\n)");
+       return expectDescription("NIB", armed([&] { return vq::NIB(value); }), "(\n    1,\n    2\n)", "<NSArray: 0x");
      }},
     {"urlEscaped", Failure::badAlloc,
      [] { return expectText("urlEscaped", armed([] { return vq::urlEscaped("a b&c/\xC3\xA9"); }), "a b%26c%2F\xC3\xA9"); }},
@@ -219,7 +226,11 @@ inline const Family kFamilies[] = {
     {"compactJSONText", Failure::badAlloc,
      [] {
        const vq::JSON json(vq::platform::box(std::vector<std::string>{"a\"", "\xC3\xA9"}));
-       return expectText("compactJSONText", armed([&] { return vq::compactJSONText(json); }), "[\"a\\\"\",\"\xC3\xA9\"]");
+       const auto text = armed([&] { return vq::compactJSONText(json); });
+       // Without memory for the JSON text: the value's description, or its short form (json_text.hpp).
+       return report(text == "[\"a\\\"\",\"\xC3\xA9\"]" || text.starts_with("(\n    \"a\\\"\",") ||
+                         text.starts_with("<NSArray: 0x"),
+                     "compactJSONText", text);
      }},
     {"JSONObjectOrNull", Failure::absent,
      [] {
@@ -278,20 +289,20 @@ inline const Family kFamilies[] = {
        const auto value = armed([&] { return vq::subscript(values, vq::safe{-1}); });
        return value ? Outcome::wrong : Outcome::right;
      }},
-    {"debugger", Failure::absent,
+    {"debugger", Failure::badAlloc,
      [] {
        const auto shared = armed([] { return vq::debugger(); });
        if (!shared) return Outcome::absent;
        return shared == vq::debugger() ? Outcome::right : Outcome::wrong;
      }},
-    {"NSString", Failure::absent,
+    {"NSString", Failure::badAlloc,
      [] {
        const auto text = armed([] { return NSString::stringWithUTF8String("h\xC3\xA9llo, world of many bytes"); });
        if (!text) return Outcome::absent;
        return text->view() == "h\xC3\xA9llo, world of many bytes" && text->length() == 26 ? Outcome::right
                                                                                          : Outcome::wrong;
      }},
-    {"NSData", Failure::absent,
+    {"NSData", Failure::badAlloc,
      [] {
        const auto data = armed([] { return NSData::dataWithBytes("\x00\x01\x02", 3); });
        if (!data) return Outcome::absent;
@@ -300,7 +311,8 @@ inline const Family kFamilies[] = {
     {"describeTree", Failure::badAlloc,
      [] {
        const id tree = vq::platform::box(std::map<std::string, std::vector<int>>{{"k", {1}}});
-       return expectText("describeTree", armed([&] { return vq::describe(tree); }), "{\n    k = (\n        1\n    );\n}");
+       return expectDescription("describeTree", armed([&] { return vq::describe(tree); }),
+                                "{\n    k = (\n        1\n    );\n}", "<NSDictionary: 0x");
      }},
 };
 

@@ -42,7 +42,8 @@ enum Verdict : int {
   kOtherException,   // any other exception
   kWrongResult,      // a wrong answer from the call that met the failure
   kAbsentWithoutFailure,
-  kWrongLater,       // the same call with memory back was not right
+  kWrongLater,       // the same call with memory back was wrong
+  kAbsentLater,      // the same call with memory back was absent (or threw std::bad_alloc)
   kWarmUpFailed,     // without any failure, the call was not right
 };
 
@@ -58,6 +59,8 @@ const char* nameOf(int verdict) {
       return "absent without a failure";
     case kWrongLater:
       return "wrong on the next call";
+    case kAbsentLater:
+      return "absent on the next call";
     case kWarmUpFailed:
       return "wrong without a failure";
     default:
@@ -85,9 +88,12 @@ const char* nameOf(int verdict) {
   }
   failing = 0;
   try {
-    if (family.call() != Outcome::right) _exit(kWrongLater);
+    const Outcome again = family.call();
+    if (again != Outcome::right) _exit(again == Outcome::absent ? kAbsentLater : kWrongLater);
+  } catch (const std::bad_alloc&) {
+    _exit(kAbsentLater);
   } catch (...) {
-    _exit(kWrongLater);
+    _exit(kOtherException);
   }
   _exit(failed ? kClean : kBeyond);
 }
@@ -184,7 +190,10 @@ int main(int argc, char** argv) {
     for (const Family& family : pressure::kFamilies) chosen.push_back(&family);
   }
 
-  if (onlyAt != 0) runOne(*chosen.front(), onlyAt);
+  if (onlyAt != 0) {
+    if (std::getenv("WARM") != nullptr) chosen.front()->call();
+    runOne(*chosen.front(), onlyAt);
+  }
   if (checkOnly) {
     bool right = true;
     for (const Family* family : chosen) {

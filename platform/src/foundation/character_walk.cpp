@@ -1,8 +1,10 @@
 #include <unicode/brkiter.h>
+#include <unicode/rbbi.h>
 #include <unicode/locid.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -17,16 +19,20 @@ namespace {
 
 using namespace internal;
 
-// The character break iterator that every walk copies: building one from its rules costs ten times
-// more than cloning it. Null when ICU cannot make one.
-const icu::BreakIterator* characterIteratorPrototype() {
-  static const icu::BreakIterator* const prototype = []() -> const icu::BreakIterator* {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    return U_SUCCESS(status) ? iterator.release() : nullptr;
-  }();
-  return prototype;
+// The character break iterator whose compiled rules every walk's own iterator is made from; null
+// while ICU cannot make one (a later call tries again: nothing half-made is kept). Its rules are
+// immutable; only their address is read (getBinaryRules, which ICU does not mark const).
+icu::RuleBasedBreakIterator* characterIteratorPrototype() {
+  static constinit std::atomic<icu::RuleBasedBreakIterator*> prototype{nullptr};
+  if (auto* made = prototype.load(std::memory_order_acquire)) return made;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  auto* rules = dynamic_cast<icu::RuleBasedBreakIterator*>(iterator.get());
+  if (U_FAILURE(status) || rules == nullptr) return nullptr;
+  icu::RuleBasedBreakIterator* earlier = nullptr;
+  if (!prototype.compare_exchange_strong(earlier, rules, std::memory_order_acq_rel)) return earlier;
+  iterator.release();
+  return rules;
 }
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -198,7 +204,8 @@ class CharacterWalk {
     while (at != limit && *at >= 0x80) {
       const std::uint8_t* next = at;
       const GraphemeClass following = classAt(next);
-      if (following == kJoiner) return kNowhere;
+      // Undecided: without the classes (memory is short) a mark cannot be told from a base.
+      if (following == kJoiner || following == kUndecided) return kNowhere;
       if (following != kMark) break;
       at = next;
     }
@@ -264,11 +271,19 @@ class CharacterWalk {
     return before != kCR && before != kPrepend && code == bytes(at);
   }
 
+  // Made from the prototype's compiled rules rather than by clone(): ICU's copy constructor goes on
+  // into a copy that had no memory for its caches and crashes, where this constructor stops and
+  // reports.
   [[nodiscard]] bool makeIterator() {
-    const icu::BreakIterator* prototype = characterIteratorPrototype();
+    icu::RuleBasedBreakIterator* prototype = characterIteratorPrototype();
     if (prototype == nullptr) return false;
-    iterator_.reset(prototype->clone());
-    return iterator_ != nullptr;
+    std::uint32_t length = 0;
+    const std::uint8_t* rules = prototype->getBinaryRules(length);
+    UErrorCode status = U_ZERO_ERROR;
+    iterator_.reset(new icu::RuleBasedBreakIterator(rules, length, status));
+    if (iterator_ != nullptr && U_SUCCESS(status)) return true;
+    iterator_.reset();
+    return false;
   }
 
   std::string_view text_;
@@ -280,7 +295,7 @@ class CharacterWalk {
   bool windowEndIsBoundary_ = false;
   UText utext_ = UTEXT_INITIALIZER;
   bool utextOpen_ = false;
-  std::unique_ptr<icu::BreakIterator> iterator_;
+  std::unique_ptr<icu::RuleBasedBreakIterator> iterator_;
 };
 
 }  // namespace

@@ -70,20 +70,23 @@ internal::DateStyle NSDateFormatter::style() const noexcept {
 }
 
 Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
+  try {
+    return textFromDate(date);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+Ref<NSString> NSDateFormatter::textFromDate(const Ref<NSDate>& date) const {
   if (!date) return nullptr;
   const double milliseconds = millisecondsOf(date->timeIntervalSince1970());
   // ICU would take a non-finite instant for a valid one and compute fields from it.
   if (!std::isfinite(milliseconds)) return nullptr;
-  try {
-    internal::CompiledDateFormat uncached;
-    const internal::CompiledDateFormat* compiled =
-        internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
-    if (compiled == nullptr) return nullptr;
-    auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
-    return text ? NSString::stringWithUTF8String(*text) : nullptr;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  internal::CompiledDateFormat uncached;
+  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
+  if (compiled == nullptr) return nullptr;
+  auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
+  return text ? NSString::stringWithUTF8String(*text) : nullptr;
 }
 
 Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {

@@ -73,6 +73,24 @@ std::unique_ptr<icu::SimpleDateFormat> compileDateFormat(const DateFormatterSett
 
 namespace {
 
+std::unique_ptr<icu::Calendar> writingCalendar(const DateFormatterSettings& settings, DateStyle style) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Calendar> calendar;
+  if (style == DateStyle::machine) {
+    const icu::Locale locale = machineLocale(settings.locale, status);
+    auto gregorian = std::make_unique<icu::GregorianCalendar>(*settings.timeZone, locale, status);
+    if (gregorian != nullptr) gregorian->setGregorianChange(kNoJulianDates, status);
+    calendar = std::move(gregorian);
+  } else {
+    calendar.reset(icu::Calendar::createInstance(*settings.timeZone, settings.locale, status));
+  }
+  if (calendar == nullptr || U_FAILURE(status)) throw std::bad_alloc();
+  // As lenient as the format's own calendar (see compileDateFormat): strict, it refuses instants
+  // beyond its range rather than clamping them.
+  calendar->setLenient(style == DateStyle::machine);
+  return calendar;
+}
+
 // A few formatters in the order of their last use. A change of the current settings drops all the
 // formatters made under earlier ones; a formatter that still holds earlier settings gets an entry of
 // its own.
@@ -96,7 +114,9 @@ class ThreadFormats {
   static CompiledDateFormat compile(const DateFormatterSettings& settings, std::string_view pattern, DateStyle style) {
     auto shape = patternShape(pattern);
     if (!shape) return {};
-    return {compileDateFormat(settings, pattern, style), std::move(*shape)};
+    auto format = compileDateFormat(settings, pattern, style);
+    if (!format) return {};
+    return {std::move(format), std::move(*shape), writingCalendar(settings, style)};
   }
 
  private:

@@ -20,6 +20,10 @@ enum class DateStyle : bool { locale, machine };
 struct CompiledDateFormat {
   std::unique_ptr<icu::SimpleDateFormat> format;
   PatternShape shape;
+  // A calendar of the format's kind that writing sets to the date: ICU's own way, a copy of the
+  // format's calendar per call, writes nothing when the copy fails and crashes when the copy's
+  // zone does.
+  std::unique_ptr<icu::Calendar> calendar;
 };
 
 // An ICU formatter for the pattern under the settings, set up as a fresh platform formatter is

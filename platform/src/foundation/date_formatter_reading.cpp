@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
@@ -153,9 +154,12 @@ std::optional<std::string> writtenDate(const DateFormatterSettings& settings, co
   if (style == DateStyle::machine && !isInMachineRange(milliseconds, *settings.timeZone)) return std::nullopt;
   icu::UnicodeString text;
   UErrorCode status = U_ZERO_ERROR;
-  compiled.format->format(milliseconds, text, nullptr, status);
+  compiled.calendar->setTime(milliseconds, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  compiled.format->format(*compiled.calendar, text, nullptr, status);
   // A text that had no memory to grow is bogus.
-  if (U_FAILURE(status) || text.isBogus()) return std::nullopt;
+  if (status == U_MEMORY_ALLOCATION_ERROR || text.isBogus()) throw std::bad_alloc();
+  if (U_FAILURE(status)) return std::nullopt;
   std::string utf8;
   text.toUTF8String(utf8);
   return utf8;

@@ -135,7 +135,6 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
 
   // Out of memory is a refusal like any other; what was built goes with the builder.
   try {
-    if (!simdjsonUsesKernel()) return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
     PaddedCopy ownText;
     std::unique_ptr<simdjson::dom::parser> ownParser;
     // Without the thread's parser (memory is short, or the thread is ending) the read has its own.
@@ -146,6 +145,7 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
       ownParser = std::make_unique<simdjson::dom::parser>();
       parser = ownParser.get();
     }
+    if (!useKernel(*parser)) return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
     std::string_view padded = text;
     if (readableAfter < simdjson::SIMDJSON_PADDING) {
       if (keep) {
@@ -161,6 +161,8 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
       if (ownParser) releaseWrittenPages(*ownParser, read.stringsEnd);
       if (read.tree) return std::move(read.tree);
     } else if (code == simdjson::MEMALLOC) {
+      // A parser whose allocation failed half-way may keep a size it has no buffers for.
+      if (keep) kept->parser = simdjson::dom::parser();
       return refuse(locateIndexingProblem(code, text));
     }
     // The tape parser refused the text or the tree: the stepwise reader reads what the tape cannot

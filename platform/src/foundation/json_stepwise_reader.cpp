@@ -8,6 +8,7 @@
 #include "foundation/json_leaf_cache.hpp"
 #include "foundation/json_number_text.hpp"
 #include "foundation/object_chunks.hpp"
+#include "foundation/simdjson_kernel.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
@@ -352,6 +353,10 @@ class TreeBuilder {
 id readStepwise(std::string_view paddedText, NSJSONReadingOptions options, ReadProblem& problem) {
   od::parser parser;
   od::document document;
+  if (!useKernel(parser)) {
+    problem = locateIndexingProblem(simdjson::MEMALLOC, paddedText);
+    return nullptr;
+  }
   if (const auto code =
           parser.iterate(paddedText.data(), paddedText.size(), paddedText.size() + simdjson::SIMDJSON_PADDING)
               .get(document)) {

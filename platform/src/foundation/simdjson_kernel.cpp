@@ -7,19 +7,20 @@ namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
-// The candidates in simdjson's order of preference; the last one runs everywhere.
+// The candidates in simdjson's order of preference; the last one runs everywhere. (They hold their
+// names as std::string, so even a probe may throw std::bad_alloc.)
 template <class Kernel, class... Others>
-const simdjson::implementation* bestSupported() noexcept {
+const simdjson::implementation* bestSupported() {
   if constexpr (sizeof...(Others) == 0) {
-    return new (std::nothrow) Kernel();
+    return new Kernel();
   } else {
     const Kernel probe;
-    if (probe.supported_by_runtime_system()) return new (std::nothrow) Kernel();
+    if (probe.supported_by_runtime_system()) return new Kernel();
     return bestSupported<Others...>();
   }
 }
 
-const simdjson::implementation* newKernel() noexcept {
+const simdjson::implementation* newKernel() noexcept try {
   return bestSupported<
 #if SIMDJSON_IMPLEMENTATION_ICELAKE
       simdjson::icelake::implementation,
@@ -37,11 +38,35 @@ const simdjson::implementation* newKernel() noexcept {
       simdjson::ppc64::implementation,
 #endif
       simdjson::fallback::implementation>();
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-// Trivially destructible, so they stay readable to the very end of the process.
+// Trivially destructible, so it stays readable to the very end of the process.
 constinit std::atomic<const simdjson::implementation*> kernel{nullptr};
-constinit std::atomic<bool> dispatchSet{false};
+
+using Indexer = std::unique_ptr<simdjson::internal::dom_parser_implementation>;
+
+// The ondemand parser keeps its indexer private (simdjson fills it from its dispatch only). An
+// explicit instantiation may name a private member, which lets this one reach it.
+using OndemandIndexer = Indexer simdjson::ondemand::parser::*;
+Indexer& indexerOf(simdjson::ondemand::parser& parser) noexcept;
+template <OndemandIndexer member>
+struct IndexerAccess {
+  friend Indexer& indexerOf(simdjson::ondemand::parser& parser) noexcept { return parser.*member; }
+};
+template struct IndexerAccess<&simdjson::ondemand::parser::implementation>;
+
+bool giveIndexer(Indexer& indexer) noexcept {
+  if (indexer) return true;
+  const simdjson::implementation* made = simdjsonKernel();
+  if (made == nullptr) return false;
+  // Capacity comes when the parser allocates for its first document. An indexer that had no memory
+  // for its stacks is left in place by simdjson with a depth of 0, which the parser would take on.
+  if (made->create_dom_parser_implementation(0, simdjson::DEFAULT_MAX_DEPTH, indexer) == simdjson::SUCCESS) return true;
+  indexer.reset();
+  return false;
+}
 
 }  // namespace
 
@@ -56,18 +81,8 @@ const simdjson::implementation* simdjsonKernel() noexcept {
   return earlier;
 }
 
-bool simdjsonUsesKernel() noexcept {
-  if (dispatchSet.load(std::memory_order_acquire)) return true;
-  const simdjson::implementation* made = simdjsonKernel();
-  if (made == nullptr) return false;
-  try {
-    // Its first call sets up simdjson's detection, which may run out of memory.
-    simdjson::get_active_implementation() = made;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  dispatchSet.store(true, std::memory_order_release);
-  return true;
-}
+bool useKernel(simdjson::dom::parser& parser) noexcept { return giveIndexer(parser.implementation); }
+
+bool useKernel(simdjson::ondemand::parser& parser) noexcept { return giveIndexer(indexerOf(parser)); }
 
 }  // namespace Vestiquarion_macOS::platform::internal

@@ -14,9 +14,11 @@ namespace Vestiquarion_macOS::platform::internal {
 // while it cannot be made for lack of memory (a later call tries again).
 [[nodiscard]] const simdjson::implementation* simdjsonKernel() noexcept;
 
-// Makes simdjson's own dispatch (its parsers find their implementation there) use the kernel, so
-// that neither its first-use set-up nor its destroyed statics are ever reached. The whole process's
-// simdjson then runs on the kernel its detection picks anyway. False while memory is lacking.
-[[nodiscard]] bool simdjsonUsesKernel() noexcept;
+// Gives the parser its indexer from the kernel, unless it has one: a parser without one takes it
+// from simdjson's dispatch, whose first use can abort the process for lack of memory (it builds
+// std::strings inside noexcept functions) and whose objects are destroyed at exit. False while
+// memory is lacking.
+[[nodiscard]] bool useKernel(simdjson::dom::parser& parser) noexcept;
+[[nodiscard]] bool useKernel(simdjson::ondemand::parser& parser) noexcept;
 
 }  // namespace Vestiquarion_macOS::platform::internal

@@ -50,7 +50,12 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // machine format, outside years 1 to 9999).
   // Example (UTC, en_US, pattern "yyyy-MM-dd HH:mm"):
   //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(0))->view() == "1970-01-01 00:00");
+  // Nil too when memory runs out.
   [[nodiscard]] Ref<NSString> stringFromDate(const Ref<NSDate>& date) const;
+
+  // The same, but throws std::bad_alloc when memory runs out, for callers that must tell that apart
+  // from a date that has no text.
+  [[nodiscard]] Ref<NSString> textFromDate(const Ref<NSDate>& date) const;
 
   // The date that the text denotes under the pattern, or nil. Parsing is strict: the pattern must read
   // the whole text (nothing may follow) and every field must be valid, so "2023-02-30" and
@@ -61,6 +66,7 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // in the formatter's time zone. Empty text gives nil.
   // Example (UTC, pattern "yyyy-MM-dd"):
   //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
+  // Nil too when memory runs out.
   [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
 
   [[nodiscard]] static Class classObject() noexcept;
