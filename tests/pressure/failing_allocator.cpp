@@ -22,49 +22,59 @@ namespace {
 
 // One thread counts at a time (the tests are single-threaded), so plain variables do.
 bool counting = false;
+bool countingICU = false;
+bool insideICU = false;
 std::uint64_t seen = 0;
 std::uint64_t failing = 0;
 bool failed = false;
 
 bool failsNow() noexcept {
-  if (!counting || ++seen != failing) return false;
+  if (!counting || insideICU || ++seen != failing) return false;
   failed = true;
   return true;
 }
 
-#if defined(VESTIQUARION_SANITIZER_ALLOCATOR)
-void* U_CALLCONV icuAllocate(const void*, size_t size) { return failsNow() ? nullptr : std::malloc(size); }
+// ICU's allocations: counted only when asked, and not a second time by malloc below.
+template <class Allocate>
+void* icuCall(Allocate allocate) noexcept {
+  if (countingICU && failsNow()) return nullptr;
+  insideICU = true;
+  void* memory = allocate();
+  insideICU = false;
+  return memory;
+}
+void* U_CALLCONV icuAllocate(const void*, size_t size) {
+  return icuCall([&] { return std::malloc(size); });
+}
 void* U_CALLCONV icuReallocate(const void*, void* memory, size_t size) {
-  return failsNow() ? nullptr : std::realloc(memory, size);
+  return icuCall([&] { return std::realloc(memory, size); });
 }
 void U_CALLCONV icuFree(const void*, void* memory) { std::free(memory); }
-#endif
 
 }  // namespace
 
 void installFailingAllocator() {
-#if defined(VESTIQUARION_SANITIZER_ALLOCATOR)
   UErrorCode status = U_ZERO_ERROR;
   u_setMemoryFunctions(nullptr, icuAllocate, icuReallocate, icuFree, &status);
   if (U_FAILURE(status)) {
     std::fprintf(stderr, "u_setMemoryFunctions: %s\n", u_errorName(status));
     std::abort();
   }
-#endif
 }
 
-void startCounting(std::uint64_t failingAllocation) noexcept {
+void startCounting(std::uint64_t failingAllocation, bool icuToo) noexcept {
   seen = 0;
   failing = failingAllocation;
   failed = false;
+  countingICU = icuToo;
   counting = true;
 }
 
-void stopCounting() noexcept { counting = false; }
+void stopCounting() noexcept { counting = countingICU = false; }
 
 bool failedOne() noexcept { return failed; }
 
-bool countsEveryAllocation() noexcept {
+bool countsAllocationsOutsideICU() noexcept {
 #if defined(VESTIQUARION_SANITIZER_ALLOCATOR)
   return false;
 #else

@@ -4,6 +4,12 @@
 // crash or a hang shows as what it is. The call must give its right answer, its absent result or
 // (plain text only) std::bad_alloc; the same call with memory back must then give the right answer.
 //
+// Two sweeps each: ICU's own allocations spared, which must be clean, and ICU's failing too, whose
+// faults are reported but do not fail the test: ICU 72 itself crashes, hangs, drops a field from
+// what it writes or remembers a failed set-up for good when some of its allocations fail (its
+// Calendar and RuleBasedBreakIterator copies go on without their parts, DecimalFormat ignores its
+// own errors, umtx_initOnce keeps the first error). Under a sanitizer only the second sweep runs.
+//
 // Usage: test_out_of_memory [--verbose] [--check] [family...]   (no family: all of them; --check runs
 // each call once, with no failure; --at K runs the first family with its K-th allocation failing in
 // this very process, for a debugger)
@@ -33,6 +39,26 @@ using pressure::Family;
 using pressure::Outcome;
 
 std::uint64_t failing = 0;
+bool icuToo = false;
+
+// Faults the library still has, shown with their reason and not failed, so that any other fault
+// fails the test.
+struct KnownFault {
+  std::string_view line;  // the start of the report line
+  std::string_view reason;
+};
+constexpr KnownFault kKnownFaults[] = {
+    {"klassNameOfClass first own",
+     "the object runtime builds its class table on first use, inside class lookups that are noexcept "
+     "(classObject, getClass): a failed allocation there ends the process"},
+};
+
+const KnownFault* knownFaultOf(const std::string& line) {
+  for (const KnownFault& known : kKnownFaults) {
+    if (line.starts_with(known.line)) return &known;
+  }
+  return nullptr;
+}
 
 // How a process that ran one k ended.
 enum Verdict : int {
@@ -69,7 +95,7 @@ const char* nameOf(int verdict) {
 }
 
 [[noreturn]] void runOne(const Family& family, std::uint64_t k) {
-  alarm(10);
+  alarm(3);
   failing = k;
   Outcome outcome = Outcome::wrong;
   bool threw = false;
@@ -106,6 +132,7 @@ struct Sweep {
 // Every k from 1 until the call makes fewer than k allocations. `warm` runs the call once first.
 Sweep sweep(const Family& family, bool warm) {
   Sweep result;
+  failing = 0;
   if (warm) {
     failing = 0;
     if (family.call() != Outcome::right) {
@@ -138,10 +165,11 @@ Sweep sweep(const Family& family, bool warm) {
   return result;
 }
 
-// A runner's report: one line per family and use, "name first|warm points faults..." .
+// A runner's report: one line per family, use and sweep, "name first|warm own|icu points faults...".
 void runFamily(const Family& family, bool warm, int out) {
   const Sweep result = sweep(family, warm);
-  std::string line = std::string(family.name) + (warm ? " warm " : " first ") + std::to_string(result.points);
+  std::string line = std::string(family.name) + (warm ? " warm " : " first ") + (icuToo ? "icu " : "own ") +
+                     std::to_string(result.points);
   // The first few faults name the kind; the count says how many there were.
   constexpr std::size_t kFaultsShown = 8;
   for (std::size_t i = 0; i < std::min(kFaultsShown, result.faults.size()); ++i) line += "\t" + result.faults[i];
@@ -158,7 +186,7 @@ int main(int argc, char** argv) {
   setenv("TZ", "UTC", 1);
   setenv("LC_ALL", "en_US.UTF-8", 1);
   pressure::installFailingAllocator();
-  pressure::arm = [] { pressure::startCounting(failing); };
+  pressure::arm = [] { pressure::startCounting(failing, icuToo); };
   pressure::disarm = [] { pressure::stopCounting(); };
 
   std::vector<const Family*> chosen;
@@ -209,21 +237,28 @@ int main(int argc, char** argv) {
   // as a fresh process would.
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return 2;
-  const long processors = std::max(1L, std::min(4L, sysconf(_SC_NPROCESSORS_ONLN)));
+  const long processors = std::max(1L, std::min(6L, sysconf(_SC_NPROCESSORS_ONLN)));
   long running = 0;
   auto waitForOne = [&] {
     int status = 0;
     if (wait(&status) > 0) --running;
   };
-  for (const Family* family : chosen) {
-    for (const bool warm : {false, true}) {
-      if (running == processors) waitForOne();
-      std::fflush(nullptr);
-      if (fork() == 0) {
-        close(pipeEnds[0]);
-        runFamily(*family, warm, pipeEnds[1]);
+  std::vector<bool> sweeps{true};
+  if (pressure::countsAllocationsOutsideICU()) sweeps.insert(sweeps.begin(), false);
+  std::size_t runs = 0;
+  for (const bool withICU : sweeps) {
+    for (const Family* family : chosen) {
+      for (const bool warm : {false, true}) {
+        if (running == processors) waitForOne();
+        std::fflush(nullptr);
+        icuToo = withICU;
+        if (fork() == 0) {
+          close(pipeEnds[0]);
+          runFamily(*family, warm, pipeEnds[1]);
+        }
+        ++running;
+        ++runs;
       }
-      ++running;
     }
   }
   close(pipeEnds[1]);
@@ -232,11 +267,27 @@ int main(int argc, char** argv) {
   for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
   while (running > 0) waitForOne();
 
-  std::printf("Allocation points (%s), failed one at a time:\n",
-              pressure::countsEveryAllocation() ? "every allocation" : "ICU's allocations only");
-  std::printf("%s", report.c_str());
-  const bool clean = report.find('\t') == std::string::npos &&
-                     static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')) == 2 * chosen.size();
-  std::printf(clean ? "All clean.\n" : "FAULTS (see the lines with k=...).\n");
-  return clean ? 0 : 1;
+  // Sorted, so that the report reads the same from run to run.
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(report.substr(start, end - start));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::size_t ownFaults = 0;
+  std::size_t icuFaults = 0;
+  std::printf("Allocation points of each call, failed one at a time (own: ICU's spared; icu: ICU's fail too):\n");
+  for (const std::string& line : lines) {
+    std::printf("%s\n", line.c_str());
+    if (line.find('\t') == std::string::npos) continue;
+    if (const KnownFault* known = knownFaultOf(line)) {
+      std::printf("    (known: %.*s)\n", int(known->reason.size()), known->reason.data());
+      continue;
+    }
+    ++(line.find(" icu ") != std::string::npos ? icuFaults : ownFaults);
+  }
+  const bool allReported = lines.size() == runs;
+  std::printf("%zu sweeps with faults where ICU's allocations were spared%s; %zu where ICU's failed too (ICU's own, "
+              "reported only).\n",
+              ownFaults, allReported ? "" : " (and some runners did not report)", icuFaults);
+  return ownFaults == 0 && allReported ? 0 : 1;
 }

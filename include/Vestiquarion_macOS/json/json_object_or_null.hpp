@@ -27,6 +27,7 @@ namespace Vestiquarion_macOS {
 // always be written out. A container met on many paths (shared sub-trees) is converted once for
 // each depth it is met at, and the result shares the converted container in the same way: the
 // time taken follows the number of distinct containers, not the number of paths to them.
+// Nil, the one result that is never a tree, when memory runs out.
 // Example: assert(JSONObjectOrNull(platform::id()) == platform::NSNull::null());
 [[nodiscard]] VESTIQUARION_EXPORT platform::id JSONObjectOrNull(const platform::id& object,
                                                                 std::string_view dataFormat = "yyyy-MM-dd");

@@ -32,6 +32,7 @@ class MaybeJSON;
 //               object, any other object
 // Values of your own become platform objects with platform::box first. Copies share the object,
 // which must not change while a JSON holds it; any JSON may be used from many threads at once.
+// Reading, accessors and lookups give absent (nil) when memory runs out, and throw nothing.
 //
 // Example:
 //   auto json = JSON::fromData(NSData::dataWithBytes(R"({"a":[1,"x"]})", 13));

@@ -44,7 +44,7 @@ class VESTIQUARION_EXPORT DateFormatter {
   [[nodiscard]] static DateFormatter f6() noexcept;
 
   // The date as text under the pattern. Absent for a nil date and for one outside the readable
-  // range (which holds every finite date of years 1 to 9999).
+  // range (which holds every finite date of years 1 to 9999), and when memory runs out.
   // Example (UTC, any locale):
   //   assert(DateFormatter::f1().formatted(NSDate::dateWithTimeIntervalSince1970(1494340215.25)) == "2017-05-09");
   [[nodiscard]] std::optional<std::string> formatted(const platform::Ref<platform::NSDate>& date) const;
@@ -74,7 +74,7 @@ class VESTIQUARION_EXPORT DateFormatter {
   // every field valid; so " 2017-05-09", "17-05-09", "2023-02-30" and "2017-05-09xyz" give nil from
   // f1. f2 reads any zone offset in its form ("Z", "+08:00", "-05:30"), not only the current one.
   // What the pattern leaves out comes from 1970-01-01 00:00:00.000 in the current zone: f5 gives
-  // that day's time. A date outside the readable range gives nil.
+  // that day's time. A date outside the readable range gives nil, and so does a lack of memory.
   // Example (UTC): assert(DateFormatter::f1().dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] platform::Ref<platform::NSDate> dateFromString(std::string_view text) const;
 
