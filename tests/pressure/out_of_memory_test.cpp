@@ -12,7 +12,8 @@
 //
 // Usage: test_out_of_memory [--verbose] [--check] [family...]   (no family: all of them; --check runs
 // each call once, with no failure; --at K runs the first family with its K-th allocation failing in
-// this very process, for a debugger)
+// this very process, for a debugger, after one call without failure when WARM is set, and with
+// ICU's allocations counted when ICU is set)
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +49,7 @@ struct KnownFault {
   std::string_view reason;
 };
 constexpr KnownFault kKnownFaults[] = {
-    {"klassNameOfClass first own",
+    {"klassNameOfClass first",
      "the object runtime builds its class table on first use, inside class lookups that are noexcept "
      "(classObject, getClass): a failed allocation there ends the process"},
 };
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
   }
 
   if (onlyAt != 0) {
+    icuToo = std::getenv("ICU") != nullptr;
     if (std::getenv("WARM") != nullptr) chosen.front()->call();
     runOne(*chosen.front(), onlyAt);
   }

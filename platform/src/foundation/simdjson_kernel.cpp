@@ -1,6 +1,7 @@
 #include "foundation/simdjson_kernel.hpp"
 
 #include <atomic>
+#include <mutex>
 #include <new>
 
 namespace Vestiquarion_macOS::platform::internal {
@@ -72,13 +73,12 @@ bool giveIndexer(Indexer& indexer) noexcept {
 
 const simdjson::implementation* simdjsonKernel() noexcept {
   if (const simdjson::implementation* made = kernel.load(std::memory_order_acquire)) return made;
-  const simdjson::implementation* made = newKernel();
-  if (made == nullptr) return nullptr;
-  const simdjson::implementation* earlier = nullptr;
-  // A thread that lost the race leaves its copy (a few bytes, at most once per thread): simdjson's
-  // implementations may not be deleted through their base.
-  if (kernel.compare_exchange_strong(earlier, made, std::memory_order_acq_rel)) return made;
-  return earlier;
+  // One thread makes it, so that no copy is left over; the mutex is never destroyed.
+  static constinit std::mutex making;
+  const std::lock_guard lock(making);
+  const simdjson::implementation* made = kernel.load(std::memory_order_relaxed);
+  if (made == nullptr && (made = newKernel()) != nullptr) kernel.store(made, std::memory_order_release);
+  return made;
 }
 
 bool useKernel(simdjson::dom::parser& parser) noexcept { return giveIndexer(parser.implementation); }
