@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "foundation/grapheme_classes.hpp"
+#include "foundation/thread_object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 namespace Vestiquarion_macOS::platform::unicode {
@@ -34,6 +35,27 @@ icu::RuleBasedBreakIterator* characterIteratorPrototype() {
   iterator.release();
   return rules;
 }
+
+// An iterator made from the prototype's compiled rules rather than by clone(): ICU's copy
+// constructor goes on into a copy that had no memory for its caches and crashes, where this
+// constructor stops and reports. Null when it cannot be made.
+std::unique_ptr<icu::RuleBasedBreakIterator> iteratorFromRules() {
+  icu::RuleBasedBreakIterator* prototype = characterIteratorPrototype();
+  if (prototype == nullptr) return nullptr;
+  std::uint32_t length = 0;
+  const std::uint8_t* rules = prototype->getBinaryRules(length);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RuleBasedBreakIterator> iterator(new icu::RuleBasedBreakIterator(rules, length, status));
+  if (U_FAILURE(status)) iterator.reset();
+  return iterator;
+}
+
+// The thread's iterator, which its walks take in turn (making one from the rules costs a few
+// times a clone; pointing one at new text costs less than either).
+struct ThreadIterator {
+  std::unique_ptr<icu::RuleBasedBreakIterator> iterator;
+  bool taken = false;
+};
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
@@ -89,7 +111,8 @@ class CharacterWalk {
   CharacterWalk(const CharacterWalk&) = delete;
   CharacterWalk& operator=(const CharacterWalk&) = delete;
   ~CharacterWalk() {
-    iterator_.reset();
+    ownIterator_.reset();
+    if (threadIterator_ != nullptr) threadIterator_->taken = false;
     if (utextOpen_) utext_close(&utext_);
   }
 
@@ -271,19 +294,22 @@ class CharacterWalk {
     return before != kCR && before != kPrepend && code == bytes(at);
   }
 
-  // Made from the prototype's compiled rules rather than by clone(): ICU's copy constructor goes on
-  // into a copy that had no memory for its caches and crashes, where this constructor stops and
-  // reports.
+  // The thread's iterator when it is free (a walk inside another has one of its own, and so has
+  // one on a thread that keeps none: memory is short, or the thread is ending).
   [[nodiscard]] bool makeIterator() {
-    icu::RuleBasedBreakIterator* prototype = characterIteratorPrototype();
-    if (prototype == nullptr) return false;
-    std::uint32_t length = 0;
-    const std::uint8_t* rules = prototype->getBinaryRules(length);
-    UErrorCode status = U_ZERO_ERROR;
-    iterator_.reset(new icu::RuleBasedBreakIterator(rules, length, status));
-    if (iterator_ != nullptr && U_SUCCESS(status)) return true;
-    iterator_.reset();
-    return false;
+    ThreadIterator* kept = platform::internal::ThreadObject<ThreadIterator>::get();
+    if (kept != nullptr && !kept->taken) {
+      if (!kept->iterator) kept->iterator = iteratorFromRules();
+      if (kept->iterator) {
+        kept->taken = true;
+        threadIterator_ = kept;
+        iterator_ = kept->iterator.get();
+        return true;
+      }
+    }
+    ownIterator_ = iteratorFromRules();
+    iterator_ = ownIterator_.get();
+    return iterator_ != nullptr;
   }
 
   std::string_view text_;
@@ -295,7 +321,9 @@ class CharacterWalk {
   bool windowEndIsBoundary_ = false;
   UText utext_ = UTEXT_INITIALIZER;
   bool utextOpen_ = false;
-  std::unique_ptr<icu::RuleBasedBreakIterator> iterator_;
+  icu::RuleBasedBreakIterator* iterator_ = nullptr;
+  std::unique_ptr<icu::RuleBasedBreakIterator> ownIterator_;
+  ThreadIterator* threadIterator_ = nullptr;
 };
 
 }  // namespace
