@@ -48,8 +48,8 @@ auto armed(Operation operation) {
 inline bool verbose = false;
 
 inline Outcome report(bool right, std::string_view family, std::string_view got) {
-  if (!right && verbose) std::fprintf(stderr, "%.*s gave \"%.*s\"\n", int(family.size()), family.data(),
-                                      int(got.size()), got.data());
+  if (!right && verbose)
+    std::fprintf(stderr, "%.*s gave \"%.*s\"\n", int(family.size()), family.data(), int(got.size()), got.data());
   return right ? Outcome::right : Outcome::wrong;
 }
 
@@ -115,7 +115,9 @@ inline const Family kFamilies[] = {
        return expectDescription("NIB", armed([&] { return vq::NIB(value); }), "(\n    1,\n    2\n)", "<NSArray: 0x");
      }},
     {"urlEscaped", Failure::badAlloc,
-     [] { return expectText("urlEscaped", armed([] { return vq::urlEscaped("a b&c/\xC3\xA9"); }), "a b%26c%2F\xC3\xA9"); }},
+     [] {
+       return expectText("urlEscaped", armed([] { return vq::urlEscaped("a b&c/\xC3\xA9"); }), "a b%26c%2F\xC3\xA9");
+     }},
     {"encodedForOAuth", Failure::badAlloc,
      [] {
        return expectText("encodedForOAuth", armed([] { return vq::encodedForOAuth("a b&c/\xC3\xA9~"); }),
@@ -123,17 +125,19 @@ inline const Family kFamilies[] = {
      }},
     {"substring", Failure::absent,
      [] {
-       return expectText("substring", armed([] { return vq::substring("he\xCC\x81llo world", {1, 3}); }),
+       return expectText("substring", armed([] {
+                           return vq::substring("he\xCC\x81llo world", {1, 3});
+                         }),
                          "e\xCC\x81ll");
      }},
     {"substringJoined", Failure::absent,
      [] {
        // A ZWJ family emoji and a Devanagari conjunct: characters that ICU decides.
-       return expectText("substringJoined",
-                         armed([] {
-                           return vq::subscript("a\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7x\xE0\xA4\x95\xE0\xA5\x8D"
-                                                "\xE0\xA4\xB7y",
-                                                1, 3);
+       return expectText("substringJoined", armed([] {
+                           return vq::subscript(
+                               "a\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7x\xE0\xA4\x95\xE0\xA5\x8D"
+                               "\xE0\xA4\xB7y",
+                               1, 3);
                          }),
                          "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7x\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7");
      }},
@@ -239,13 +243,20 @@ inline const Family kFamilies[] = {
        if (!converted) return Outcome::absent;
        return expectText("JSONObjectOrNull", vq::compactJSONText(vq::JSON(converted)), R"({"d":"2017-05-09","n":1})");
      }},
-    {"f1formatted", Failure::absent, [] { return dateFormatted("f1formatted", vq::DateFormatter::f1(), "2017-05-09"); }},
+    {"f1formatted", Failure::absent,
+     [] { return dateFormatted("f1formatted", vq::DateFormatter::f1(), "2017-05-09"); }},
     {"f2formatted", Failure::absent,
      [] { return dateFormatted("f2formatted", vq::DateFormatter::f2(), "2017-05-09T14:30:15.250Z"); }},
     {"f4formatted", Failure::absent, [] { return dateFormatted("f4formatted", vq::DateFormatter::f4(), "2017-5-9"); }},
-    {"f5formatted", Failure::absent, [] { return dateFormatted("f5formatted", vq::DateFormatter::f5(), "14:30:15.250"); }},
+    {"f5formatted", Failure::absent,
+     [] { return dateFormatted("f5formatted", vq::DateFormatter::f5(), "14:30:15.250"); }},
     {"f6formatted", Failure::absent,
-     [] { return dateFormatted("f6formatted", vq::DateFormatter::f6(), "2017\xE5\xB9\xB4" "05\xE6\x9C\x88" "09\xE6\x97\xA5"); }},
+     [] {
+       return dateFormatted("f6formatted", vq::DateFormatter::f6(),
+                            "2017\xE5\xB9\xB4"
+                            "05\xE6\x9C\x88"
+                            "09\xE6\x97\xA5");
+     }},
     {"f1read", Failure::absent, [] { return dateRead(vq::DateFormatter::f1(), "2017-05-09", 1494288000); }},
     {"f2read", Failure::absent,
      [] { return dateRead(vq::DateFormatter::f2(), "2017-05-09T22:30:15.250+08:00", kInstant); }},
@@ -253,7 +264,11 @@ inline const Family kFamilies[] = {
     {"f5read", Failure::absent, [] { return dateRead(vq::DateFormatter::f5(), "14:30:15.250", 52215.25); }},
     {"f6read", Failure::absent,
      [] {
-       return dateRead(vq::DateFormatter::f6(), "2017\xE5\xB9\xB4" "05\xE6\x9C\x88" "09\xE6\x97\xA5", 1494288000);
+       return dateRead(vq::DateFormatter::f6(),
+                       "2017\xE5\xB9\xB4"
+                       "05\xE6\x9C\x88"
+                       "09\xE6\x97\xA5",
+                       1494288000);
      }},
     {"secondsToString", Failure::badAlloc,
      [] { return expectText("secondsToString", armed([] { return vq::secondsToString(-61); }), "-01:01"); }},
@@ -300,13 +315,14 @@ inline const Family kFamilies[] = {
        const auto text = armed([] { return NSString::stringWithUTF8String("h\xC3\xA9llo, world of many bytes"); });
        if (!text) return Outcome::absent;
        return text->view() == "h\xC3\xA9llo, world of many bytes" && text->length() == 26 ? Outcome::right
-                                                                                         : Outcome::wrong;
+                                                                                          : Outcome::wrong;
      }},
     {"NSData", Failure::badAlloc,
      [] {
        const auto data = armed([] { return NSData::dataWithBytes("\x00\x01\x02", 3); });
        if (!data) return Outcome::absent;
-       return data->length() == 3 && static_cast<const unsigned char*>(data->bytes())[2] == 2 ? Outcome::right : Outcome::wrong;
+       return data->length() == 3 && static_cast<const unsigned char*>(data->bytes())[2] == 2 ? Outcome::right
+                                                                                              : Outcome::wrong;
      }},
     {"describeTree", Failure::badAlloc,
      [] {

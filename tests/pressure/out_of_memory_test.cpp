@@ -69,9 +69,9 @@ enum Verdict : int {
   kOtherException,   // any other exception
   kWrongResult,      // a wrong answer from the call that met the failure
   kAbsentWithoutFailure,
-  kWrongLater,       // the same call with memory back was wrong
-  kAbsentLater,      // the same call with memory back was absent (or threw std::bad_alloc)
-  kWarmUpFailed,     // without any failure, the call was not right
+  kWrongLater,    // the same call with memory back was wrong
+  kAbsentLater,   // the same call with memory back was absent (or threw std::bad_alloc)
+  kWarmUpFailed,  // without any failure, the call was not right
 };
 
 const char* nameOf(int verdict) {
@@ -229,7 +229,9 @@ int main(int argc, char** argv) {
     for (const Family* family : chosen) {
       const Outcome outcome = family->call();
       std::printf("%.*s: %s\n", int(family->name.size()), family->name.data(),
-                  outcome == Outcome::right ? "right" : outcome == Outcome::absent ? "absent" : "wrong");
+                  outcome == Outcome::right    ? "right"
+                  : outcome == Outcome::absent ? "absent"
+                                               : "wrong");
       right = right && outcome == Outcome::right;
     }
     return right ? 0 : 1;
@@ -266,7 +268,8 @@ int main(int argc, char** argv) {
   close(pipeEnds[1]);
   std::string report;
   char buffer[4096];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<std::size_t>(n));
   while (running > 0) waitForOne();
 
   // Sorted, so that the report reads the same from run to run.
@@ -288,8 +291,9 @@ int main(int argc, char** argv) {
     ++(line.find(" icu ") != std::string::npos ? icuFaults : ownFaults);
   }
   const bool allReported = lines.size() == runs;
-  std::printf("%zu sweeps with faults where ICU's allocations were spared%s; %zu where ICU's failed too (ICU's own, "
-              "reported only).\n",
-              ownFaults, allReported ? "" : " (and some runners did not report)", icuFaults);
+  std::printf(
+      "%zu sweeps with faults where ICU's allocations were spared%s; %zu where ICU's failed too (ICU's own, "
+      "reported only).\n",
+      ownFaults, allReported ? "" : " (and some runners did not report)", icuFaults);
   return ownFaults == 0 && allReported ? 0 : 1;
 }

@@ -69,8 +69,8 @@ void threadBody() {
   // Created after the library's own thread keys, so its destructor runs after theirs.
   static pthread_key_t key;
   static const bool made = pthread_key_create(&key, [](void*) {
-    callEveryFamily("thread key destructor, after the library's per-thread objects");
-  }) == 0;
+                             callEveryFamily("thread key destructor, after the library's per-thread objects");
+                           }) == 0;
   if (!made || pthread_setspecific(key, &key) != 0) std::abort();
 }
 

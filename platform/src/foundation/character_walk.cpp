@@ -27,7 +27,8 @@ icu::RuleBasedBreakIterator* characterIteratorPrototype() {
   static constinit std::atomic<icu::RuleBasedBreakIterator*> prototype{nullptr};
   if (auto* made = prototype.load(std::memory_order_acquire)) return made;
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   auto* rules = dynamic_cast<icu::RuleBasedBreakIterator*>(iterator.get());
   if (U_FAILURE(status) || rules == nullptr) return nullptr;
   icu::RuleBasedBreakIterator* earlier = nullptr;
