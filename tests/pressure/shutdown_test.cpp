@@ -60,17 +60,20 @@ struct Verdict {
 
 void touch(const CallsWhenDestroyed& object) { static_cast<void>(object.where); }
 
+void callAfterTheLibrarysThreadObjects(void*) {
+  callEveryFamily("thread key destructor, after the library's per-thread objects");
+}
+
 void threadBody() {
   thread_local CallsWhenDestroyed before{"thread_local destructor, made before the library's first use"};
   touch(before);
   callEveryFamily("thread, in use");
   thread_local CallsWhenDestroyed after{"thread_local destructor, made after the library's first use"};
   touch(after);
-  // Created after the library's own thread keys, so its destructor runs after theirs.
+  // Created after the library's own thread keys, so its destructor runs after theirs (glibc runs
+  // them in the order the keys were made).
   static pthread_key_t key;
-  static const bool made = pthread_key_create(&key, [](void*) {
-                             callEveryFamily("thread key destructor, after the library's per-thread objects");
-                           }) == 0;
+  static const bool made = pthread_key_create(&key, callAfterTheLibrarysThreadObjects) == 0;
   if (!made || pthread_setspecific(key, &key) != 0) std::abort();
 }
 
