@@ -85,7 +85,13 @@ Ref<NSString> NSDateFormatter::textFromDate(const Ref<NSDate>& date) const {
   internal::CompiledDateFormat uncached;
   const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
   if (compiled == nullptr) return nullptr;
-  auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
+  std::optional<std::string> text;
+  try {
+    text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
+  } catch (const std::bad_alloc&) {
+    internal::forgetCompiledDateFormat(compiled);
+    throw;
+  }
   return text ? NSString::stringWithUTF8String(*text) : nullptr;
 }
 
@@ -96,7 +102,13 @@ Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
     const internal::CompiledDateFormat* compiled =
         internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
     if (compiled == nullptr) return nullptr;
-    const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), text);
+    std::optional<double> milliseconds;
+    try {
+      milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), text);
+    } catch (const std::bad_alloc&) {
+      internal::forgetCompiledDateFormat(compiled);
+      throw;
+    }
     return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -111,6 +111,10 @@ class ThreadFormats {
     return front.compiled.format ? &front.compiled : nullptr;
   }
 
+  void forget(const CompiledDateFormat* compiled) noexcept {
+    std::erase_if(entries_, [compiled](const Entry& entry) { return &entry.compiled == compiled; });
+  }
+
   static CompiledDateFormat compile(const DateFormatterSettings& settings, std::string_view pattern, DateStyle style) {
     auto shape = patternShape(pattern);
     if (!shape) return {};
@@ -147,6 +151,10 @@ const CompiledDateFormat* compiledDateFormat(const DateFormatterSettings& settin
   if (ThreadFormats* formats = ThreadObject<ThreadFormats>::get()) return formats->find(settings, pattern, style);
   uncached = ThreadFormats::compile(settings, pattern, style);
   return uncached.format ? &uncached : nullptr;
+}
+
+void forgetCompiledDateFormat(const CompiledDateFormat* compiled) noexcept {
+  if (ThreadFormats* formats = ThreadObject<ThreadFormats>::get()) formats->forget(compiled);
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal

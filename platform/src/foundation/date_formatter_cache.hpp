@@ -41,4 +41,8 @@ struct CompiledDateFormat {
                                                            std::string_view pattern, DateStyle style,
                                                            CompiledDateFormat& uncached);
 
+// Drops the calling thread's compiled formatter (if `compiled` is one of its own), so that the next
+// call compiles the pattern afresh: ICU may leave a formatter broken when memory ran out inside it.
+void forgetCompiledDateFormat(const CompiledDateFormat* compiled) noexcept;
+
 }  // namespace Vestiquarion_macOS::platform::internal

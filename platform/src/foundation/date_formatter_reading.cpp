@@ -3,6 +3,7 @@
 #include <unicode/calendar.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
+#include <unicode/fpositer.h>
 #include <unicode/uchar.h>
 
 #include <cstdint>
@@ -147,6 +148,12 @@ bool cutLongFractions(const DateFormatterSettings& settings, const CompiledDateF
   return true;
 }
 
+std::size_t fieldCount(icu::FieldPositionIterator& fields) {
+  std::size_t count = 0;
+  for (icu::FieldPosition field; fields.next(field);) ++count;
+  return count;
+}
+
 }  // namespace
 
 std::optional<std::string> writtenDate(const DateFormatterSettings& settings, const CompiledDateFormat& compiled,
@@ -156,10 +163,14 @@ std::optional<std::string> writtenDate(const DateFormatterSettings& settings, co
   UErrorCode status = U_ZERO_ERROR;
   compiled.calendar->setTime(milliseconds, status);
   if (U_FAILURE(status)) return std::nullopt;
-  compiled.format->format(*compiled.calendar, text, nullptr, status);
+  icu::FieldPositionIterator fields;
+  compiled.format->format(*compiled.calendar, text, style == DateStyle::machine ? &fields : nullptr, status);
   // A text that had no memory to grow is bogus.
   if (status == U_MEMORY_ALLOCATION_ERROR || text.isBogus()) throw std::bad_alloc();
   if (U_FAILURE(status)) return std::nullopt;
+  // ICU leaves out a number it had no memory to write, and says nothing. In the machine style every
+  // field writes something, so a field missing from the positions is one left out.
+  if (style == DateStyle::machine && fieldCount(fields) != compiled.shape.fields) throw std::bad_alloc();
   std::string utf8;
   text.toUTF8String(utf8);
   return utf8;
