@@ -31,7 +31,8 @@ class ProcessSettings {
     std::lock_guard lock(mutex_);
     if (!locale) locale = current_->locale;
     if (!zone) zone.reset(current_->timeZone->clone());
-    if (!zone) throw std::bad_alloc();
+    // ICU gives a bogus locale, and a null zone, for a copy it has no memory for.
+    if (locale->isBogus() || !zone) throw std::bad_alloc();
     const std::uint64_t next = current_->generation + 1;
     current_ =
         std::make_shared<const DateFormatterSettings>(DateFormatterSettings{next, std::move(*locale), std::move(zone)});
