@@ -1,5 +1,7 @@
 #include "Vestiquarion_macOS/appearance/hex_colour.hpp"
 
+#include <new>
+
 #include "appearance/hex_channels.hpp"
 
 namespace Vestiquarion_macOS {
@@ -10,9 +12,14 @@ using platform::NSColor;
 using platform::Ref;
 
 // The object being initialised here is a plain NSColor, so its class's factory is NSColor's own.
+// Nil also when memory runs out.
 Ref<NSColor> colourOf(const std::optional<internal::Components>& components) {
   if (!components) return nullptr;
-  return NSColor::colorWithRed(components->red, components->green, components->blue, components->alpha);
+  try {
+    return NSColor::colorWithRed(components->red, components->green, components->blue, components->alpha);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace

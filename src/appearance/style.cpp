@@ -1,5 +1,6 @@
 #include "Vestiquarion_macOS/appearance/style.hpp"
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -89,14 +90,18 @@ void KXStyle::setDisabledColor(Ref<NSColor> color) { disabledColor_ = std::move(
 
 Ref<NSDictionary> KXStyle::styleObject() const { return textKeyed(style()); }
 
-Ref<platform::NSAttributedString> KXStyle::styled(std::optional<std::string_view> string) const {
+Ref<platform::NSAttributedString> KXStyle::styled(std::optional<std::string_view> string) const try {
   if (!string) return nullptr;
   return platform::make<platform::NSAttributedString>(*string, textKeyed(style()));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-Ref<platform::NSMutableAttributedString> KXStyle::mstyled(std::optional<std::string_view> string) const {
+Ref<platform::NSMutableAttributedString> KXStyle::mstyled(std::optional<std::string_view> string) const try {
   if (!string) return nullptr;
   return platform::make<platform::NSMutableAttributedString>(*string, textKeyed(style()));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 }  // namespace Vestiquarion_macOS

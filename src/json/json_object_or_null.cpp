@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -52,7 +53,7 @@ id textOfDate(NSDate& date, std::string_view pattern) {
   const auto formatter = platform::make<platform::NSDateFormatter>();
   formatter->setDateFormat(pattern);
   formatter->setUsesMachineFormat(true);
-  platform::Ref<NSString> text = formatter->stringFromDate(platform::Ref<NSDate>(&date));
+  platform::Ref<NSString> text = formatter->textFromDate(platform::Ref<NSDate>(&date));
   return text ? id(std::move(text)) : id(NSNull::null());
 }
 
@@ -251,8 +252,10 @@ class Converter {
 
 }  // namespace
 
-platform::id JSONObjectOrNull(const platform::id& object, std::string_view dataFormat) {
+platform::id JSONObjectOrNull(const platform::id& object, std::string_view dataFormat) try {
   return Converter(dataFormat).convert(object.get());
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 }  // namespace Vestiquarion_macOS

@@ -73,13 +73,16 @@ NSObject* valueInOrder(const NSDictionary& dictionary, std::string_view key, boo
   return nullptr;
 }
 
-// The value under a canonically equivalent key, by the dictionary's hashed lookup or its key index.
-platform::id hashedValue(const NSDictionary& dictionary, std::string_view key) {
+// The value under a canonically equivalent key, by the dictionary's hashed lookup or its key index;
+// nil when memory runs out for the canonical form or the index.
+platform::id hashedValue(const NSDictionary& dictionary, std::string_view key) noexcept try {
   if (!dictionary.hasOnlyASCIITextKeys()) return internal::KeyIndex::of(dictionary)->find(dictionary, key);
   if (platform::unicode::isASCII(key)) return dictionary.objectForTextKey(key);
   if (const std::string canonical = platform::unicode::canonicalForm(key); platform::unicode::isASCII(canonical)) {
     return dictionary.objectForTextKey(canonical);
   }
+  return nullptr;
+} catch (const std::bad_alloc&) {
   return nullptr;
 }
 
@@ -142,10 +145,14 @@ std::optional<std::size_t> JSON::ReadResult::offset() const {
   return static_cast<std::size_t>(number->unsignedLongLongValue());
 }
 
-std::optional<std::string> JSON::string() const {
+// Accessors that allocate give absent when memory runs out.
+
+std::optional<std::string> JSON::string() const try {
   const auto* text = objectAs<NSString>(object_);
   if (text == nullptr) return std::nullopt;
   return text->str();
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
 platform::Ref<NSNumber> JSON::number() const { return platform::Ref<NSNumber>(objectAs<NSNumber>(object_)); }
@@ -175,16 +182,18 @@ std::optional<bool> JSON::boolean() const {
   return number->boolValue();
 }
 
-std::optional<JSON::Array> JSON::array() const {
+std::optional<JSON::Array> JSON::array() const try {
   const auto* array = objectAs<NSArray>(object_);
   if (array == nullptr) return std::nullopt;
   Array elements;
   elements.reserve(array->count());
   for (const platform::id& element : *array) elements.emplace_back(element);
   return elements;
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
-std::optional<JSON::Dictionary> JSON::dictionary() const {
+std::optional<JSON::Dictionary> JSON::dictionary() const try {
   const auto* dictionary = objectAs<NSDictionary>(object_);
   if (dictionary == nullptr || !dictionary->hasOnlyTextKeys()) return std::nullopt;
   Dictionary entries;
@@ -193,6 +202,8 @@ std::optional<JSON::Dictionary> JSON::dictionary() const {
     entries.insert_or_assign(static_cast<const NSString&>(*key).str(), JSON(value));
   }
   return entries;
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
 JSON::Elements JSON::elements() const& { return JSON(*this).elements(); }

@@ -1,6 +1,7 @@
 #include "Vestiquarion_macOS/text/substring.hpp"
 
 #include <climits>
+#include <new>
 
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
@@ -16,9 +17,12 @@ std::optional<std::string> characters(std::string_view text, std::uint64_t first
   return std::string(text.substr(offsets->start, offsets->end - offsets->start));
 }
 
-std::optional<std::string> charactersOfText(std::string_view text, std::uint64_t first, std::uint64_t count) {
+// Absent also when memory runs out.
+std::optional<std::string> charactersOfText(std::string_view text, std::uint64_t first, std::uint64_t count) try {
   return platform::utf8::withWellFormed(
       text, [&](std::string_view wellFormed) { return characters(wellFormed, first, count); });
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Vestiquarion_macOS/time/date_formatter.hpp"
 
+#include <new>
+
 #include "Vestiquarion_macOS/platform/foundation/date_formatter.hpp"
 
 namespace Vestiquarion_macOS {
@@ -44,13 +46,21 @@ DateFormatter DateFormatter::f6() noexcept {
 
 std::optional<std::string> DateFormatter::formatted(const platform::Ref<platform::NSDate>& date) const {
   if (!date) return std::nullopt;
-  auto text = platformFormatter(format_)->stringFromDate(date);
-  if (!text) return std::nullopt;
-  return text->str();
+  try {
+    auto text = platformFormatter(format_)->stringFromDate(date);
+    if (!text) return std::nullopt;
+    return text->str();
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 platform::Ref<platform::NSDate> DateFormatter::dateFromString(std::string_view text) const {
-  return platformFormatter(format_)->dateFromString(text);
+  try {
+    return platformFormatter(format_)->dateFromString(text);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace Vestiquarion_macOS

@@ -15,6 +15,8 @@
 // `colorWithRed:green:blue:alpha:` of the receiver's class, so a subclass's factory runs, and
 // `initWithRgb:` sends `initWithRgb:alpha:` with alpha 1.0 to the receiver, so a subclass that
 // overrides it governs both. The allocated receiver is discarded; a nil text is the empty text.
+//
+// When memory runs out, the initialisers give nil; nothing escapes them.
 
 #include <string_view>
 

@@ -1,6 +1,9 @@
 #pragma once
 
 // KXStyle: how a piece of text should look, and the attributed text that carries it.
+//
+// When memory runs out, styled and mstyled give nil; the setters and styleObject throw
+// std::bad_alloc.
 
 #include <optional>
 #include <string_view>

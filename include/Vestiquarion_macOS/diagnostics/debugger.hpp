@@ -1,6 +1,9 @@
 #pragma once
 
 // KXDebugger: the library's diagnostics object, and its shared instance.
+//
+// When memory runs out, debugger() and currentScope throw std::bad_alloc (the shared instance is
+// not made, and the next call tries again).
 
 #include <concepts>
 #include <cstdint>

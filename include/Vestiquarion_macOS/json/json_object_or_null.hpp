@@ -30,6 +30,7 @@ namespace Vestiquarion_macOS {
 // few times at most per container and depth (beyond those, the first conversion stands). So the
 // time and memory taken follow the number of distinct containers times their depths, not the
 // number of paths to them, for every shape, cycles included.
+// Nil, the one result that is never a tree, when memory runs out.
 // Example: assert(JSONObjectOrNull(platform::id()) == platform::NSNull::null());
 [[nodiscard]] VESTIQUARION_EXPORT platform::id JSONObjectOrNull(const platform::id& object,
                                                                 std::string_view dataFormat = "yyyy-MM-dd");

@@ -38,6 +38,7 @@ class MaybeJSON;
 //               object, any other object
 // Values of your own become platform objects with platform::box first. Copies share the object,
 // which must not change while a JSON holds it; any JSON may be used from many threads at once.
+// Reading, accessors and lookups give absent (nil) when memory runs out, and throw nothing.
 //
 // A value found by a lookup keeps its object alive. Along a chain of lookups (json["a"]["b"]["c"]),
 // each step after the first passes on the reference of the step before instead of taking one of its

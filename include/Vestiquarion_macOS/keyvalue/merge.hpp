@@ -4,6 +4,9 @@
 // does not find them for std::map and std::unordered_map; bring them in with
 //   using Vestiquarion_macOS::operator+;
 //   using Vestiquarion_macOS::operator+=;
+//
+// When memory runs out, these throw std::bad_alloc, as the standard library's functions that
+// return text do; nothing else escapes them.
 
 #include <utility>
 

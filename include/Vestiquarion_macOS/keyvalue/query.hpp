@@ -12,6 +12,9 @@
 // so that canonically equivalent keys (é precomposed and decomposed) compare equal and come out next
 // to each other in either order. Ill-formed UTF-8 is read with U+FFFD in place of each bad sequence,
 // both where it is written and where it is ordered.
+//
+// When memory runs out, these throw std::bad_alloc, as the standard library's functions that
+// return text do; nothing else escapes them.
 
 #include <functional>
 #include <memory>

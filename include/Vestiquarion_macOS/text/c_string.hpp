@@ -1,6 +1,8 @@
 #pragma once
 
 // Text from NUL-terminated byte buffers.
+//
+// When memory runs out, toString gives absent; nothing escapes it.
 
 #include <optional>
 #include <string>

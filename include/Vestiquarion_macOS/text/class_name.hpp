@@ -4,6 +4,9 @@
 // types) that precede it, each followed by ".". Only full stops outside template arguments and
 // parentheses separate qualifiers, so "App.Box<App.Item>" gives "Box<App.Item>". A name without a
 // full stop comes back whole.
+//
+// When memory runs out, these throw std::bad_alloc, as the standard library's functions that
+// return text do; nothing else escapes them.
 
 #include <string>
 #include <typeinfo>

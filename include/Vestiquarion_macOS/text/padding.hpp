@@ -20,6 +20,7 @@ inline constexpr std::int64_t kPaddingWidthLimit = INT_MAX;
 // number comes back alone, as with width 0.
 // Example: assert(paddingWith(7, 3) == "007" && paddingWith(-5, 4) == "-005" && paddingWith(5, -3) == "5  ");
 //          assert(paddingWith(7, 2000000).size() == 2000000);
+// Throws std::bad_alloc when memory runs out, as the standard library's functions that return text do.
 [[nodiscard]] VESTIQUARION_EXPORT std::string paddingWith(std::int64_t n, std::int64_t width);
 
 }  // namespace Vestiquarion_macOS

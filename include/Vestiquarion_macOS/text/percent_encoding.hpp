@@ -5,6 +5,9 @@
 // digits. "%" is not special: an escape already in the text is encoded again. Ill-formed UTF-8 is
 // read with U+FFFD in place of each bad sequence, so every text can be encoded and neither encoder
 // ever falls back to "NULL".
+//
+// When memory runs out, these throw std::bad_alloc, as the standard library's functions that
+// return text do; nothing else escapes them.
 
 #include <string>
 #include <string_view>

@@ -29,6 +29,8 @@
 #include "Vestiquarion_macOS/platform/foundation/date.hpp"
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 
+// When memory runs out, these throw std::bad_alloc, as the standard library's functions that
+// return text do; nothing else escapes them.
 namespace Vestiquarion_macOS {
 
 namespace internal {

@@ -8,6 +8,9 @@
 // a single character of 2^31 bytes or more held together by joiners (ZWJ, viramas) or prepended
 // marks (a range that reaches into it or past it gives absent). Each call walks from the start of the
 // text, so its time grows with the end of the range.
+//
+// When memory runs out, subscript and substring give absent and to_s throws std::bad_alloc (as the
+// standard library's functions that return text do); nothing else escapes them.
 
 #include <cstdint>
 #include <optional>

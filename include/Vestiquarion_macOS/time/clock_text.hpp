@@ -12,6 +12,8 @@ namespace Vestiquarion_macOS {
 // is one "-" before the text of its magnitude (-61 gives "-01:01"); one that rounds to zero is
 // "00:00". NaN, the infinities and values that round outside the signed 64-bit range give "--:--".
 // Example: assert(secondsToString(90.4) == "01:30" && secondsToString(-0.5) == "-00:01");
+// Like the two below, throws std::bad_alloc when memory runs out (the standard library's way for
+// text) and nothing else.
 [[nodiscard]] VESTIQUARION_EXPORT std::string secondsToString(double seconds);
 
 // The same text as secondsToString for every argument, its two fields padded with paddingWith.

@@ -58,7 +58,7 @@ class VESTIQUARION_EXPORT DateFormatter {
 
   // The date as text under the pattern, years above 9999 with all their digits ("10000-01-01").
   // Absent for a nil date and for one outside the range: NaN, the infinities, year 0 and before,
-  // years beyond 144683.
+  // years beyond 144683; and when memory runs out.
   // Example (UTC, any locale):
   //   assert(DateFormatter::f1().formatted(NSDate::dateWithTimeIntervalSince1970(1494340215.25)) == "2017-05-09");
   [[nodiscard]] std::optional<std::string> formatted(const platform::Ref<platform::NSDate>& date) const;

@@ -1,14 +1,17 @@
 #include <unicode/brkiter.h>
+#include <unicode/rbbi.h>
 #include <unicode/locid.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
 
 #include "foundation/grapheme_classes.hpp"
+#include "foundation/thread_object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 
 namespace Vestiquarion_macOS::platform::unicode {
@@ -17,17 +20,43 @@ namespace {
 
 using namespace internal;
 
-// The character break iterator that every walk copies: building one from its rules costs ten times
-// more than cloning it. Null when ICU cannot make one.
-const icu::BreakIterator* characterIteratorPrototype() {
-  static const icu::BreakIterator* const prototype = []() -> const icu::BreakIterator* {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    return U_SUCCESS(status) ? iterator.release() : nullptr;
-  }();
-  return prototype;
+// The character break iterator whose compiled rules every walk's own iterator is made from; null
+// while ICU cannot make one (a later call tries again: nothing half-made is kept). Its rules are
+// immutable; only their address is read (getBinaryRules, which ICU does not mark const).
+icu::RuleBasedBreakIterator* characterIteratorPrototype() {
+  static constinit std::atomic<icu::RuleBasedBreakIterator*> prototype{nullptr};
+  if (auto* made = prototype.load(std::memory_order_acquire)) return made;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  auto* rules = dynamic_cast<icu::RuleBasedBreakIterator*>(iterator.get());
+  if (U_FAILURE(status) || rules == nullptr) return nullptr;
+  icu::RuleBasedBreakIterator* earlier = nullptr;
+  if (!prototype.compare_exchange_strong(earlier, rules, std::memory_order_acq_rel)) return earlier;
+  iterator.release();
+  return rules;
 }
+
+// An iterator made from the prototype's compiled rules rather than by clone(): ICU's copy
+// constructor goes on into a copy that had no memory for its caches and crashes, where this
+// constructor stops and reports. Null when it cannot be made.
+std::unique_ptr<icu::RuleBasedBreakIterator> iteratorFromRules() {
+  icu::RuleBasedBreakIterator* prototype = characterIteratorPrototype();
+  if (prototype == nullptr) return nullptr;
+  std::uint32_t length = 0;
+  const std::uint8_t* rules = prototype->getBinaryRules(length);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RuleBasedBreakIterator> iterator(new icu::RuleBasedBreakIterator(rules, length, status));
+  if (U_FAILURE(status)) iterator.reset();
+  return iterator;
+}
+
+// The thread's iterator, which its walks take in turn (making one from the rules costs a few
+// times a clone; pointing one at new text costs less than either).
+struct ThreadIterator {
+  std::unique_ptr<icu::RuleBasedBreakIterator> iterator;
+  bool taken = false;
+};
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
@@ -83,7 +112,8 @@ class CharacterWalk {
   CharacterWalk(const CharacterWalk&) = delete;
   CharacterWalk& operator=(const CharacterWalk&) = delete;
   ~CharacterWalk() {
-    iterator_.reset();
+    ownIterator_.reset();
+    if (threadIterator_ != nullptr) threadIterator_->taken = false;
     if (utextOpen_) utext_close(&utext_);
   }
 
@@ -198,7 +228,8 @@ class CharacterWalk {
     while (at != limit && *at >= 0x80) {
       const std::uint8_t* next = at;
       const GraphemeClass following = classAt(next);
-      if (following == kJoiner) return kNowhere;
+      // Undecided: without the classes (memory is short) a mark cannot be told from a base.
+      if (following == kJoiner || following == kUndecided) return kNowhere;
       if (following != kMark) break;
       at = next;
     }
@@ -264,10 +295,21 @@ class CharacterWalk {
     return before != kCR && before != kPrepend && code == bytes(at);
   }
 
+  // The thread's iterator when it is free (a walk inside another has one of its own, and so has
+  // one on a thread that keeps none: memory is short, or the thread is ending).
   [[nodiscard]] bool makeIterator() {
-    const icu::BreakIterator* prototype = characterIteratorPrototype();
-    if (prototype == nullptr) return false;
-    iterator_.reset(prototype->clone());
+    ThreadIterator* kept = platform::internal::ThreadObject<ThreadIterator>::get();
+    if (kept != nullptr && !kept->taken) {
+      if (!kept->iterator) kept->iterator = iteratorFromRules();
+      if (kept->iterator) {
+        kept->taken = true;
+        threadIterator_ = kept;
+        iterator_ = kept->iterator.get();
+        return true;
+      }
+    }
+    ownIterator_ = iteratorFromRules();
+    iterator_ = ownIterator_.get();
     return iterator_ != nullptr;
   }
 
@@ -280,7 +322,9 @@ class CharacterWalk {
   bool windowEndIsBoundary_ = false;
   UText utext_ = UTEXT_INITIALIZER;
   bool utextOpen_ = false;
-  std::unique_ptr<icu::BreakIterator> iterator_;
+  icu::RuleBasedBreakIterator* iterator_ = nullptr;
+  std::unique_ptr<icu::RuleBasedBreakIterator> ownIterator_;
+  ThreadIterator* threadIterator_ = nullptr;
 };
 
 }  // namespace

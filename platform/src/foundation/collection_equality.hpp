@@ -53,9 +53,12 @@ class NestedComparison {
     std::vector<Pair> assumedInOrder;
     std::unordered_set<Pair, PairHash> unequal;
   };
-  [[nodiscard]] static State& threadState() noexcept;
+  // The thread's state; without it (memory is short, or the thread is ending) the comparison's own,
+  // which its outermost step makes and frees; null when even that cannot be made.
+  [[nodiscard]] static State* threadState() noexcept;
+  [[nodiscard]] static State*& comparisonState() noexcept;
 
-  State& state_;
+  State* state_;
   Pair pair_;
   std::optional<bool> decided_;
   // Where this pair stands in assumedInOrder, when it was taken in.

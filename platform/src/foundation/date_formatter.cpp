@@ -69,14 +69,6 @@ constexpr std::size_t kLargestIcuString = static_cast<std::size_t>(std::numeric_
 
 }  // namespace
 
-Ref<NSString> NSDateFormatter::textOrNil(std::string_view wellFormedText) noexcept {
-  try {
-    return NSString::withRoom(wellFormedText);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
 NSDateFormatter::NSDateFormatter() : settings_(internal::currentDateFormatterSettings()) {}
 NSDateFormatter::~NSDateFormatter() = default;
 
@@ -96,6 +88,14 @@ internal::DateStyle NSDateFormatter::style() const noexcept {
 }
 
 Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
+  try {
+    return textFromDate(date);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+Ref<NSString> NSDateFormatter::textFromDate(const Ref<NSDate>& date) const {
   if (!date) return nullptr;
   const double milliseconds = millisecondsOf(date->timeIntervalSince1970());
   // ICU would take a non-finite instant for a valid one and compute fields from it.
@@ -105,16 +105,23 @@ Ref<NSString> NSDateFormatter::stringFromDate(const Ref<NSDate>& date) const {
     std::size_t length = 0;
     switch (internal::writeNumericDate(*numericPattern_, *settings_, style(), milliseconds, text, length)) {
       case internal::NumericOutcome::done:
-        return textOrNil(std::string_view(text.data(), length));
+        return NSString::withRoom(std::string_view(text.data(), length));
       case internal::NumericOutcome::absent:
         return nullptr;
       case internal::NumericOutcome::useIcu:
         break;
     }
   }
-  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
+  internal::CompiledDateFormat uncached;
+  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
   if (compiled == nullptr) return nullptr;
-  auto text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
+  std::optional<std::string> text;
+  try {
+    text = internal::writtenDate(*settings_, *compiled, style(), milliseconds);
+  } catch (const std::bad_alloc&) {
+    internal::forgetCompiledDateFormat(compiled);
+    throw;
+  }
   return text ? NSString::stringWithUTF8String(*text) : nullptr;
 }
 
@@ -132,13 +139,26 @@ Ref<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
         break;
     }
   }
-  const internal::CompiledDateFormat* compiled = internal::compiledDateFormat(*settings_, pattern_, style());
-  if (compiled == nullptr) return nullptr;
-  // The machine style reads numeric patterns as ICU does (what calendar arithmetic leaves to ICU has
-  // passed its refusals), others exactly.
-  const auto reading = usesMachineFormat_ && !numericPattern_ ? internal::Reading::exactly : internal::Reading::asIcu;
-  const auto milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), reading, text);
-  return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
+  try {
+    internal::CompiledDateFormat uncached;
+    const internal::CompiledDateFormat* compiled =
+        internal::compiledDateFormat(*settings_, pattern_, style(), uncached);
+    if (compiled == nullptr) return nullptr;
+    // The machine style reads numeric patterns as ICU does (what calendar arithmetic leaves to ICU has
+    // passed its refusals), others exactly.
+    const auto reading =
+        usesMachineFormat_ && !numericPattern_ ? internal::Reading::exactly : internal::Reading::asIcu;
+    std::optional<double> milliseconds;
+    try {
+      milliseconds = internal::readDate(*settings_, *compiled, pattern_, style(), reading, text);
+    } catch (const std::bad_alloc&) {
+      internal::forgetCompiledDateFormat(compiled);
+      throw;
+    }
+    return milliseconds ? NSDate::dateWithTimeIntervalSince1970(*milliseconds / 1000.0) : nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 PLATFORM_DEFINE_CLASS_OBJECT(NSDateFormatter)

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "foundation/thread_object.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -28,19 +31,26 @@ icu::Locale machineLocale(const icu::Locale& locale, UErrorCode& status) {
 std::unique_ptr<icu::SimpleDateFormat> compileDateFormat(const DateFormatterSettings& settings,
                                                          std::string_view pattern, DateStyle style) {
   if (pattern.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return nullptr;
+  // Past the pattern's length, nothing here fails but for lack of memory (ICU finds invalid pattern
+  // letters only when it writes or reads). ICU's own operator new gives null rather than throwing.
+  auto check = [](bool made) {
+    if (!made) throw std::bad_alloc();
+  };
   UErrorCode status = U_ZERO_ERROR;
   const icu::Locale locale = style == DateStyle::machine ? machineLocale(settings.locale, status) : settings.locale;
-  if (U_FAILURE(status)) return nullptr;
-  auto format = std::make_unique<icu::SimpleDateFormat>(
-      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))), locale,
-      status);
-  if (U_FAILURE(status)) return nullptr;
+  check(U_SUCCESS(status) && !locale.isBogus());
+  const auto text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size())));
+  check(!text.isBogus());
+  std::unique_ptr<icu::SimpleDateFormat> format(new icu::SimpleDateFormat(text, locale, status));
+  check(format && U_SUCCESS(status));
   if (style == DateStyle::machine) {
     // Proleptic, as ISO 8601 and the programs that read these texts count: no Julian dates before
     // October 1582.
-    auto calendar = std::make_unique<icu::GregorianCalendar>(*settings.timeZone, locale, status);
+    std::unique_ptr<icu::GregorianCalendar> calendar(new icu::GregorianCalendar(*settings.timeZone, locale, status));
+    check(calendar != nullptr);
     calendar->setGregorianChange(kNoJulianDates, status);
-    if (U_FAILURE(status)) return nullptr;
+    check(U_SUCCESS(status));
     format->adoptCalendar(calendar.release());
   }
   format->setTimeZone(*settings.timeZone);
@@ -52,11 +62,34 @@ std::unique_ptr<icu::SimpleDateFormat> compileDateFormat(const DateFormatterSett
   if (style == DateStyle::machine) format->setCalendarLenient(true);
   format->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
   format->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
-  if (U_FAILURE(status)) return nullptr;
+  check(U_SUCCESS(status));
+  // ICU keeps what it had when it has no memory for a copy (of the pattern, of the zone), and says
+  // nothing: such a formatter would write another pattern or another zone.
+  icu::UnicodeString compiled;
+  format->toPattern(compiled);
+  check(compiled == text && format->getTimeZone() == *settings.timeZone);
   return format;
 }
 
 namespace {
+
+std::unique_ptr<icu::Calendar> writingCalendar(const DateFormatterSettings& settings, DateStyle style) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Calendar> calendar;
+  if (style == DateStyle::machine) {
+    const icu::Locale locale = machineLocale(settings.locale, status);
+    auto gregorian = std::make_unique<icu::GregorianCalendar>(*settings.timeZone, locale, status);
+    if (gregorian != nullptr) gregorian->setGregorianChange(kNoJulianDates, status);
+    calendar = std::move(gregorian);
+  } else {
+    calendar.reset(icu::Calendar::createInstance(*settings.timeZone, settings.locale, status));
+  }
+  if (calendar == nullptr || U_FAILURE(status)) throw std::bad_alloc();
+  // As lenient as the format's own calendar (see compileDateFormat): strict, it refuses instants
+  // beyond its range rather than clamping them.
+  calendar->setLenient(style == DateStyle::machine);
+  return calendar;
+}
 
 // A few formatters in the order of their last use. A change of the current settings drops all the
 // formatters made under earlier ones; a formatter that still holds earlier settings gets an entry of
@@ -78,6 +111,18 @@ class ThreadFormats {
     return front.compiled.format ? &front.compiled : nullptr;
   }
 
+  void forget(const CompiledDateFormat* compiled) noexcept {
+    std::erase_if(entries_, [compiled](const Entry& entry) { return &entry.compiled == compiled; });
+  }
+
+  static CompiledDateFormat compile(const DateFormatterSettings& settings, std::string_view pattern, DateStyle style) {
+    auto shape = patternShape(pattern);
+    if (!shape) return {};
+    auto format = compileDateFormat(settings, pattern, style);
+    if (!format) return {};
+    return {std::move(format), std::move(*shape), writingCalendar(settings, style)};
+  }
+
  private:
   static constexpr std::size_t kCapacity = 16;
 
@@ -87,12 +132,6 @@ class ThreadFormats {
     std::string pattern;
     CompiledDateFormat compiled;  // without a format when the pattern is invalid
   };
-
-  static CompiledDateFormat compile(const DateFormatterSettings& settings, std::string_view pattern, DateStyle style) {
-    auto shape = patternShape(pattern);
-    if (!shape) return {};
-    return {compileDateFormat(settings, pattern, style), std::move(*shape)};
-  }
 
   void dropStale() {
     const std::uint64_t current = currentDateFormatterGeneration();
@@ -108,9 +147,14 @@ class ThreadFormats {
 }  // namespace
 
 const CompiledDateFormat* compiledDateFormat(const DateFormatterSettings& settings, std::string_view pattern,
-                                             DateStyle style) {
-  thread_local ThreadFormats formats;
-  return formats.find(settings, pattern, style);
+                                             DateStyle style, CompiledDateFormat& uncached) {
+  if (ThreadFormats* formats = ThreadObject<ThreadFormats>::get()) return formats->find(settings, pattern, style);
+  uncached = ThreadFormats::compile(settings, pattern, style);
+  return uncached.format ? &uncached : nullptr;
+}
+
+void forgetCompiledDateFormat(const CompiledDateFormat* compiled) noexcept {
+  if (ThreadFormats* formats = ThreadObject<ThreadFormats>::get()) formats->forget(compiled);
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal

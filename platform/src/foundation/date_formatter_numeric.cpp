@@ -10,6 +10,7 @@
 #include "foundation/civil_date.hpp"
 #include "foundation/date_formatter_reading.hpp"
 #include "foundation/date_formatter_zone.hpp"
+#include "foundation/thread_object.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -355,14 +356,8 @@ namespace {
 // The last few patterns the thread compiled, newest first. An entry is made whole before it goes in.
 class ThreadPatterns {
  public:
-  ~ThreadPatterns() { gone_ = true; }
-
-  // Null once the thread's storage is being torn down.
-  static ThreadPatterns* get() noexcept {
-    if (gone_) return nullptr;
-    thread_local ThreadPatterns patterns;
-    return &patterns;
-  }
+  // Null once the thread's end has destroyed it, or when memory is short: callers then compile anew.
+  static ThreadPatterns* get() noexcept { return ThreadObject<ThreadPatterns>::get(); }
 
   std::shared_ptr<const NumericDatePattern> find(std::string_view pattern) noexcept {
     for (std::size_t i = 0; i < count_; ++i) {
@@ -393,12 +388,9 @@ class ThreadPatterns {
     std::shared_ptr<const NumericDatePattern> compiled;  // null for a pattern that is not numeric
   };
 
-  static thread_local bool gone_;
   std::array<Entry, kCapacity> entries_;
   std::size_t count_ = 0;
 };
-
-thread_local bool ThreadPatterns::gone_ = false;
 
 }  // namespace
 
@@ -414,8 +406,10 @@ std::shared_ptr<const NumericDatePattern> sharedNumericDatePattern(std::string_v
 NumericOutcome writeNumericDate(const NumericDatePattern& pattern, const DateFormatterSettings& settings,
                                 DateStyle style, double milliseconds, std::array<char, kMostNumericTextBytes>& text,
                                 std::size_t& length) noexcept {
+  // No offset means the zone could not be copied or asked (memory is short): ICU's path then says
+  // what becomes of the call, rather than a text that looks like a date with none.
   const auto offset = zoneOffsetAt(settings, milliseconds);
-  if (!offset) return NumericOutcome::absent;
+  if (!offset) return NumericOutcome::useIcu;
   // The same steps, in doubles, as ICU's calendar takes from an instant to its fields.
   const double local = milliseconds + *offset;
   if (style == DateStyle::machine) {
@@ -567,7 +561,7 @@ NumericOutcome readNumericDate(const NumericDatePattern& pattern, const DateForm
     return NumericOutcome::done;
   }
   const auto resolved = resolveWallTime(settings, wall);
-  if (!resolved) return NumericOutcome::absent;
+  if (!resolved) return NumericOutcome::useIcu;
   // ICU's strict calendar refuses a skipped time; the machine style reads it as ICU's lenient one
   // does, so that a day whose midnight is skipped reads back.
   if (resolved->skipped && !machine) return NumericOutcome::absent;

@@ -65,7 +65,8 @@ inline constexpr std::size_t kMostNumericTextBytes =
 // UTF-8 (the pattern's literals and ASCII digits), and `length` its size. In the machine style, absent
 // outside its range (years 1 to 144683 local time); in the
 // locale style (whose calendar must be Gregorian with ASCII digits) ICU writes dates before 1583,
-// where that calendar is Julian, and beyond the machine style's range.
+// where that calendar is Julian, and beyond the machine style's range. When the zone cannot be asked
+// (memory is short) ICU answers too.
 [[nodiscard]] NumericOutcome writeNumericDate(const NumericDatePattern& pattern, const DateFormatterSettings& settings,
                                               DateStyle style, double milliseconds,
                                               std::array<char, kMostNumericTextBytes>& text,
@@ -76,8 +77,9 @@ inline constexpr std::size_t kMostNumericTextBytes =
 // year of fewer than four digits, a fraction of ten or more, a number that is not digits alone)
 // and takes a wall time that a clock change skips with the offset from before it; in the locale
 // style it leaves every text it does not read plainly (blanks, signs, other digits, long fractions,
-// dates before 1583) to ICU. `useIcu` in the machine style means only that the zone is not written
-// as an ISO 8601 offset and every field before it is sound.
+// dates before 1583) to ICU. `useIcu` in the machine style means only that every field is sound and
+// either the zone is not written as an ISO 8601 offset or the current zone cannot be asked (memory
+// is short).
 [[nodiscard]] NumericOutcome readNumericDate(const NumericDatePattern& pattern, const DateFormatterSettings& settings,
                                              DateStyle style, std::string_view text, double& milliseconds) noexcept;
 

@@ -25,7 +25,7 @@ constexpr std::size_t kLeastDigitRunBound = 64;
 }  // namespace
 
 std::optional<PatternShape> patternShape(std::string_view pattern) {
-  PatternShape shape{std::max(kLeastDigitRunBound, pattern.size() * kDigitsPerPatternByte), {}};
+  PatternShape shape{std::max(kLeastDigitRunBound, pattern.size() * kDigitsPerPatternByte), {}, 0};
   bool quoted = false;
   // The item just before, when it is a field: its letter and whether it is numeric.
   char previousField = '\0';
@@ -47,6 +47,7 @@ std::optional<PatternShape> patternShape(std::string_view pattern) {
     }
     const std::size_t start = i;
     while (i < pattern.size() && pattern[i] == c) ++i;
+    ++shape.fields;
     const bool numeric = isNumericField(c, i - start);
     const bool abutsPrevious = previousField != '\0' && previousWasNumeric && numeric;
     if (abutsPrevious && previousField == 'S') shape.fractions.back().abutsNumericField = true;

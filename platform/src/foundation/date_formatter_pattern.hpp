@@ -21,6 +21,8 @@ struct PatternShape {
   // No run of digits that the pattern writes is longer; a longer run in a text is refused unread.
   std::size_t longestDigitRun;
   std::vector<FractionField> fractions;
+  // The fields it writes: one per run of a pattern letter.
+  std::size_t fields;
 };
 
 // The shape of a pattern in the syntax of Unicode Technical Standard #35, or nothing when a quote

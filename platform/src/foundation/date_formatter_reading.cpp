@@ -3,10 +3,12 @@
 #include <unicode/calendar.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
+#include <unicode/fpositer.h>
 #include <unicode/uchar.h>
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
@@ -136,6 +138,12 @@ bool cutLongFractions(const DateFormatterSettings& settings, const CompiledDateF
   return true;
 }
 
+std::size_t fieldCount(icu::FieldPositionIterator& fields) {
+  std::size_t count = 0;
+  for (icu::FieldPosition field; fields.next(field);) ++count;
+  return count;
+}
+
 }  // namespace
 
 bool isInMachineRange(double milliseconds, const icu::TimeZone& zone) {
@@ -153,8 +161,16 @@ std::optional<std::string> writtenDate(const DateFormatterSettings& settings, co
   if (style == DateStyle::machine && !isInMachineRange(milliseconds, *settings.timeZone)) return std::nullopt;
   icu::UnicodeString text;
   UErrorCode status = U_ZERO_ERROR;
-  compiled.format->format(milliseconds, text, nullptr, status);
+  compiled.calendar->setTime(milliseconds, status);
   if (U_FAILURE(status)) return std::nullopt;
+  icu::FieldPositionIterator fields;
+  compiled.format->format(*compiled.calendar, text, style == DateStyle::machine ? &fields : nullptr, status);
+  // A text that had no memory to grow is bogus.
+  if (status == U_MEMORY_ALLOCATION_ERROR || text.isBogus()) throw std::bad_alloc();
+  if (U_FAILURE(status)) return std::nullopt;
+  // ICU leaves out a number it had no memory to write, and says nothing. In the machine style every
+  // field writes something, so a field missing from the positions is one left out.
+  if (style == DateStyle::machine && fieldCount(fields) != compiled.shape.fields) throw std::bad_alloc();
   std::string utf8;
   text.toUTF8String(utf8);
   return utf8;

@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
+
+#include "foundation/thread_object.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -32,6 +35,8 @@ class ProcessSettings {
     std::lock_guard lock(mutex_);
     if (!locale) locale = current_->locale;
     if (!zone) zone.reset(current_->timeZone->clone());
+    // ICU gives a bogus locale, and a null zone, for a copy it has no memory for.
+    if (locale->isBogus() || !zone) throw std::bad_alloc();
     const std::uint64_t next = current_->generation + 1;
     const bool gregorianAscii = writesGregorianAsciiDigits(*locale);
     current_ = std::make_shared<const DateFormatterSettings>(
@@ -56,9 +61,11 @@ class ProcessSettings {
 
 std::shared_ptr<const DateFormatterSettings> currentDateFormatterSettings() {
   ProcessSettings& process = ProcessSettings::shared();
-  thread_local std::shared_ptr<const DateFormatterSettings> seen;
-  if (!seen || seen->generation != process.generation()) seen = process.current();
-  return seen;
+  using Seen = std::shared_ptr<const DateFormatterSettings>;
+  Seen* seen = ThreadObject<Seen>::get();
+  if (seen == nullptr) return process.current();
+  if (!*seen || (*seen)->generation != process.generation()) *seen = process.current();
+  return *seen;
 }
 
 bool writesGregorianAsciiDigits(const icu::Locale& locale) {

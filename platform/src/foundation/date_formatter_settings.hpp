@@ -32,7 +32,7 @@ struct DateFormatterSettings {
 void replaceDateFormatterSettings(std::optional<icu::Locale> locale, std::unique_ptr<const icu::TimeZone> zone);
 
 // What the settings start from: the locale that LC_ALL, LC_TIME or LANG names (else ICU's default)
-// and the host's time zone (else GMT).
+// and the host's time zone. Both throw std::bad_alloc when ICU has no memory for them.
 [[nodiscard]] icu::Locale environmentLocale();
 // Whether the locale's calendar is the Gregorian one and its numbering system ASCII digits.
 [[nodiscard]] bool writesGregorianAsciiDigits(const icu::Locale& locale);

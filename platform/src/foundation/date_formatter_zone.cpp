@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "foundation/thread_object.hpp"
+
 namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
@@ -82,15 +84,9 @@ class OffsetsByYear {
 // old one, so the cache never holds a zone half made.
 class ThreadZone {
  public:
-  ~ThreadZone() { gone_ = true; }
-
-  // Null once the thread's storage is being torn down (a formatter used from another thread-local
-  // destructor): the caller then works on a copy of its own.
-  static ThreadZone* get() noexcept {
-    if (gone_) return nullptr;
-    thread_local ThreadZone zone;
-    return &zone;
-  }
+  // Null once the thread's end has destroyed it (a formatter used from a later thread destructor) or
+  // when memory is short: the caller then works on a copy of its own.
+  static ThreadZone* get() noexcept { return ThreadObject<ThreadZone>::get(); }
 
   const icu::TimeZone* zoneOf(const DateFormatterSettings& settings) noexcept {
     if (zone_ && generation_ == settings.generation) return zone_.get();
@@ -130,15 +126,12 @@ class ThreadZone {
  private:
   static constexpr unsigned kCallsBeforeTable = 64;
 
-  static thread_local bool gone_;
   std::unique_ptr<OffsetsByYear> offsets_;
   unsigned calls_ = 0;
   std::uint64_t generation_ = 0;
   icu::UnicodeString identifier_;
   std::unique_ptr<icu::TimeZone> zone_;
 };
-
-thread_local bool ThreadZone::gone_ = false;
 
 // Calls `use` with the thread's copy of the settings' zone, or with a copy made for this call alone.
 template <class Use>

@@ -4,6 +4,8 @@
 #include <unicode/ucpmap.h>
 #include <unicode/umutablecptrie.h>
 
+#include <atomic>
+
 namespace Vestiquarion_macOS::platform::unicode::internal {
 
 namespace {
@@ -56,7 +58,7 @@ bool forEachRange(UProperty property, Set set) {
   return true;
 }
 
-const UCPTrie* build() {
+UCPTrie* build() {
   UErrorCode status = U_ZERO_ERROR;
   UMutableCPTrie* classes = umutablecptrie_open(kBase, kUndecided, &status);
   if (U_FAILURE(status)) return nullptr;
@@ -86,8 +88,15 @@ const UCPTrie* build() {
 }  // namespace
 
 const UCPTrie* graphemeClasses() {
-  static const UCPTrie* const classes = build();
-  return classes;
+  // A table that could not be built is not kept: the next call builds it again.
+  static constinit std::atomic<const UCPTrie*> classes{nullptr};
+  if (const UCPTrie* built = classes.load(std::memory_order_acquire)) return built;
+  UCPTrie* built = build();
+  if (built == nullptr) return nullptr;
+  const UCPTrie* earlier = nullptr;
+  if (classes.compare_exchange_strong(earlier, built, std::memory_order_acq_rel)) return built;
+  ucptrie_close(built);
+  return earlier;
 }
 
 }  // namespace Vestiquarion_macOS::platform::unicode::internal

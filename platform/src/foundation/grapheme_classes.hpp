@@ -27,7 +27,8 @@ enum GraphemeClass : std::uint8_t {
 };
 
 // The class of every code point, a trie read with UCPTRIE_FAST_U8_NEXT; ill-formed UTF-8 reads as
-// kUndecided. Null when ICU cannot give its property data.
+// kUndecided. Null while ICU cannot give its property data or memory is short (a later call tries
+// again).
 [[nodiscard]] const UCPTrie* graphemeClasses();
 
 }  // namespace Vestiquarion_macOS::platform::unicode::internal

@@ -15,6 +15,8 @@
 #include "foundation/json_stepwise_reader.hpp"
 #include "foundation/json_tape_reader.hpp"
 #include "foundation/page_release.hpp"
+#include "foundation/simdjson_kernel.hpp"
+#include "foundation/thread_object.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
@@ -50,6 +52,7 @@ struct ThreadParser {
     const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
     if (paddedCapacity < needed) {
       padded.reset();
+      paddedCapacity = 0;
       padded = std::make_unique_for_overwrite<char[]>(needed);
       paddedCapacity = needed;
     }
@@ -77,11 +80,6 @@ struct ThreadParser {
     return true;
   }
 };
-
-ThreadParser& threadParser() {
-  thread_local ThreadParser parser;
-  return parser;
-}
 
 // Gives back the pages that a successful parse wrote into a parser of the read's own before the
 // parser is freed (see releasePages): its tape, structural indexes and strings grow with the text.
@@ -139,17 +137,19 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
   try {
     PaddedCopy ownText;
     std::unique_ptr<simdjson::dom::parser> ownParser;
-    ThreadParser& kept = threadParser();
-    simdjson::dom::parser* parser = &kept.parser;
-    const bool keep = kept.mayKeep(text.size());
+    // Without the thread's parser (memory is short, or the thread is ending) the read has its own.
+    ThreadParser* kept = ThreadObject<ThreadParser>::get();
+    const bool keep = kept != nullptr && kept->mayKeep(text.size());
+    simdjson::dom::parser* parser = keep ? &kept->parser : nullptr;
     if (!keep) {
       ownParser = std::make_unique<simdjson::dom::parser>();
       parser = ownParser.get();
     }
+    if (!useKernel(*parser)) return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
     std::string_view padded = text;
     if (readableAfter < simdjson::SIMDJSON_PADDING) {
       if (keep) {
-        padded = kept.pad(text);
+        padded = kept->pad(text);
       } else {
         padded = ownText.of(text);
       }
@@ -161,6 +161,8 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
       if (ownParser) releaseWrittenPages(*ownParser, read.stringsEnd);
       if (read.tree) return std::move(read.tree);
     } else if (code == simdjson::MEMALLOC) {
+      // A parser whose allocation failed half-way may keep a size it has no buffers for.
+      if (keep) kept->parser = simdjson::dom::parser();
       return refuse(locateIndexingProblem(code, text));
     }
     // The tape parser refused the text or the tree: the stepwise reader reads what the tape cannot

@@ -8,11 +8,13 @@
 #include "foundation/json_leaf_cache.hpp"
 #include "foundation/json_number_text.hpp"
 #include "foundation/object_chunks.hpp"
+#include "foundation/simdjson_kernel.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -56,7 +58,7 @@ ReadProblem locateIndexingProblem(simdjson::error_code code, std::string_view te
         } else if (lead >= 0xC0) {
           length = 2;
         }
-        if (good + length > text.size() || !simdjson::validate_utf8(text.data() + good, length)) break;
+        if (good + length > text.size() || !utf8::isWellFormed(text.substr(good, length))) break;
         good += length;
       }
       return {"Ill-formed UTF-8", good};
@@ -351,6 +353,10 @@ class TreeBuilder {
 id readStepwise(std::string_view paddedText, NSJSONReadingOptions options, ReadProblem& problem) {
   od::parser parser;
   od::document document;
+  if (!useKernel(parser)) {
+    problem = locateIndexingProblem(simdjson::MEMALLOC, paddedText);
+    return nullptr;
+  }
   if (const auto code =
           parser.iterate(paddedText.data(), paddedText.size(), paddedText.size() + simdjson::SIMDJSON_PADDING)
               .get(document)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 #include "foundation/date_formatter_settings.hpp"
@@ -85,8 +86,11 @@ icu::Locale environmentLocale() {
 }
 
 std::unique_ptr<const icu::TimeZone> hostTimeZone() {
+  // ICU answers a host zone it cannot tell with "Etc/Unknown", so null means no memory: GMT in its
+  // place would stay the process's zone.
   std::unique_ptr<const icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-  return zone ? std::move(zone) : std::unique_ptr<const icu::TimeZone>(icu::TimeZone::getGMT()->clone());
+  if (!zone) throw std::bad_alloc();
+  return zone;
 }
 
 }  // namespace internal

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "foundation/page_release.hpp"
+#include "foundation/thread_object.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VESTIQUARION_ADDRESS_SANITIZER 1
@@ -44,7 +45,9 @@ struct SpareChunks {
 
 // Trivially destructible, so it can still be read while the thread's other variables are destroyed.
 thread_local bool sparesGone = false;
-thread_local SpareChunks spares;
+
+// The thread's spares; null when memory is short or once the thread's end has freed them.
+SpareChunks* threadSpares() noexcept { return ThreadObject<SpareChunks>::get(); }
 
 // Chunks beyond the spares go back to the allocator, which keeps what it is given in its heap,
 // resident. Up to kLeftToAllocator chunks in the whole process are left to it as they are, since
@@ -107,8 +110,9 @@ SpareChunks::~SpareChunks() {
 }
 
 void* newMemory() {
-  if (!sparesGone && spares.count != 0) {
-    void* memory = spares.chunks[--spares.count];
+  SpareChunks* spares = threadSpares();
+  if (spares != nullptr && spares->count != 0) {
+    void* memory = spares->chunks[--spares->count];
     markInUse(memory);
     return memory;
   }
@@ -159,15 +163,15 @@ void ObjectChunks::release(Chunk* chunk, std::size_t objects) noexcept {
 void ObjectChunks::free(Chunk* chunk) noexcept {
   chunk->~Chunk();
   void* memory = chunk;
-  if (!sparesGone) {
-    if (spares.count < kSpareChunksPerThread) {
-      spares.chunks[spares.count++] = memory;
+  if (SpareChunks* spares = threadSpares()) {
+    if (spares->count < kSpareChunksPerThread) {
+      spares->chunks[spares->count++] = memory;
       markSpare(memory);
       return;
     }
     // The spares that stay are the lowest in memory, so that they do not stop the allocator from
     // giving the top of its heap back to the system.
-    void** highest = std::max_element(spares.chunks.begin(), spares.chunks.end());
+    void** highest = std::max_element(spares->chunks.begin(), spares->chunks.end());
     if (std::less<>()(memory, *highest)) {
       std::swap(memory, *highest);
       markSpare(*highest);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace Vestiquarion_macOS::platform {
 
@@ -11,6 +12,8 @@ std::string printedTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                         &std::free);
+  // The mangled name would print as another type's.
+  if (status == -1) throw std::bad_alloc();
   std::string name = status == 0 && demangled ? demangled.get() : type.name();
   std::string printed;
   printed.reserve(name.size());

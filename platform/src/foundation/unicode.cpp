@@ -3,6 +3,8 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
+#include <new>
+
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
 namespace Vestiquarion_macOS::platform::unicode {
@@ -26,15 +28,18 @@ int compareBytes(std::string_view a, std::string_view b) noexcept {
 std::string canonicalForm(std::string_view text) {
   if (isASCII(text)) return std::string(text);
   const std::string wellFormed = utf8::repaired(text);
+  // Without ICU's tables (which it fails to load only for lack of memory) no form is canonical:
+  // the text as it is would be taken for its own canonical form, and kept in indexes as such.
   const icu::Normalizer2* normalizer = nfc();
-  if (normalizer == nullptr) return wellFormed;
+  if (normalizer == nullptr) throw std::bad_alloc();
   std::string normalized;
   normalized.reserve(wellFormed.size());
   icu::StringByteSink<std::string> sink(&normalized);
   UErrorCode status = U_ZERO_ERROR;
   normalizer->normalizeUTF8(0, icu::StringPiece(wellFormed.data(), static_cast<int32_t>(wellFormed.size())), sink,
                             nullptr, status);
-  return U_SUCCESS(status) ? normalized : wellFormed;
+  if (U_FAILURE(status)) throw std::bad_alloc();
+  return normalized;
 }
 
 int canonicalCompare(std::string_view a, std::string_view b) {

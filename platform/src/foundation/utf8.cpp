@@ -1,11 +1,11 @@
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "foundation/simdjson_kernel.hpp"
 
 namespace Vestiquarion_macOS::platform::utf8 {
 
@@ -35,9 +35,36 @@ Lead leadOf(unsigned char byte) noexcept {
   return {0, 0, 0};
 }
 
+// The check a byte at a time, for when simdjson's kernel cannot be made (memory is short).
+bool isWellFormedByteByByte(std::string_view bytes) noexcept {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    const Lead lead = leadOf(byte);
+    const auto length = static_cast<std::size_t>(lead.length);
+    if (length == 0 || bytes.size() - i < length) return false;
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    if (second < lead.secondLow || second > lead.secondHigh) return false;
+    for (std::size_t j = 2; j < length; ++j) {
+      if (!isContinuation(static_cast<unsigned char>(bytes[i + j]))) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool isWellFormed(std::string_view bytes) noexcept { return simdjson::validate_utf8(bytes.data(), bytes.size()); }
+bool isWellFormed(std::string_view bytes) noexcept {
+  if (const simdjson::implementation* kernel = internal::simdjsonKernel()) {
+    return kernel->validate_utf8(bytes.data(), bytes.size());
+  }
+  return isWellFormedByteByByte(bytes);
+}
 
 std::string repaired(std::string_view bytes) {
   if (isWellFormed(bytes)) return std::string(bytes);

@@ -26,6 +26,7 @@ class PLATFORM_EXPORT NSData : public NSObject {
   explicit NSData(std::span<const unsigned char> bytes = {});
   explicit NSData(std::vector<unsigned char>&& bytes) noexcept : bytes_(std::move(bytes)) {}
 
+  // Throws std::bad_alloc when memory runs out (see NSString::stringWithUTF8String).
   [[nodiscard]] static Ref<NSData> dataWithBytes(const void* bytes, std::size_t length);
   [[nodiscard]] static Ref<NSData> data();
 

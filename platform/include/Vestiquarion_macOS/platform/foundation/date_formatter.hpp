@@ -54,7 +54,12 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // ASCII digits are written by calendar arithmetic, to ICU's very text.
   // Example (UTC, en_US, pattern "yyyy-MM-dd HH:mm"):
   //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(0))->view() == "1970-01-01 00:00");
+  // Nil too when memory runs out.
   [[nodiscard]] Ref<NSString> stringFromDate(const Ref<NSDate>& date) const;
+
+  // The same, but throws std::bad_alloc when memory runs out, for callers that must tell that apart
+  // from a date that has no text.
+  [[nodiscard]] Ref<NSString> textFromDate(const Ref<NSDate>& date) const;
 
   // The date that the text denotes under the pattern, or nil. Parsing is strict: the pattern must read
   // the whole text (nothing may follow) and every field must be valid, so "2023-02-30" and
@@ -65,6 +70,7 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // values from 1970-01-01 00:00:00.000 in the formatter's time zone. Empty text gives nil. Example (UTC, pattern
   // "yyyy-MM-dd"):
   //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
+  // Nil too when memory runs out.
   [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
 
   [[nodiscard]] static Class classObject() noexcept;
@@ -77,8 +83,6 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   [[nodiscard]] internal::DateStyle style() const noexcept;
   // Whether the pattern and the calendar and digits allow calendar arithmetic.
   [[nodiscard]] bool takesCalendarArithmetic() const noexcept;
-  // A string of text that calendar arithmetic wrote, or nil when memory runs out.
-  [[nodiscard]] static Ref<NSString> textOrNil(std::string_view wellFormedText) noexcept;
 
   std::string pattern_;
   // The pattern compiled for calendar arithmetic, when it has numeric fields only.

@@ -4,6 +4,7 @@
 // locale comes from LC_ALL, LC_TIME or LANG (the first one set; "C" and "POSIX" read as
 // "en_US_POSIX") and the time zone from TZ or the system's setting, as ICU detects it. Changing either
 // affects formatters made afterwards; a formatter keeps what was current when it was made.
+// When memory runs out, these throw std::bad_alloc and change nothing.
 
 #include <string>
 #include <string_view>

@@ -24,7 +24,9 @@ class PLATFORM_EXPORT NSString : public NSObject {
   struct Adopt {};
   NSString(std::string&& text, Adopt);
 
-  // The text, repaired where it is not well-formed UTF-8; never nil.
+  // The text, repaired where it is not well-formed UTF-8; never nil. Like every maker of platform
+  // objects, throws std::bad_alloc when memory runs out: a nil here would stand for an absent value
+  // in the trees built from it.
   [[nodiscard]] static Ref<NSString> stringWithUTF8String(std::string_view text);
   // Nil for a null pointer, as on the platform.
   [[nodiscard]] static Ref<NSString> stringWithUTF8String(const char* text);
