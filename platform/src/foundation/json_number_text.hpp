@@ -13,6 +13,6 @@ namespace Vestiquarion_macOS::platform::internal {
 // rounds (ties to even), independent of the C locale. A number too small for a double reads as a
 // zero of its sign; absent for one beyond the range of a double.
 // Example: assert(nearestDouble("0.99999999999999999999") == 1.0);
-[[nodiscard]] std::optional<double> nearestDouble(std::string_view numberText) noexcept;
+[[nodiscard]] std::optional<double> nearestDouble(std::string_view numberText);
 
 }  // namespace Vestiquarion_macOS::platform::internal

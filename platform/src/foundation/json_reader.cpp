@@ -50,7 +50,7 @@ struct ThreadParser {
     const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
     if (paddedCapacity < needed) {
       padded.reset();
-      padded = std::make_unique_for_overwrite<char[]>(needed);
+      padded.reset(new char[needed]);
       paddedCapacity = needed;
     }
     std::memcpy(padded.get(), text.data(), text.size());

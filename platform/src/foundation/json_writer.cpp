@@ -327,7 +327,7 @@ class TextWriter {
       capacity = 2 * last.capacity;
     }
     capacity = std::max(capacity, count);
-    chunks_.push_back({std::make_unique_for_overwrite<Byte[]>(capacity), 0, capacity});
+    chunks_.push_back({std::unique_ptr<Byte[]>(new Byte[capacity]), 0, capacity});
     limit_ = chunks_.back().bytes.get() + capacity;
     return chunks_.back().bytes.get();
   }
