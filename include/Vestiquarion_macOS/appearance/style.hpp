@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // KXStyle: how a piece of text should look, and the attributed text that carries it.
 
 #include <optional>

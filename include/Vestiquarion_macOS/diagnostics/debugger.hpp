@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // KXDebugger: the library's diagnostics object, and its shared instance.
 
 #include <concepts>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Bounds-checked and random reads from arrays: any sized random-access range (std::vector,
 // std::array, std::span, std::deque, C arrays, views). Both return copies of the element and
 // leave the array as it is.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Text keys compared as Unicode canonical equivalence (Unicode Standard Annex #15): "\u00e9" and
 // "e\u0301" are the same key; there is no case folding and no trimming. A key that is ASCII
 // throughout hashes and compares as its bytes; only keys with other characters are normalised.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Query strings and header parameter lists from dictionaries: std::map, std::unordered_map (any key
 // and value types that describe can render) and NSDictionary.
 //

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // SQL literals, in standard SQL as SQLite reads it: text in apostrophes with each apostrophe
 // doubled and no backslash escapes, blobs as x'…', numbers and dates bare. They are not meant for
 // MySQL's default backslash mode nor for PostgreSQL with standard_conforming_strings off. A text

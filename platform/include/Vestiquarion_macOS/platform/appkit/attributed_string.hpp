@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,7 +25,7 @@ struct AttributeRun;
 // Text with attributes over ranges of it. Positions and lengths count UTF-16 code units, as the
 // platform's do. Every character carries an attribute dictionary (possibly empty); the dictionaries
 // are immutable copies, so changing a mutable dictionary after handing it over changes no text.
-class PLATFORM_EXPORT NSAttributedString : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSAttributedString : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSAttributedString";
 
@@ -73,7 +75,7 @@ class PLATFORM_EXPORT NSAttributedString : public NSObject {
 
 // Attributed text whose attributes can change. A range that does not lie inside the text changes
 // nothing. Its owner serialises changes; readers on other threads must not overlap them.
-class PLATFORM_EXPORT NSMutableAttributedString : public NSAttributedString {
+class VESTIQUARION_PLATFORM_EXPORT NSMutableAttributedString : public NSAttributedString {
  public:
   static constexpr std::string_view kClassName = "NSMutableAttributedString";
 

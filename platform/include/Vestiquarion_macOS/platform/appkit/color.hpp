@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,7 @@ namespace Vestiquarion_macOS::platform {
 // Through the runtime, the class method `colorWithRed:green:blue:alpha:` answers through the
 // class it is sent to: a subclass that overrides it runs its own factory, and the inherited one
 // makes instances of the receiving subclass.
-class PLATFORM_EXPORT NSColor : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSColor : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSColor";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,7 @@ namespace Vestiquarion_macOS::platform {
 
 // A font: a name and a point size. Any name is accepted (no font files are looked up), and the
 // size is kept as given.
-class PLATFORM_EXPORT NSFont : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSFont : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSFont";
 

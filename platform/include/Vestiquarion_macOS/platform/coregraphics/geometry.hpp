@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // CoreGraphics geometry: points, sizes and rectangles of CGFloat (64-bit floating point), and the
 // rectangle functions as the platform documents them.
 //
@@ -81,19 +83,21 @@ struct Extent {
 
 // Whether the rectangle is the null rectangle: its origin has an x or y of +inf.
 // Example: assert(CGRectIsNull(CGRectNull) && !CGRectIsNull(CGRectMake(0, 0, 0, 0)));
-[[nodiscard]] PLATFORM_EXPORT inline bool CGRectIsNull(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline bool CGRectIsNull(CGRect rect) noexcept {
   return rect.origin.x == std::numeric_limits<CGFloat>::infinity() ||
          rect.origin.y == std::numeric_limits<CGFloat>::infinity();
 }
 
 // Whether the rectangle is CGRectInfinite, member by member.
-[[nodiscard]] PLATFORM_EXPORT inline bool CGRectIsInfinite(CGRect rect) noexcept { return rect == CGRectInfinite; }
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline bool CGRectIsInfinite(CGRect rect) noexcept {
+  return rect == CGRectInfinite;
+}
 
 // The same rectangle with a non-negative size: a negative width moves the origin's x to the far
 // edge and flips the width's sign, and likewise for the height. The null and infinite rectangles
 // come back unchanged.
 // Example: assert(CGRectStandardize(CGRectMake(10, 20, -4, -5)) == CGRectMake(6, 15, 4, 5));
-[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectStandardize(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGRect CGRectStandardize(CGRect rect) noexcept {
   if (CGRectIsNull(rect)) return rect;
   const internal::Extent x = internal::extentOf(rect.origin.x, rect.size.width);
   const internal::Extent y = internal::extentOf(rect.origin.y, rect.size.height);
@@ -103,17 +107,19 @@ struct Extent {
 
 // The width and the height as magnitudes, whatever the sign they are stored with.
 // Example: assert(CGRectGetWidth(CGRectMake(0, 0, -3, 4)) == 3);
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetWidth(CGRect rect) noexcept { return std::fabs(rect.size.width); }
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetHeight(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetWidth(CGRect rect) noexcept {
+  return std::fabs(rect.size.width);
+}
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetHeight(CGRect rect) noexcept {
   return std::fabs(rect.size.height);
 }
 
 // The coordinates of the centre, origin + size / 2, right for either sign of the size.
 // Example: assert(CGRectGetMidX(CGRectMake(0, 0, -100, 10)) == -50);
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetMidX(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetMidX(CGRect rect) noexcept {
   return rect.origin.x + rect.size.width * 0.5;
 }
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetMidY(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetMidY(CGRect rect) noexcept {
   return rect.origin.y + rect.size.height * 0.5;
 }
 
@@ -121,7 +127,7 @@ struct Extent {
 // (x + dx, y + dy, width - 2 dx, height - 2 dy). Negative insets grow it. When the width or the
 // height would become negative the result is CGRectNull.
 // Example: assert(CGRectInset(CGRectMake(0, 0, 10, 10), 2, -1) == CGRectMake(2, -1, 6, 12));
-[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy) noexcept {
   if (CGRectIsNull(rect) || CGRectIsInfinite(rect)) return rect;
   const CGRect standard = CGRectStandardize(rect);
   const CGRect inset = CGRectMake(standard.origin.x + dx, standard.origin.y + dy, standard.size.width - 2 * dx,
@@ -133,7 +139,7 @@ struct Extent {
 // edges of its standardised form rounded down, the far edges rounded up. A rectangle of zero width
 // or height keeps it only when its origin is already whole.
 // Example: assert(CGRectIntegral(CGRectMake(0.5, 0.5, 10, 10)) == CGRectMake(0, 0, 11, 11));
-[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectIntegral(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGRect CGRectIntegral(CGRect rect) noexcept {
   if (CGRectIsNull(rect) || CGRectIsInfinite(rect)) return rect;
   const internal::Extent x = internal::extentOf(rect.origin.x, rect.size.width);
   const internal::Extent y = internal::extentOf(rect.origin.y, rect.size.height);
@@ -144,8 +150,8 @@ struct Extent {
 
 // Write the platform's texts of the values (see NSStringFromRect in platform/foundation/geometry.hpp):
 // `out << CGRectMake(1, 2, 3, 4)` writes "{{1, 2}, {3, 4}}".
-PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGPoint point);
-PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGSize size);
-PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGRect rect);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGPoint point);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGSize size);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGRect rect);
 
 }  // namespace Vestiquarion_macOS::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -11,7 +13,7 @@
 namespace Vestiquarion_macOS::platform {
 
 // An immutable ordered collection of objects. It never holds nil: a nil element is kept as NSNull.
-class PLATFORM_EXPORT NSArray : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSArray : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSArray";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // box(value) lifts a C++ value into the matching platform object:
 //   text                                   -> NSString (repaired to well-formed UTF-8)
 //   bool                                   -> NSNumber that stays boolean
@@ -102,8 +104,10 @@ template <class T>
   } else if constexpr (internal::Bytes<T>) {
     return NSData::dataWithBytes(std::ranges::data(value), std::ranges::size(value));
   } else if constexpr (std::ranges::range<T>) {
+    // Each element is boxed as the range's value type, so that a proxy reference (libc++'s
+    // std::vector<bool>) boxes as the value it stands for.
     std::vector<id> objects;
-    for (const auto& object : value) objects.push_back(internal::element(object));
+    for (const auto& object : value) objects.push_back(internal::element<std::ranges::range_value_t<T>>(object));
     return make<NSArray>(std::move(objects));
   } else {
     return makeOpaqueValue(value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -19,7 +21,7 @@ inline constexpr NSDataBase64EncodingOptions NSDataBase64EncodingEndLineWithCarr
 inline constexpr NSDataBase64EncodingOptions NSDataBase64EncodingEndLineWithLineFeed = 32;
 
 // Immutable bytes.
-class PLATFORM_EXPORT NSData : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSData : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSData";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string>
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
@@ -7,7 +9,7 @@
 namespace Vestiquarion_macOS::platform {
 
 // A point in time: seconds since 1970-01-01 00:00:00 UTC as a double.
-class PLATFORM_EXPORT NSDate : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSDate : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSDate";
 

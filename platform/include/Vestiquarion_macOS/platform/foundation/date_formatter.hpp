@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +24,7 @@ enum class DateStyle : bool;
 // them. Making one is cheap: compiled ICU formatters are kept per thread, so a formatter made per
 // call costs little more than one kept for good. Not to be changed (setDateFormat,
 // setUsesMachineFormat) while another thread uses it.
-class PLATFORM_EXPORT NSDateFormatter : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSDateFormatter : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSDateFormatter";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +43,7 @@ struct ObjectEqual {
 // An immutable map from keys to objects, keys compared with isEqual. It keeps its entries in the
 // order they were first given, so printing and iteration are repeatable. Nil keys are skipped and
 // nil values kept as NSNull; of duplicate keys the last value wins, at the first key's place.
-class PLATFORM_EXPORT NSDictionary : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSDictionary";
   using Entry = std::pair<id, id>;
@@ -196,7 +198,7 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
 
 // A dictionary that can change. Its owner serialises changes; readers on other threads must not
 // overlap them.
-class PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
+class VESTIQUARION_PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
  public:
   static constexpr std::string_view kClassName = "NSMutableDictionary";
 
@@ -223,6 +225,6 @@ class PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
 // A dictionary that nothing can change, with the entries the given one has now: the dictionary
 // itself when it is immutable already (sharing it is as good as a copy, as -copy answers on the
 // platform), a copy of a mutable one, and an empty dictionary for nil.
-[[nodiscard]] PLATFORM_EXPORT Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary);
 
 }  // namespace Vestiquarion_macOS::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -12,7 +14,7 @@ inline constexpr std::string_view NSUnderlyingErrorKey = "NSUnderlyingError";
 inline constexpr std::string_view NSLocalizedDescriptionKey = "NSLocalizedDescription";
 
 // An error: a domain, a code and a dictionary of further information.
-class PLATFORM_EXPORT NSError : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSError : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSError";
 

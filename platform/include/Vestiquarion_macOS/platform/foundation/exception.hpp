@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <exception>
 #include <string>
 
@@ -10,7 +12,7 @@ namespace Vestiquarion_macOS::platform {
 // The platform's exception: a name that says what kind of misuse it is and a reason for people.
 // The runtime raises it with the name NSInvalidArgumentException for a message that no method
 // answers or whose arguments do not match the method's type encoding.
-class PLATFORM_EXPORT NSException : public std::exception {
+class VESTIQUARION_PLATFORM_EXPORT NSException : public std::exception {
  public:
   NSException(std::string name, std::string reason);
   ~NSException() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The platform's printf-style formatting, independent of the C locale (numbers never take a decimal
 // comma). Flags - + space # 0, a width, a precision, the length modifiers hh h l ll q j z t L, and
 // the conversions d i u o x X c s p f F e E g G a A %. An integer argument is converted to the
@@ -22,7 +24,7 @@
 namespace Vestiquarion_macOS::platform {
 
 // One argument of a formatted text: an integer, a floating value, a text or a pointer.
-class PLATFORM_EXPORT FormatArgument {
+class VESTIQUARION_PLATFORM_EXPORT FormatArgument {
  public:
   enum class Kind { signedInteger, unsignedInteger, floating, text, pointer };
 
@@ -59,7 +61,7 @@ class PLATFORM_EXPORT FormatArgument {
 
 // The formatted text, or nothing when the format cannot be applied to the arguments.
 // Example: assert(formatPrintf("%05d|%-4d|", std::array<FormatArgument, 2>{-42, 7}) == "-0042|7   |");
-[[nodiscard]] PLATFORM_EXPORT std::optional<std::string> formatPrintf(std::string_view format,
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::optional<std::string> formatPrintf(std::string_view format,
                                                                       std::span<const FormatArgument> arguments);
 
 }  // namespace Vestiquarion_macOS::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The platform's JSON reader and writer (RFC 8259).
 
 #include <cstddef>
@@ -38,7 +40,7 @@ inline constexpr std::string_view NSJSONSerializationErrorIndex = "NSJSONSeriali
 // and NSNull. Both directions refuse, with an error and never by aborting, what they cannot take; a
 // failed call writes nothing partially. The error pointer of either function may be null; when it is
 // not, it receives nil on success and the error on failure.
-class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSJSONSerialization : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSJSONSerialization";
   // The deepest nesting of arrays and objects either direction takes: "[[1]]" is two levels.

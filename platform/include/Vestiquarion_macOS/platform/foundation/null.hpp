@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string>
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
@@ -7,7 +9,7 @@
 namespace Vestiquarion_macOS::platform {
 
 // The one object that stands for "no value" inside collections. Its description is "<null>".
-class PLATFORM_EXPORT NSNull final : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSNull final : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSNull";
 

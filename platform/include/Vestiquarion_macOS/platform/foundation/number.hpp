@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -10,11 +12,11 @@ namespace Vestiquarion_macOS::platform {
 // The shortest text that reads back as exactly the double, whatever the C locale: "0.1", "1e+21",
 // "-0", and "nan", "inf", "-inf". How NSNumber describes a double.
 // Example: assert(shortestText(0.1) == "0.1" && shortestText(-1.0 / 0.0) == "-inf");
-[[nodiscard]] PLATFORM_EXPORT std::string shortestText(double value);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string shortestText(double value);
 
 // A number: signed or unsigned 64-bit integer, double, or boolean, and it knows which. Booleans
 // stay apart from numbers (isBoolean) even though they compare equal to 0 and 1, as on the platform.
-class PLATFORM_EXPORT NSNumber : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSNumber : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSNumber";
   enum class Kind { signedInteger, unsignedInteger, floating, boolean };

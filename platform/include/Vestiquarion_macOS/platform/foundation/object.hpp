@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <atomic>
 #include <concepts>
 #include <cstddef>
@@ -106,7 +108,7 @@ template <class T, class U>
 // class, and the description, equality and hash that collections and printing rely on.
 // Objects are made with `make` and die when their last Ref goes; the deepest tree of objects is
 // released without deep recursion.
-class PLATFORM_EXPORT NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSObject {
  public:
   NSObject() noexcept = default;
   NSObject(const NSObject&) = delete;
@@ -169,7 +171,7 @@ class PLATFORM_EXPORT NSObject {
 };
 
 // Writes the object's description, or "nil" for a null pointer.
-PLATFORM_EXPORT std::ostream& writeDescription(std::ostream& out, const NSObject* object);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& writeDescription(std::ostream& out, const NSObject* object);
 
 // Writes the object's description, or "nil": `out << NSNumber::numberWithInt(3)` writes "3".
 template <class T>
@@ -179,6 +181,6 @@ std::ostream& operator<<(std::ostream& out, const Ref<T>& object) {
 
 // Gives an object a runtime class of its own (a subclass made at run time); the runtime's `alloc`
 // does this for every object it allocates.
-PLATFORM_EXPORT void object_setClass(NSObject* object, Class cls) noexcept;
+VESTIQUARION_PLATFORM_EXPORT void object_setClass(NSObject* object, Class cls) noexcept;
 
 }  // namespace Vestiquarion_macOS::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <any>
 #include <string>
 #include <utility>
@@ -14,7 +16,7 @@ namespace Vestiquarion_macOS::platform {
 // named after the value's C++ type (made on first use, a subclass of OpaqueValue), and its
 // description is the value's `operator<<` text (repaired to well-formed UTF-8) where it has one,
 // otherwise that type name.
-class PLATFORM_EXPORT OpaqueValue : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT OpaqueValue : public NSObject {
  public:
   static constexpr std::string_view kClassName = "OpaqueValue";
   using Describer = std::string (*)(const std::any&);

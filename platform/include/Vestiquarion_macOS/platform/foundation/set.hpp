@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -10,7 +12,7 @@
 namespace Vestiquarion_macOS::platform {
 
 // An immutable collection of distinct objects (compared with isEqual), in the order first given.
-class PLATFORM_EXPORT NSSet : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSSet : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSSet";
 

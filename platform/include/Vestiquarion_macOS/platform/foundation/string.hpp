@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,7 +15,7 @@ namespace Vestiquarion_macOS::platform {
 
 // Immutable text. It always holds well-formed UTF-8: ill-formed input is repaired with U+FFFD as it
 // arrives. Lengths count UTF-16 code units, as the platform's do.
-class PLATFORM_EXPORT NSString : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSString : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSString";
 

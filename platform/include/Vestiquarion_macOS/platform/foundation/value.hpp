@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -22,13 +24,13 @@ struct NSRange {
 }
 
 // "{1, 3}".
-[[nodiscard]] PLATFORM_EXPORT std::string NSStringFromRange(NSRange range);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string NSStringFromRange(NSRange range);
 
 // Writes NSStringFromRange(range): `out << NSMakeRange(1, 3)` writes "{1, 3}".
-PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, NSRange range);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, NSRange range);
 
 // A plain value wrapped as an object.
-class PLATFORM_EXPORT NSValue : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSValue : public NSObject {
  public:
   static constexpr std::string_view kClassName = "NSValue";
 

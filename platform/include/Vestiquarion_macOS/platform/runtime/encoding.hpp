@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Runtime type encodings, derived from C++ signatures at compile time.
 //
 // A method `R f(Self self, SEL cmd, A... args)` encodes as the result's code, the size of the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Message sending by selector name.
 //
 //   id colour = msgSend<id>(msgSend<id>(NSColor::classObject(), "alloc"), "initWithRgb:alpha:",
@@ -39,13 +41,13 @@ namespace Vestiquarion_macOS::platform {
 namespace runtime {
 
 // The method that answers `selector` on `receiver`, or NSException for an unrecognized selector.
-[[nodiscard]] PLATFORM_EXPORT Method methodForSelector(const id& receiver, SEL selector);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT Method methodForSelector(const id& receiver, SEL selector);
 // Whether the method's type codes, offsets left out, are exactly `typeCodes`.
-[[nodiscard]] PLATFORM_EXPORT bool hasTypeCodes(Method method, std::string_view typeCodes) noexcept;
-[[noreturn]] PLATFORM_EXPORT void throwArgumentMismatch(const id& receiver, SEL selector, std::string_view typeCodes,
-                                                        Method method);
-PLATFORM_EXPORT void invokeMethod(Method method, void* result, void* const* arguments);
-[[noreturn]] PLATFORM_EXPORT void throwResultMismatch(SEL selector, std::string_view expected);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT bool hasTypeCodes(Method method, std::string_view typeCodes) noexcept;
+[[noreturn]] VESTIQUARION_PLATFORM_EXPORT void throwArgumentMismatch(const id& receiver, SEL selector,
+                                                                     std::string_view typeCodes, Method method);
+VESTIQUARION_PLATFORM_EXPORT void invokeMethod(Method method, void* result, void* const* arguments);
+[[noreturn]] VESTIQUARION_PLATFORM_EXPORT void throwResultMismatch(SEL selector, std::string_view expected);
 
 template <class T>
 [[nodiscard]] id asReceiver(const Ref<T>& receiver) {

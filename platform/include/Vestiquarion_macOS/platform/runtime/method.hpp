@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Methods as the runtime holds them: a selector, a type encoding derived from the implementing
 // function's signature, and an invoker that calls the function with arguments in their canonical
 // form (objects as `id`). Because the encoding comes from the same signature as the invoker, a call
