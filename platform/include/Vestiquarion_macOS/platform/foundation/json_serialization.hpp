@@ -70,7 +70,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // whose NSDebugDescription names what could not be written. Compact output has no whitespace;
   // pretty output puts each element and entry on its own line, indented by two spaces per level,
   // with " : " after each key. Dictionaries keep their order. Strings are escaped as RFC 8259 asks
-  // (quotation mark, backslash, and control characters as \b \f \n \r \t or \u00XX); "/" and all
+  // (quotation mark, backslash, and control characters as `\b` `\f` `\n` `\r` `\t` or `\u00XX`); "/" and all
   // other characters stand as they are. Numbers are written in the shortest form that reads back to
   // the same value ("0.1", "1e+21", and "-0.0" for a negative zero), booleans as true and false.
   // Refused: a top level other than an array or a dictionary (unless NSJSONWritingFragmentsAllowed),
