@@ -77,7 +77,8 @@ class VESTIQUARION_EXPORT KXStyle {
 
   // The text with every entry of the snapshot as an attribute over its whole length; nil exactly
   // when the text is absent. Ill-formed UTF-8 is repaired with U+FFFD.
-  // Example: assert(style->styled("")->length() == 0 && !style->styled(std::nullopt));
+  // Example: auto style = std::make_shared<KXStyle>(platform::NSFont::fontWithName("Menlo", 11), nullptr);
+  //   assert(style->styled("")->length() == 0 && !style->styled(std::nullopt));
   [[nodiscard]] virtual platform::Ref<platform::NSAttributedString> styled(
       std::optional<std::string_view> string) const;
   // The same as a mutable attributed string.

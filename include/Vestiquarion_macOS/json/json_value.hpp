@@ -107,7 +107,8 @@ class VESTIQUARION_EXPORT JSON {
   // allocation when the dictionary's keys are all ASCII (the dictionary works that out once, for all
   // the values that hold it); a key that is not ASCII is normalised first. In a dictionary with keys
   // that are not ASCII, the first lookup also normalises those keys, once for the dictionary.
-  // Example: assert(json["statuses"][50]["user"]["screen_name"].string());  // absent at any missing step
+  // Example: const JSON json(platform::box(std::map<std::string, std::vector<int>>{{"a", {1, 2}}}));
+  //   assert(json["a"][1]->number() && !json["b"][1]);  // absent at any missing step
   [[nodiscard]] MaybeJSON operator[](std::string_view key) const;
 
   // The object as UTF-8 JSON text, pretty-printed (two-space indentation, a line per element or
@@ -133,7 +134,8 @@ class VESTIQUARION_EXPORT JSON {
 // The result of a lookup: a std::optional<JSON> (has_value, *, ->, value_or, comparison with
 // std::nullopt) that goes on answering the JSON accessors, each absent when the value is, so that
 // lookups chain without a test at each step and without copying the document.
-// Example: assert(!json["statuses"][50]["user"]["screen_name"].string() || json["statuses"]);
+// Example: const MaybeJSON document = JSON::fromData(std::string_view(R"({"user":{"name":"ada"}})"));
+//   assert(*document["user"]["name"].string() == "ada" && !document["user"]["age"]["years"].number());
 class VESTIQUARION_EXPORT MaybeJSON : public std::optional<JSON> {
  public:
   using std::optional<JSON>::optional;

@@ -65,7 +65,9 @@ concept DescribedAsIs = !IsSystemTimePoint<T>::value &&
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(const platform::Ref<platform::NSDate>& date);
 
 // A blob literal: "x'" + two lowercase hexadecimal digits per byte + "'"; empty data (or nil)
-// gives "NULL". Example: bytes 00 FF 10 give "x'00ff10'".
+// gives "NULL".
+// Example: const unsigned char bytes[] = {0x00, 0xFF, 0x10};
+//   assert(quoted(platform::NSData::dataWithBytes(bytes, 3)) == "x'00ff10'");
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(const platform::Ref<platform::NSData>& data);
 
 // The number's description, unquoted ("42", "0.5", "1" and "0" for booleans); a non-finite number

@@ -43,7 +43,9 @@ class VESTIQUARION_PLATFORM_EXPORT NSAttributedString : public NSObject {
   // The attributes of the character at `index`, an empty dictionary where it has none. When
   // `effectiveRange` is given it receives the longest range around the index whose characters all
   // carry equal attributes. An index outside the text gives nil and the empty range {index, 0}.
-  // Example: NSRange range; text->attributesAtIndex(0, &range);  // range == {0, text->length()}
+  // Example: const auto text = make<NSAttributedString>("ab");
+  //   NSRange range;
+  //   assert(text->attributesAtIndex(0, &range)->count() == 0 && range == NSMakeRange(0, 2));
   [[nodiscard]] Ref<NSDictionary> attributesAtIndex(std::size_t index, NSRange* effectiveRange = nullptr) const;
 
   // The value of the attribute `name` at `index`, or nil where the character does not carry it.

@@ -43,14 +43,19 @@ class VESTIQUARION_PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // are written and read; others give nil both ways. Reading is exact: the text must be the very
   // text the pattern writes for the date it denotes (in the zone the text names, if it names one),
   // so " 2017-05-09", "17-05-09" and "2017-5-9" give nil for "yyyy-MM-dd".
-  // Example (th_TH, UTC, pattern "yyyy-MM-dd"): 9 May 2017 is "2017-05-09", not "2560-05-09".
+  // Example (UTC): setCurrentLocale("th_TH");
+  //   auto f = make<NSDateFormatter>();
+  //   f->setDateFormat("yyyy-MM-dd");
+  //   f->setUsesMachineFormat(true);
+  //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(1494340215))->view() == "2017-05-09");
   void setUsesMachineFormat(bool machineFormat) noexcept;
   [[nodiscard]] bool usesMachineFormat() const noexcept { return usesMachineFormat_; }
 
   // The date as text under the pattern. Nil for a nil date, for an invalid pattern, and for a date
   // the calendar cannot hold (not finite, or beyond about 5.8 million years from 1970; in the
   // machine format, outside years 1 to 9999).
-  // Example (UTC, en_US, pattern "yyyy-MM-dd HH:mm"):
+  // Example (UTC, en_US): auto f = make<NSDateFormatter>();
+  //   f->setDateFormat("yyyy-MM-dd HH:mm");
   //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(0))->view() == "1970-01-01 00:00");
   [[nodiscard]] Ref<NSString> stringFromDate(const Ref<NSDate>& date) const;
 
@@ -61,7 +66,8 @@ class VESTIQUARION_PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // many digits it has. A run of digits longer than the pattern can write (at least 64) gives nil
   // without being read. Fields the pattern leaves out take their values from 1970-01-01 00:00:00.000
   // in the formatter's time zone. Empty text gives nil.
-  // Example (UTC, pattern "yyyy-MM-dd"):
+  // Example (UTC): auto f = make<NSDateFormatter>();
+  //   f->setDateFormat("yyyy-MM-dd");
   //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
 

@@ -62,7 +62,8 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
   [[nodiscard]] id objectForKey(const id& key) const;
   // The object under the NSString key with exactly this text (bytes compared), or nil; the same as
   // objectForKey with a string of the text, without making one. Constant time on average.
-  // Example: assert(d->objectForTextKey("name") == d->objectForKey(NSString::stringWithUTF8String("name")));
+  // Example: const auto d = box(std::map<std::string, int>{{"name", 1}});
+  //   assert(d->objectForTextKey("name") == d->objectForKey(NSString::stringWithUTF8String("name")));
   [[nodiscard]] id objectForTextKey(std::string_view key) const noexcept;
   // Whether every key is an NSString, and whether every key is an NSString of ASCII text; worked
   // out on first use and kept until the dictionary changes.

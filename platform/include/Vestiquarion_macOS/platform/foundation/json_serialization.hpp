@@ -57,12 +57,14 @@ class VESTIQUARION_PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // for a double, and refused when it is beyond the range of a double. Whitespace may stand around
   // the top-level value, whatever its kind. Of duplicate keys the last value wins. Without NSJSONReadingFragmentsAllowed
   // the top level must be an array or an object.
-  // Example: assert(ref_cast<NSNumber>(JSONObjectWithData(NSData::dataWithBytes("12", 2), 4))->intValue() == 12);
+  // Example: const auto twelve = NSJSONSerialization::JSONObjectWithData(NSData::dataWithBytes("12", 2), 4);
+  //   assert(ref_cast<NSNumber>(twelve)->intValue() == 12);
   [[nodiscard]] static id JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options,
                                              Ref<NSError>* error = nullptr);
   // The same for bytes held elsewhere, read without making an NSData of them: the tree and the
   // error (offsets into `bytes`) are those JSONObjectWithData gives for data of the same bytes.
-  // Example: assert(JSONObjectWithBytes({reinterpret_cast<const unsigned char*>("[1]"), 3}, 0) != nullptr);
+  // Example: const auto* bytes = reinterpret_cast<const unsigned char*>("[1]");
+  //   assert(NSJSONSerialization::JSONObjectWithBytes({bytes, 3}, 0) != nullptr);
   [[nodiscard]] static id JSONObjectWithBytes(std::span<const unsigned char> bytes, NSJSONReadingOptions options,
                                               Ref<NSError>* error = nullptr);
 
@@ -76,7 +78,8 @@ class VESTIQUARION_PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // Refused: a top level other than an array or a dictionary (unless NSJSONWritingFragmentsAllowed),
   // non-finite numbers, keys that are not NSString, objects of any other class (dates, data, sets,
   // ...), nesting deeper than kMaximumNestingDepth, and a container that contains itself.
-  // Example: assert(dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0)->length() == 6);
+  // Example: const auto text = NSJSONSerialization::dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0);
+  //   assert(text->length() == 6);  // [null]
   [[nodiscard]] static Ref<NSData> dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                       Ref<NSError>* error = nullptr);
 

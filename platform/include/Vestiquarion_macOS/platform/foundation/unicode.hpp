@@ -47,7 +47,8 @@ struct CharacterOffsets {
 // marks are decided without ICU.) Text of any size: ICU reads it in windows.
 // Ill-formed text must be repaired first (utf8::repaired): on it the offsets are unspecified,
 // though within the text.
-// Example: characterOffsets("he\u0301llo", 1, 2) gives {1, 5}.
+// Example: const auto offsets = characterOffsets("he\u0301llo", 1, 2);  // "e\u0301" and "l"
+//   assert(offsets && offsets->start == 1 && offsets->end == 5);
 [[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::optional<CharacterOffsets> characterOffsets(std::string_view text,
                                                                               std::uint64_t first,
                                                                               std::uint64_t count);

@@ -85,7 +85,8 @@ VESTIQUARION_PLATFORM_EXPORT void objc_registerClassPair(Class cls);
 
 // Adds a method to the class (to its metaclass for a class method). False, and nothing changes, when
 // the class itself already has a method of that name: overriding a superclass's method is fine.
-// Example: class_addMethod(cls, runtime::method<&myInit>("initWithRgb:alpha:"));
+// Usage: class_addMethod(cls, runtime::method<&myInit>("initWithRgb:alpha:")), where myInit is a
+// function at namespace scope (a template argument needs one with linkage).
 VESTIQUARION_PLATFORM_EXPORT bool class_addMethod(Class cls, const runtime::MethodDescription& method);
 
 }  // namespace Vestiquarion_macOS::platform

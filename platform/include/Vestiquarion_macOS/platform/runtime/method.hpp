@@ -93,7 +93,8 @@ struct MethodDescription {
 
 // Describes the implementation F under a selector. F has the form `R f(Self, SEL, A...)` where Self
 // is `id`, a `Ref<T>` or `Class`, and every type is one the runtime can encode.
-// Example: static constexpr MethodDescription m = method<&quotedImp>("quoted");
+// Usage: static constexpr MethodDescription m = method<&quotedImp>("quoted"), where quotedImp is a
+// function at namespace scope (a template argument needs one with linkage).
 template <auto F>
 [[nodiscard]] constexpr MethodDescription method(const char* selector) {
   return {selector, encodingOf<F>.c_str(), &invoke<F>};
