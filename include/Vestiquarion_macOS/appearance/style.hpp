@@ -64,6 +64,8 @@ class VESTIQUARION_EXPORT KXStyle {
   // nil removes both entries.
   virtual void setColor(platform::Ref<platform::NSColor> color);
 
+  // The three further colours (backgroudColor spelt so), kept beside the attributes, not in them:
+  // nil unless given or set.
   [[nodiscard]] virtual platform::Ref<platform::NSColor> backgroudColor() const;
   virtual void setBackgroudColor(platform::Ref<platform::NSColor> color);
   [[nodiscard]] virtual platform::Ref<platform::NSColor> highlightColor() const;

@@ -31,6 +31,7 @@ namespace Vestiquarion_macOS {
 // Example: assert(platform::make<KXDebugger>()->currentScope().empty());
 class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "Vestiquarion_macOS.KXDebugger";
 
   // init: the scope starts as "".
@@ -67,6 +68,7 @@ class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
     pe(value, file, std::string_view(describe(line)));
   }
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static platform::Class classObject() noexcept;
 
  protected:

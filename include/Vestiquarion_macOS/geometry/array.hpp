@@ -22,6 +22,7 @@ namespace Vestiquarion_macOS {
 // meaning, so a negative index is simply out of range and an unsigned one is never read as negative.
 class safe {
  public:
+  // The index, of any integer type but bool, with its sign kept.
   template <std::integral I>
     requires(!std::same_as<I, bool> && sizeof(I) <= sizeof(std::uint64_t))
   constexpr safe(I index) noexcept

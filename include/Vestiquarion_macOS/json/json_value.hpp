@@ -40,6 +40,7 @@ class MaybeJSON;
 //   assert((*json)["a"]->array()->size() == 2 && *(*(*json)["a"])[1]->string() == "x");
 class VESTIQUARION_EXPORT JSON {
  public:
+  // The elements of an array, each wrapped.
   using Array = std::vector<JSON>;
   // Keys compared as canonically equivalent text (see canonical_key.hpp).
   using Dictionary = std::unordered_map<std::string, JSON, CanonicalKeyHash, CanonicalKeyEqual>;
@@ -51,6 +52,7 @@ class VESTIQUARION_EXPORT JSON {
   // The object held, as it was handed over (nil included).
   [[nodiscard]] const platform::id& object() const noexcept { return object_; }
 
+  // Copies share the object held.
   JSON(const JSON& other) noexcept = default;
   JSON(JSON&& other) noexcept = default;
   JSON& operator=(const JSON& other) noexcept = default;
@@ -139,8 +141,10 @@ class VESTIQUARION_EXPORT JSON {
 class VESTIQUARION_EXPORT MaybeJSON : public std::optional<JSON> {
  public:
   using std::optional<JSON>::optional;
+  // An absent or present JSON, as std::optional<JSON> gives it.
   MaybeJSON(std::optional<JSON> value) noexcept : std::optional<JSON>(std::move(value)) {}
 
+  // The JSON accessors of the value held, each absent (nil, false for none) when there is none.
   [[nodiscard]] MaybeJSON operator[](std::int64_t index) const { return has_value() ? (**this)[index] : MaybeJSON(); }
   [[nodiscard]] MaybeJSON operator[](std::string_view key) const { return has_value() ? (**this)[key] : MaybeJSON(); }
   [[nodiscard]] std::optional<std::string> string() const { return has_value() ? (**this).string() : std::nullopt; }

@@ -117,9 +117,11 @@ template <class Duration>
 // Example: assert(NIB(0) == "0" && NIB("abc") == "abc" && NIB(platform::id()) == "" && NIB(std::optional<int>()) == "");
 [[nodiscard]] VESTIQUARION_EXPORT std::string NIB(const platform::id& value);
 
+// The same for an optional: "" when it is empty, otherwise NIB of the value.
 template <class T>
 [[nodiscard]] std::string NIB(const std::optional<T>& value);
 
+// The same for a plain value, boxed where it is not text or a number.
 template <class T>
   requires(!std::convertible_to<const T&, platform::id>)
 [[nodiscard]] std::string NIB(const T& value) {
@@ -134,6 +136,7 @@ template <class T>
   }
 }
 
+// "" when the optional is empty, otherwise NIB of the value.
 template <class T>
 std::string NIB(const std::optional<T>& value) {
   return value ? NIB(*value) : std::string();

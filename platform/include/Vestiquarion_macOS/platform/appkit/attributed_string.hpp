@@ -27,12 +27,14 @@ struct AttributeRun;
 // are immutable copies, so changing a mutable dictionary after handing it over changes no text.
 class VESTIQUARION_PLATFORM_EXPORT NSAttributedString : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSAttributedString";
 
   // initWithString:attributes: every character of the text carries the attributes. A nil string is
   // the empty text and nil attributes are none; ill-formed UTF-8 is repaired with U+FFFD.
   // Example: assert(make<NSAttributedString>("ab")->length() == 2);
   explicit NSAttributedString(Ref<NSString> string = nullptr, const Ref<NSDictionary>& attributes = nullptr);
+  // The same from text given as such.
   explicit NSAttributedString(std::string_view text, const Ref<NSDictionary>& attributes = nullptr);
 
   // The text without its attributes; never nil.
@@ -61,6 +63,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSAttributedString : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override { return string_->hash(); }
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:
@@ -79,16 +82,20 @@ class VESTIQUARION_PLATFORM_EXPORT NSAttributedString : public NSObject {
 // nothing. Its owner serialises changes; readers on other threads must not overlap them.
 class VESTIQUARION_PLATFORM_EXPORT NSMutableAttributedString : public NSAttributedString {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSMutableAttributedString";
 
+  // Made as an NSAttributedString is.
   using NSAttributedString::NSAttributedString;
 
   // The characters of the range carry exactly these attributes from now on (nil: none).
   void setAttributes(const Ref<NSDictionary>& attributes, NSRange range);
   // Sets one attribute over the range, keeping the others; a nil value removes it.
   void addAttribute(std::string_view name, id value, NSRange range);
+  // Removes one attribute from the range, keeping the others.
   void removeAttribute(std::string_view name, NSRange range);
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

@@ -14,6 +14,7 @@ namespace Vestiquarion_macOS::platform {
 // size is kept as given.
 class VESTIQUARION_PLATFORM_EXPORT NSFont : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSFont";
 
   // The name is repaired to well-formed UTF-8 as it arrives.
@@ -22,6 +23,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSFont : public NSObject {
   // Example: assert(NSFont::fontWithName("Menlo", 11)->pointSize() == 11);
   [[nodiscard]] static Ref<NSFont> fontWithName(std::string_view fontName, CGFloat pointSize);
 
+  // The name and size the font was made with.
   [[nodiscard]] const std::string& fontName() const noexcept { return name_; }
   [[nodiscard]] CGFloat pointSize() const noexcept { return size_; }
 
@@ -31,6 +33,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSFont : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

@@ -25,9 +25,12 @@
 
 namespace Vestiquarion_macOS::platform {
 
+// The platform's coordinate type.
 using CGFloat = double;
 
+// A point in a plane.
 struct CGPoint {
+  // The coordinates.
   CGFloat x = 0;
   CGFloat y = 0;
 
@@ -35,14 +38,19 @@ struct CGPoint {
   friend constexpr bool operator==(const CGPoint&, const CGPoint&) = default;
 };
 
+// A width and a height, which may be negative.
 struct CGSize {
+  // The extents.
   CGFloat width = 0;
   CGFloat height = 0;
 
+  // Member by member.
   friend constexpr bool operator==(const CGSize&, const CGSize&) = default;
 };
 
+// A rectangle: an origin and a size, which may be negative (see CGRectStandardize).
 struct CGRect {
+  // The corner the size is measured from, and the size.
   CGPoint origin;
   CGSize size;
 
@@ -50,6 +58,7 @@ struct CGRect {
   friend constexpr bool operator==(const CGRect&, const CGRect&) = default;
 };
 
+// The point and the size of these members.
 [[nodiscard]] constexpr CGPoint CGPointMake(CGFloat x, CGFloat y) noexcept { return {x, y}; }
 [[nodiscard]] constexpr CGSize CGSizeMake(CGFloat width, CGFloat height) noexcept { return {width, height}; }
 // Example: assert(CGRectMake(1, 2, 3, 4).size.height == 4);
@@ -57,8 +66,11 @@ struct CGRect {
   return {{x, y}, {width, height}};
 }
 
+// The null rectangle, which the platform gives where there is no rectangle (an empty
+// intersection): its origin is at infinity.
 inline constexpr CGRect CGRectNull = {
     {std::numeric_limits<CGFloat>::infinity(), std::numeric_limits<CGFloat>::infinity()}, {0, 0}};
+// The rectangle that holds every point (as far as doubles reach).
 inline constexpr CGRect CGRectInfinite = {
     {-std::numeric_limits<CGFloat>::max() / 2, -std::numeric_limits<CGFloat>::max() / 2},
     {std::numeric_limits<CGFloat>::max(), std::numeric_limits<CGFloat>::max()}};

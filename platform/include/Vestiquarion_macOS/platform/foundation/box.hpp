@@ -68,6 +68,8 @@ template <class T>
 
 }  // namespace internal
 
+// The platform object for the value, by the table at the top of this header.
+// Example: assert(box(std::vector<int>{1, 2})->count() == 2 && !box(std::optional<int>()));
 template <class T>
 [[nodiscard]] auto box(const T& value) {
   using internal::IsTimePoint;
@@ -114,6 +116,7 @@ template <class T>
   }
 }
 
+// The NSArray of the values, each boxed: box({1, 2, 3}).
 template <class T>
 [[nodiscard]] Ref<NSArray> box(std::initializer_list<T> values) {
   std::vector<id> objects;

@@ -11,14 +11,18 @@ namespace Vestiquarion_macOS::platform {
 // A point in time: seconds since 1970-01-01 00:00:00 UTC as a double.
 class VESTIQUARION_PLATFORM_EXPORT NSDate : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSDate";
 
+  // The date that many seconds after 1970-01-01 00:00:00 UTC.
   explicit NSDate(double secondsSince1970 = 0) noexcept : secondsSince1970_(secondsSince1970) {}
 
+  // The date that many seconds after 1970-01-01 00:00:00 UTC.
   [[nodiscard]] static Ref<NSDate> dateWithTimeIntervalSince1970(double seconds);
   // The current time.
   [[nodiscard]] static Ref<NSDate> date();
 
+  // Seconds since 1970-01-01 00:00:00 UTC, as given.
   [[nodiscard]] double timeIntervalSince1970() const noexcept { return secondsSince1970_; }
 
   // "2001-01-01 00:00:00 +0000" (UTC, whole seconds).
@@ -26,6 +30,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSDate : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

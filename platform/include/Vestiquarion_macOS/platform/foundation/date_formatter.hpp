@@ -26,6 +26,7 @@ enum class DateStyle : bool;
 // setUsesMachineFormat) while another thread uses it.
 class VESTIQUARION_PLATFORM_EXPORT NSDateFormatter : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSDateFormatter";
 
   // A formatter with the empty pattern and the current locale and time zone.
@@ -71,6 +72,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSDateFormatter : public NSObject {
   //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
   [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

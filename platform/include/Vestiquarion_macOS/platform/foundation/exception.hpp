@@ -14,9 +14,11 @@ namespace Vestiquarion_macOS::platform {
 // answers or whose arguments do not match the method's type encoding.
 class VESTIQUARION_PLATFORM_EXPORT NSException : public std::exception {
  public:
+  // The exception of that name and reason.
   NSException(std::string name, std::string reason);
   ~NSException() override;
 
+  // The name, the reason, and the reason for std::exception.
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
   [[nodiscard]] const std::string& reason() const noexcept { return reason_; }
   [[nodiscard]] const char* what() const noexcept override { return reason_.c_str(); }
@@ -26,6 +28,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSException : public std::exception {
   std::string reason_;
 };
 
+// The name of the exception raised for a message no method answers or whose arguments do not fit.
 inline constexpr const char* NSInvalidArgumentException = "NSInvalidArgumentException";
 
 }  // namespace Vestiquarion_macOS::platform

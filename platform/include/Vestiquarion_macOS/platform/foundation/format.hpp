@@ -26,10 +26,14 @@ namespace Vestiquarion_macOS::platform {
 // One argument of a formatted text: an integer, a floating value, a text or a pointer.
 class VESTIQUARION_PLATFORM_EXPORT FormatArgument {
  public:
+  // What the argument holds.
   enum class Kind { signedInteger, unsignedInteger, floating, text, pointer };
 
+  // The argument of a signed integer.
   template <std::signed_integral T>
   FormatArgument(T value) noexcept : kind_(Kind::signedInteger), signed_(value) {}
+  // The argument of an unsigned integer; of bool and char as signed integers, of a double, of
+  // text (a null const char* as "(null)", as printf writes it), and of a pointer.
   template <std::unsigned_integral T>
     requires(!std::same_as<T, bool>)
   FormatArgument(T value) noexcept : kind_(Kind::unsignedInteger), unsigned_(value) {}
@@ -41,6 +45,7 @@ class VESTIQUARION_PLATFORM_EXPORT FormatArgument {
   FormatArgument(const char* value) noexcept : kind_(Kind::text), text_(value ? value : "(null)") {}
   FormatArgument(const void* value) noexcept : kind_(Kind::pointer), pointer_(value) {}
 
+  // What the argument holds, and the value of each kind (meaningful for its own kind only).
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
   [[nodiscard]] long long signedValue() const noexcept { return signed_; }
   [[nodiscard]] unsigned long long unsignedValue() const noexcept { return unsigned_; }

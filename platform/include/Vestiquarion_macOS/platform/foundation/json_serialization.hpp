@@ -42,6 +42,7 @@ inline constexpr std::string_view NSJSONSerializationErrorIndex = "NSJSONSeriali
 // not, it receives nil on success and the error on failure.
 class VESTIQUARION_PLATFORM_EXPORT NSJSONSerialization : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSJSONSerialization";
   // The deepest nesting of arrays and objects either direction takes: "[[1]]" is two levels.
   static constexpr std::size_t kMaximumNestingDepth = 512;
@@ -83,6 +84,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   [[nodiscard]] static Ref<NSData> dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                       Ref<NSError>* error = nullptr);
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

@@ -18,20 +18,25 @@ namespace Vestiquarion_macOS::platform {
 // stay apart from numbers (isBoolean) even though they compare equal to 0 and 1, as on the platform.
 class VESTIQUARION_PLATFORM_EXPORT NSNumber : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSNumber";
+  // What the number holds.
   enum class Kind { signedInteger, unsignedInteger, floating, boolean };
 
+  // The number of that value and kind.
   explicit NSNumber(long long value = 0) noexcept : kind_(Kind::signedInteger), signed_(value) {}
   explicit NSNumber(unsigned long long value) noexcept : kind_(Kind::unsignedInteger), unsigned_(value) {}
   explicit NSNumber(double value) noexcept : kind_(Kind::floating), floating_(value) {}
   explicit NSNumber(bool value) noexcept : kind_(Kind::boolean), signed_(value ? 1 : 0) {}
 
+  // The number of that value and kind (int as a signed integer).
   [[nodiscard]] static Ref<NSNumber> numberWithLongLong(long long value);
   [[nodiscard]] static Ref<NSNumber> numberWithUnsignedLongLong(unsigned long long value);
   [[nodiscard]] static Ref<NSNumber> numberWithInt(int value);
   [[nodiscard]] static Ref<NSNumber> numberWithDouble(double value);
   [[nodiscard]] static Ref<NSNumber> numberWithBool(bool value);
 
+  // What the number holds; whether it is a boolean.
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
   [[nodiscard]] bool isBoolean() const noexcept { return kind_ == Kind::boolean; }
   // "q", "Q", "d" or "c" (booleans), the platform's type codes.
@@ -51,6 +56,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSNumber : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

@@ -32,15 +32,20 @@ using Class = objc_class*;
 template <class T>
 class Ref {
  public:
+  // The class of the object referred to.
   using element_type = T;
 
   constexpr Ref() noexcept = default;
+  // Nil.
   constexpr Ref(std::nullptr_t) noexcept {}
+  // A reference of its own to the object (nil for null).
   explicit Ref(T* object) noexcept : object_(object) {
     if (object_) object_->retain();
   }
+  // Another reference to the same object; moving hands the reference over.
   Ref(const Ref& other) noexcept : Ref(other.object_) {}
   Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  // The same from a reference to a subclass.
   template <class U>
     requires std::convertible_to<U*, T*>
   Ref(const Ref<U>& other) noexcept : Ref(other.get()) {}
@@ -51,17 +56,20 @@ class Ref {
     if (object_) object_->release();
   }
 
+  // Refers to the other object, releasing the one referred to before.
   Ref& operator=(Ref other) noexcept {
     std::swap(object_, other.object_);
     return *this;
   }
 
+  // Takes over a reference the caller holds, adding none.
   [[nodiscard]] static Ref adopt(T* object) noexcept {
     Ref ref;
     ref.object_ = object;
     return ref;
   }
 
+  // The object (null for nil), reached through the reference.
   [[nodiscard]] T* get() const noexcept { return object_; }
   T* operator->() const noexcept { return object_; }
   T& operator*() const noexcept { return *object_; }
@@ -70,10 +78,12 @@ class Ref {
   // Gives up ownership without releasing; the caller now holds the reference.
   [[nodiscard]] T* leak() noexcept { return std::exchange(object_, nullptr); }
 
+  // Identity: whether both refer to the same object.
   template <class U>
   friend bool operator==(const Ref& a, const Ref<U>& b) noexcept {
     return static_cast<const void*>(a.get()) == static_cast<const void*>(b.get());
   }
+  // Whether the reference is nil.
   friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.object_ == nullptr; }
 
  private:
@@ -114,6 +124,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSObject {
   NSObject(const NSObject&) = delete;
   NSObject& operator=(const NSObject&) = delete;
 
+  // Adds and drops one reference; the last one dropped destroys the object. Ref calls them.
   void retain() const noexcept { retainCount_.fetch_add(1, std::memory_order_relaxed); }
   void release() const noexcept {
     // A caller holding the only reference is the only one that could make another, so the count
@@ -132,6 +143,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSObject {
   // The object's runtime class: the class it was allocated as through the runtime, otherwise the
   // class of its C++ type.
   [[nodiscard]] Class getClass() const noexcept;
+  // Whether the runtime class is `cls` or a subclass of it; whether a method answers the selector.
   [[nodiscard]] bool isKindOfClass(Class cls) const noexcept;
   [[nodiscard]] bool respondsToSelector(std::string_view selector) const;
 
@@ -139,8 +151,10 @@ class VESTIQUARION_PLATFORM_EXPORT NSObject {
   [[nodiscard]] virtual std::string description() const;
   // Identity unless the class says otherwise; equal objects have equal hashes.
   [[nodiscard]] virtual bool isEqual(const NSObject* other) const noexcept;
+  // Equal objects have equal hashes; the address unless the class says otherwise.
   [[nodiscard]] virtual std::size_t hash() const noexcept;
 
+  // The runtime class of NSObject.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

@@ -13,6 +13,7 @@ namespace Vestiquarion_macOS::platform {
 // "." instead of "::", e.g. "Vestiquarion_macOS.KXStyle".
 [[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string printedTypeName(const std::type_info& type);
 
+// The printed name of T.
 template <class T>
 [[nodiscard]] std::string typeName() {
   return printedTypeName(typeid(T));

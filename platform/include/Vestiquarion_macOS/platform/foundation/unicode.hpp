@@ -34,6 +34,7 @@ namespace Vestiquarion_macOS::platform::unicode {
 
 // Where a run of characters lies in UTF-8 text: bytes [start, end).
 struct CharacterOffsets {
+  // Byte offsets: where the first character starts and where the last one ends.
   std::size_t start;
   std::size_t end;
 };

@@ -21,6 +21,7 @@ namespace Vestiquarion_macOS::platform {
 struct objc_method;
 struct objc_property;
 struct objc_category;
+// A method, a declared property and a category of a class, as the runtime hands them out.
 using Method = const objc_method*;
 using Property = const objc_property*;
 using Category = const objc_category*;
