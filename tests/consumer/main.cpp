@@ -1,6 +1,5 @@
 // An application built against the installed library.
 #include <Vestiquarion_macOS/Vestiquarion_macOS.hpp>
-
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,6 +1,5 @@
 // A program's own global variable `platform`, beside everything the library installs.
 #include <Vestiquarion_macOS/Vestiquarion_macOS.hpp>
-
 #include <cstdio>
 
 int platform = 2;

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
          "#include <utility>\n#include <vector>\n\n"
          // Each example is written in the namespace of its header.
          "using namespace Vestiquarion_macOS;\nusing namespace Vestiquarion_macOS::platform;\n"
-         "using namespace Vestiquarion_macOS::platform::runtime;\nusing namespace Vestiquarion_macOS::platform::unicode;\n"
+         "using namespace Vestiquarion_macOS::platform::runtime;\n"
+         "using namespace Vestiquarion_macOS::platform::unicode;\n"
          "using namespace Vestiquarion_macOS::platform::utf8;\n\n"
          "namespace {\n\n"
          "void settings() {\n  setCurrentLocale(\"en_US\");\n  setCurrentTimeZone(\"UTC\");\n}\n\n";

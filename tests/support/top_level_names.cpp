@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
   const std::regex versionConstant(R"(\b(Vestiquarion_macOSVersion(Number|String))\b)");
   for (const std::string& text : statements.all()) {
     std::smatch match;
-    const bool ownNamespace = text.starts_with("namespace Vestiquarion_macOS {") ||
-                              text.starts_with("namespace Vestiquarion_macOS::");
+    const bool ownNamespace =
+        text.starts_with("namespace Vestiquarion_macOS {") || text.starts_with("namespace Vestiquarion_macOS::");
     std::string specialised;
     for (const char* start : {"template <> struct std::", "template<> struct std::", "template <> class std::"}) {
       if (text.starts_with(start) && text.find("Vestiquarion_macOS::") != std::string::npos) {

@@ -8,8 +8,8 @@ extern const unsigned char Vestiquarion_macOSVersionString[];
 
 int main(void) {
   static const char want[] = "@(#)PROGRAM:Vestiquarion_macOS  PROJECT:Vestiquarion-1\n";
-  const int right = Vestiquarion_macOSVersionNumber == 1.0 &&
-                    memcmp(Vestiquarion_macOSVersionString, want, sizeof want) == 0;
+  const int right =
+      Vestiquarion_macOSVersionNumber == 1.0 && memcmp(Vestiquarion_macOSVersionString, want, sizeof want) == 0;
   puts(right ? "version constants ok" : "version constants WRONG");
   return right ? 0 : 1;
 }
