@@ -14,6 +14,8 @@ install(TARGETS Vestiquarion_macOS EXPORT Vestiquarion_macOSTargets
 # The library's headers and the platform layer's, both under Vestiquarion_macOS/.
 install(DIRECTORY include/Vestiquarion_macOS platform/include/Vestiquarion_macOS
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(FILES "${PROJECT_BINARY_DIR}/include/Vestiquarion_macOS/frame/version_macros.hpp"
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/Vestiquarion_macOS/frame COMPONENT development)
 install(EXPORT Vestiquarion_macOSTargets NAMESPACE Vestiquarion_macOS::
         DESTINATION ${config_dir} COMPONENT development)
 

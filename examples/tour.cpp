@@ -22,8 +22,11 @@ void show(const char* what, const std::string& result) { std::printf("  %-44s %s
 void frame() {
   std::puts("Library frame");
   show("Vestiquarion_macOSVersionNumber", vq::describe(Vestiquarion_macOSVersionNumber));
-  show("Vestiquarion_macOSVersionString",
-       vq::quoted(reinterpret_cast<const char*>(Vestiquarion_macOSVersionString)));
+  // The string ends in a newline (what(1) reads it so), which the tour writes as \n.
+  std::string versionString(reinterpret_cast<const char*>(Vestiquarion_macOSVersionString));
+  if (versionString.ends_with('\n')) versionString.replace(versionString.size() - 1, 1, "\\n");
+  show("Vestiquarion_macOSVersionString", "\"" + versionString + "\"");
+  show("VESTIQUARION_VERSION_STRING", VESTIQUARION_VERSION_STRING);
   show("std::error_code(Err::Failed)", std::error_code(vq::Err::Failed).category().name() +
                                            (" " + vq::describe(std::error_code(vq::Err::Failed).value())));
   show("toNSError(Err::NA)", vq::toNSError(vq::Err::NA)->description());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Everything the library offers, and the platform layer it is written against (objects, box,
 // msgSend, the collections, dates, locale and time zone settings, colours, fonts, rectangles), so
 // that this one include is enough.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // JSON: the JSON value wrapper and the conversion of any value into objects that JSON can hold.
 
 #include "Vestiquarion_macOS/json/canonical_key.hpp"

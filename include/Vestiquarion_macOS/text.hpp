@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Text utilities.
 
 #include "Vestiquarion_macOS/text/c_string.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Dates and durations.
 
 #include "Vestiquarion_macOS/time/clock_text.hpp"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -53,8 +53,8 @@ TEST(Describe, EachKind) {
 TEST(Describe, FloatingPointReadsBackExactly) {
   for (double value : {0.1, 1e-300, 123456.789e10, 5e-324, 1.7976931348623157e308, -2.5}) {
     const std::string text = describe(value);
-    double readBack = 0;
-    std::from_chars(text.data(), text.data() + text.size(), readBack);
+    // The test runs in the C locale, where strtod reads the decimal point.
+    const double readBack = std::strtod(text.c_str(), nullptr);
     EXPECT_EQ(readBack, value) << text;
   }
 }

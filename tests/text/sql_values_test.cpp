@@ -118,19 +118,21 @@ TEST(QuotedTimePoint, MillisecondsExactly) {
   using std::chrono::milliseconds;
   using std::chrono::nanoseconds;
   using std::chrono::seconds;
+  // The system clock counts nanoseconds in libstdc++ and microseconds in libc++.
+  using NanosecondTimePoint = std::chrono::time_point<system_clock, nanoseconds>;
   const struct {
     std::string literal;
     std::string expected;
   } cases[] = {
       {quoted(system_clock::time_point()), "0"},
       {quoted(system_clock::time_point(milliseconds(978307200000))), "978307200000"},
-      {quoted(system_clock::time_point(nanoseconds(999999999))), "999"},
+      {quoted(NanosecondTimePoint(nanoseconds(999999999))), "999"},
       {quoted(system_clock::time_point(microseconds(-1500))), "-1"},
-      {quoted(system_clock::time_point(nanoseconds(-400000))), "0"},
+      {quoted(NanosecondTimePoint(nanoseconds(-400000))), "0"},
       {quoted(system_clock::time_point(milliseconds(1494340215123))), "1494340215123"},
       {quoted(std::chrono::time_point<system_clock, seconds>(seconds(86400))), "86400000"},
-      {quoted(system_clock::time_point::max()), "9223372036854"},
-      {quoted(system_clock::time_point::min()), "-9223372036854"},
+      {quoted(NanosecondTimePoint::max()), "9223372036854"},
+      {quoted(NanosecondTimePoint::min()), "-9223372036854"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.literal, c.expected);
   // Where a double's milliseconds lose the last one, the time point keeps it.

@@ -53,7 +53,7 @@ TEST(DateFormatterTimePoint, MillisecondsShownExactly) {
     const char* text;
   } cases[] = {
       {TimePoint(milliseconds(1494340215123)), "2017-05-09T14:30:15.123Z"},
-      {TimePoint(std::chrono::nanoseconds(1999999)), "1970-01-01T00:00:00.001Z"},
+      {TimePoint(std::chrono::microseconds(1999)), "1970-01-01T00:00:00.001Z"},
       {TimePoint(milliseconds(-1)), "1969-12-31T23:59:59.999Z"},
       {TimePoint(std::chrono::microseconds(-1)), "1969-12-31T23:59:59.999Z"},
   };
@@ -91,16 +91,27 @@ TEST(DateFormatterTimePoint, ParsedAsTimePoints) {
       {DateFormatter::f2(), "1969-12-31T23:59:59.999Z", TimePoint(milliseconds(-1))},
       {DateFormatter::f1(), "2023-02-30", std::nullopt},
       {DateFormatter::f1(), "", std::nullopt},
-      // Inside and outside what nanoseconds since 1970 can hold (1677-09-21 to 2262-04-11).
-      {DateFormatter::f1(), "2262-04-11", TimePoint(milliseconds(9223286400000))},
-      {DateFormatter::f1(), "2262-04-12", std::nullopt},
-      {DateFormatter::f1(), "1677-09-22", TimePoint(milliseconds(-9223286400000))},
-      {DateFormatter::f1(), "1677-09-21", std::nullopt},
-      {DateFormatter::f1(), "9999-12-31", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.formatter.dateFromString<TimePoint>(c.text), c.date);
+  }
+  // The clock counts nanoseconds in libstdc++, which hold 1677-09-21 to 2262-04-11, and
+  // microseconds in libc++, which hold every four-digit year.
+  if constexpr (std::same_as<system_clock::duration, std::chrono::nanoseconds>) {
+    const struct {
+      const char* text;
+      std::optional<TimePoint> date;
+    } edges[] = {
+        {"2262-04-11", TimePoint(milliseconds(9223286400000))},
+        {"2262-04-12", std::nullopt},
+        {"1677-09-22", TimePoint(milliseconds(-9223286400000))},
+        {"1677-09-21", std::nullopt},
+        {"9999-12-31", std::nullopt},
+    };
+    for (const auto& c : edges) EXPECT_EQ(DateFormatter::f1().dateFromString<TimePoint>(c.text), c.date) << c.text;
+  } else {
+    EXPECT_EQ(DateFormatter::f1().dateFromString<TimePoint>("9999-12-31"), TimePoint(milliseconds(253402214400000)));
   }
   EXPECT_TRUE(DateFormatter::f1().dateFromString("9999-12-31")) << "a date, only not one a time point holds";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Colours from hexadecimal text, as initialisers added to NSColor.
 //
 // The text is read as one base-16 signed 64-bit integer: an optional "+" or "-", then one or more

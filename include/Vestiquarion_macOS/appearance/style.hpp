@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // KXStyle: how a piece of text should look, and the attributed text that carries it.
 //
 // When memory runs out, styled and mstyled give nil; the setters and styleObject throw
@@ -65,6 +67,8 @@ class VESTIQUARION_EXPORT KXStyle {
   // nil removes both entries.
   virtual void setColor(platform::Ref<platform::NSColor> color);
 
+  // The three further colours (backgroudColor spelt so), kept beside the attributes, not in them:
+  // nil unless given or set.
   [[nodiscard]] virtual platform::Ref<platform::NSColor> backgroudColor() const;
   virtual void setBackgroudColor(platform::Ref<platform::NSColor> color);
   [[nodiscard]] virtual platform::Ref<platform::NSColor> highlightColor() const;
@@ -78,7 +82,8 @@ class VESTIQUARION_EXPORT KXStyle {
 
   // The text with every entry of the snapshot as an attribute over its whole length; nil exactly
   // when the text is absent. Ill-formed UTF-8 is repaired with U+FFFD.
-  // Example: assert(style->styled("")->length() == 0 && !style->styled(std::nullopt));
+  // Example: auto style = std::make_shared<KXStyle>(platform::NSFont::fontWithName("Menlo", 11), nullptr);
+  //   assert(style->styled("")->length() == 0 && !style->styled(std::nullopt));
   [[nodiscard]] virtual platform::Ref<platform::NSAttributedString> styled(
       std::optional<std::string_view> string) const;
   // The same as a mutable attributed string.

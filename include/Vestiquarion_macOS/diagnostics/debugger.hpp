@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // KXDebugger: the library's diagnostics object, and its shared instance.
 //
 // When memory runs out, debugger() and currentScope throw std::bad_alloc (the shared instance is
@@ -32,6 +34,7 @@ namespace Vestiquarion_macOS {
 // Example: assert(platform::make<KXDebugger>()->currentScope().empty());
 class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "Vestiquarion_macOS.KXDebugger";
 
   // init: the scope starts as "".
@@ -68,6 +71,7 @@ class VESTIQUARION_EXPORT KXDebugger : public platform::NSObject {
     pe(value, file, std::string_view(describe(line)));
   }
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static platform::Class classObject() noexcept;
 
  protected:

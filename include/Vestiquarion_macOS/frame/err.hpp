@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -51,6 +53,8 @@ VESTIQUARION_EXPORT std::ostream& operator<<(std::ostream& out, Err error);
 
 }  // namespace Vestiquarion_macOS
 
+// The standard library's hooks for Err: an Err converts to std::error_code and hashes as hashValue.
+// (The reference leaves them out: doxygen cannot place specialisations written as std::name.) \cond
 template <>
 struct std::is_error_code_enum<Vestiquarion_macOS::Err> : std::true_type {};
 
@@ -60,3 +64,4 @@ struct std::hash<Vestiquarion_macOS::Err> {
     return static_cast<std::size_t>(Vestiquarion_macOS::hashValue(error));
   }
 };
+// \endcond

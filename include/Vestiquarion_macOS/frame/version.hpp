@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include "Vestiquarion_macOS/frame/export.hpp"
+#include "Vestiquarion_macOS/frame/version_macros.hpp"
 
 // The library's version, readable from C and C++.
 extern "C" {

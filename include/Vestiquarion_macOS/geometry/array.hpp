@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Bounds-checked and random reads from arrays: any sized random-access range (std::vector,
 // std::array, std::span, std::deque, C arrays, views). Both return copies of the element and
 // leave the array as it is.
@@ -20,6 +22,7 @@ namespace Vestiquarion_macOS {
 // meaning, so a negative index is simply out of range and an unsigned one is never read as negative.
 class safe {
  public:
+  // The index, of any integer type but bool, with its sign kept.
   template <std::integral I>
     requires(!std::same_as<I, bool> && sizeof(I) <= sizeof(std::uint64_t))
   constexpr safe(I index) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Placing and rounding rectangles (platform::CGRect, see platform/coregraphics/geometry.hpp).
 
 #include "Vestiquarion_macOS/frame/export.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The JSON value as text, for printing and for describe.
 
 #include <cstddef>

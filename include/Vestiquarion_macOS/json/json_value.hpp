@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -51,6 +53,7 @@ class MaybeJSON;
 //   assert((*json)["a"]->array()->size() == 2 && *(*(*json)["a"])[1]->string() == "x");
 class VESTIQUARION_EXPORT JSON {
  public:
+  // The elements of an array, each wrapped.
   using Array = std::vector<JSON>;
   // Keys compared as canonically equivalent text (see canonical_key.hpp).
   using Dictionary = std::unordered_map<std::string, JSON, CanonicalKeyHash, CanonicalKeyEqual>;
@@ -66,6 +69,7 @@ class VESTIQUARION_EXPORT JSON {
   // The object held, as it was handed over (nil included).
   [[nodiscard]] platform::id object() const noexcept { return platform::id(object_); }
 
+  // Copies share the object held (and what keeps it alive).
   JSON(const JSON& other) noexcept
       : owner_(other.owner_ ? other.owner_ : platform::id(other.object_)), object_(other.object_) {}
   JSON(JSON&& other) noexcept
@@ -156,7 +160,10 @@ class VESTIQUARION_EXPORT JSON {
   // `for (auto& x : *json["a"].array())`, whose vector dies first. Walk by reference,
   // `for (const JSON& x : ...)`, to touch no count; `for (auto x : ...)` copies each element's JSON
   // (one reference taken and dropped), which is what a value kept beyond the loop needs.
-  // Example: for (const JSON& status : json["statuses"].elements()) names.push_back(status["id"].integer());
+  // Example: const auto json = JSON::fromData(std::string_view(R"({"statuses":[{"id":1},{"id":2}]})"));
+  //   std::int64_t sum = 0;
+  //   for (const JSON& status : json["statuses"].elements()) sum += status["id"].integer().value_or(0);
+  //   assert(sum == 3);
   [[nodiscard]] Elements elements() const&;
   [[nodiscard]] Elements elements() &&;
 
@@ -164,7 +171,10 @@ class VESTIQUARION_EXPORT JSON {
   // place as elements() walks an array. Empty when the object is not a dictionary with text keys.
   // Every entry is there as the dictionary holds it, so canonically equivalent keys that are
   // different texts come one by one (dictionary() merges them).
-  // Example: for (const auto& [key, value] : json["user"].entries()) std::cout << key << " " << value;
+  // Example: const auto json = JSON::fromData(std::string_view(R"({"user":{"name":"a","id":1}})"));
+  //   std::string text;
+  //   for (const auto& [key, value] : json["user"].entries()) text += std::string(key) + "=" + describe(value) + ";";
+  //   assert(text == "name=\"a\";id=1;");
   [[nodiscard]] Entries entries() const&;
   [[nodiscard]] Entries entries() &&;
 
@@ -182,7 +192,8 @@ class VESTIQUARION_EXPORT JSON {
   // dictionary works that out once, for all the values that hold it); a key that is not ASCII is
   // normalised first. In a dictionary with keys that are not ASCII, the first lookup also normalises
   // those keys, once for the dictionary.
-  // Example: assert(json["statuses"][50]["user"]["screen_name"].string());  // absent at any missing step
+  // Example: const JSON json(platform::box(std::map<std::string, std::vector<int>>{{"a", {1, 2}}}));
+  //   assert(json["a"][1]->number() && !json["b"][1]);  // absent at any missing step
   [[nodiscard]] MaybeJSON operator[](std::string_view key) const&;
   [[nodiscard]] MaybeJSON operator[](std::string_view key) &&;
 
@@ -224,7 +235,10 @@ class VESTIQUARION_EXPORT JSON {
 
 // One entry of a dictionary as entries() walks it: the key's text, a view of the dictionary's own key
 // (valid while the dictionary lives; copy it into a std::string to keep it longer), and the value.
-// Example: for (const auto& [key, value] : json.entries()) keys.emplace_back(key);
+// Example: const JSON json(platform::box(std::map<std::string, int>{{"a", 1}}));
+//   std::vector<std::string> keys;
+//   for (const auto& [key, value] : json.entries()) keys.emplace_back(key);
+//   assert(keys == std::vector<std::string>{"a"});
 struct JSON::Entry {
   std::string_view key;
   JSON value;
@@ -377,12 +391,15 @@ class JSON::Entries {
 // The result of a lookup: a std::optional<JSON> (has_value, *, ->, value_or, comparison with
 // std::nullopt) that goes on answering the JSON accessors, each absent when the value is, so that
 // lookups chain without a test at each step and without copying the document.
-// Example: assert(!json["statuses"][50]["user"]["screen_name"].string() || json["statuses"]);
+// Example: const MaybeJSON document = JSON::fromData(std::string_view(R"({"user":{"name":"ada"}})"));
+//   assert(*document["user"]["name"].string() == "ada" && !document["user"]["age"]["years"].number());
 class VESTIQUARION_EXPORT MaybeJSON : public std::optional<JSON> {
  public:
   using std::optional<JSON>::optional;
+  // An absent or present JSON, as std::optional<JSON> gives it.
   MaybeJSON(std::optional<JSON> value) noexcept : std::optional<JSON>(std::move(value)) {}
 
+  // The JSON accessors of the value held, each absent (nil, false for none) when there is none.
   [[nodiscard]] MaybeJSON operator[](std::int64_t index) const& { return has_value() ? (**this)[index] : MaybeJSON(); }
   [[nodiscard]] MaybeJSON operator[](std::int64_t index) && {
     return has_value() ? std::move(**this)[index] : MaybeJSON();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Merging maps with + and +=. The operators live in this namespace, where argument-dependent lookup
 // does not find them for std::map and std::unordered_map; bring them in with
 //   using Vestiquarion_macOS::operator+;

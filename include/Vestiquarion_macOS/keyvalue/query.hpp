@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Query strings and header parameter lists from dictionaries: std::map, std::unordered_map (any key
 // and value types that describe can render) and NSDictionary.
 //
@@ -42,8 +44,9 @@ template <internal::StandardMap Map>
 }
 
 // As mapA, with the value in double quotes: "key=\"value\"". A key the map does not hold gives
-// "key=\"\"". Example: assert(mapB(std::map<std::string, std::string>{{"realm", "photos"}})("realm") ==
-// "realm=\"photos\"");
+// "key=\"\"".
+// Example: assert(mapB(std::map<std::string, std::string>{{"realm", "photos"}})("realm") ==
+//                 "realm=\"photos\"");
 template <internal::StandardMap Map>
 [[nodiscard]] std::function<std::string(const typename Map::key_type&)> mapB(const Map& map) {
   return internal::pairFunction<internal::HeaderForm>(map);
@@ -135,12 +138,15 @@ template <internal::PairSequence Pairs>
 // The dictionary's keys in the key order above. Keys that are not NSString are ordered by their
 // description, so a dictionary of mixed keys still sorts deterministically (the number 1 and the text
 // "1" compare equal there and come out in either order).
-// Example: with dictionary = NSDictionary::dictionaryWithEntries({{box("b"), box(1)}, {box("A"), box(2)}}),
-//          assert(sortedKeys(dictionary).front()->description() == "A");
+// Example: using platform::box;
+//   const auto dictionary = platform::NSDictionary::dictionaryWithEntries({{box("b"), box(1)}, {box("A"), box(2)}});
+//   assert(sortedKeys(dictionary).front()->description() == "A");
 [[nodiscard]] VESTIQUARION_EXPORT std::vector<platform::id> sortedKeys(
     const platform::Ref<platform::NSDictionary>& dictionary);
 // The plain pair texts in sortedKeys order, joined with "&"; "" for an empty or nil dictionary.
-// Example: with the dictionary above, assert(qsSorted(dictionary) == "A=2&b=1");
+// Example: using platform::box;
+//   const auto dictionary = platform::NSDictionary::dictionaryWithEntries({{box("b"), box(1)}, {box("A"), box(2)}});
+//   assert(qsSorted(dictionary) == "A=2&b=1");
 [[nodiscard]] VESTIQUARION_EXPORT std::string qsSorted(const platform::Ref<platform::NSDictionary>& dictionary);
 
 }  // namespace Vestiquarion_macOS

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Text from NUL-terminated byte buffers.
 //
 // When memory runs out, toString gives absent; nothing escapes it.

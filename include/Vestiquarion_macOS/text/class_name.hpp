@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The bare name of a class: its printed name without the qualifiers (module, namespaces, enclosing
 // types) that precede it, each followed by ".". Only full stops outside template arguments and
 // parentheses separate qualifiers, so "App.Box<App.Item>" gives "Box<App.Item>". A name without a

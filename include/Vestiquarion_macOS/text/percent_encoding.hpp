@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Percent-encoding of text for web requests. Both encoders judge each code point by itself and write
 // every code point they do not allow as its UTF-8 bytes, each as "%" and two uppercase hexadecimal
 // digits. "%" is not special: an escape already in the text is encoded again. Ill-formed UTF-8 is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // SQL literals, in standard SQL as SQLite reads it: text in apostrophes with each apostrophe
 // doubled and no backslash escapes, blobs as x'…', numbers and dates bare. They are not meant for
 // MySQL's default backslash mode nor for PostgreSQL with standard_conforming_strings off.
@@ -75,7 +77,9 @@ concept DescribedAsIs = !IsSystemTimePoint<T>::value &&
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(const platform::Ref<platform::NSDate>& date);
 
 // A blob literal: "x'" + two lowercase hexadecimal digits per byte + "'"; empty data (or nil)
-// gives "NULL". Example: bytes 00 FF 10 give "x'00ff10'".
+// gives "NULL".
+// Example: const unsigned char bytes[] = {0x00, 0xFF, 0x10};
+//   assert(quoted(platform::NSData::dataWithBytes(bytes, 3)) == "x'00ff10'");
 [[nodiscard]] VESTIQUARION_EXPORT std::string quoted(const platform::Ref<platform::NSData>& data);
 
 // The number's description, unquoted ("42", "0.5", "1" and "0" for booleans); a non-finite number
@@ -125,9 +129,11 @@ template <class Duration>
 // Example: assert(NIB(0) == "0" && NIB("abc") == "abc" && NIB(platform::id()) == "" && NIB(std::optional<int>()) == "");
 [[nodiscard]] VESTIQUARION_EXPORT std::string NIB(const platform::id& value);
 
+// The same for an optional: "" when it is empty, otherwise NIB of the value.
 template <class T>
 [[nodiscard]] std::string NIB(const std::optional<T>& value);
 
+// The same for a plain value, boxed where it is not text or a number.
 template <class T>
   requires(!std::convertible_to<const T&, platform::id>)
 [[nodiscard]] std::string NIB(const T& value) {
@@ -142,6 +148,7 @@ template <class T>
   }
 }
 
+// "" when the optional is empty, otherwise NIB of the value.
 template <class T>
 std::string NIB(const std::optional<T>& value) {
   return value ? NIB(*value) : std::string();

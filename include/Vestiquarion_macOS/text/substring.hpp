@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Cutting text by character positions, and ranges as text. A character is what a reader sees as one:
 // an extended grapheme cluster of Unicode Standard Annex #29 as ICU's character rules find it (a
 // letter with its combining marks, an emoji ZWJ sequence, a flag, a Hangul syllable, an Indic

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <chrono>
 #include <cmath>
 #include <concepts>
@@ -21,7 +23,7 @@ namespace Vestiquarion_macOS {
 // call alone, so the time zone current at that moment applies (see platform::setCurrentTimeZone),
 // and so does the current locale, except in two things: the calendar is always the Gregorian one,
 // proleptic as in ISO 8601 (no Julian dates before 15 October 1582), and the digits are always
-// ASCII. A th_TH locale does not write the Buddhist year 2560, ja_JP@calendar=japanese not the era
+// ASCII. A th_TH locale does not write the Buddhist year 2560, `ja_JP@calendar=japanese` not the era
 // year 29, ar_EG not Arabic-Indic digits: all write "2017-05-09", which any program reads as that
 // day. Every pattern writes the calendar year ("yyyy"), so dates around New Year keep their year.
 //

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <system_error>
+#include <istream>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -76,17 +79,20 @@ bool isNumberText(std::string_view text) noexcept {
   return i == text.size();
 }
 
-std::optional<double> nearestDouble(std::string_view numberText) noexcept {
+std::optional<double> nearestDouble(std::string_view numberText) {
+  // Read through the classic locale's num_get, which rounds as strtod does in the C locale: the one
+  // locale-independent reader of any length of digits that every standard library has
+  // (std::from_chars for double is missing from libc++ before 20). This path is taken only for
+  // numbers the JSON parser's own fast reading refused.
+  std::istringstream in{std::string(numberText)};
+  in.imbue(std::locale::classic());
   double value = 0;
-  const char* const end = numberText.data() + numberText.size();
-  const auto [stop, error] = std::from_chars(numberText.data(), end, value);
-  if (stop != end) return std::nullopt;
-  if (error == std::errc()) return value;
-  if (error != std::errc::result_out_of_range) return std::nullopt;
-  // Out of range either way: below the smallest subnormal it is a zero, above the largest double
-  // it has no value.
+  in >> value;
+  if (!in.fail()) return value;
+  // Out of range either way: below the smallest subnormal the reader gives a zero of the text's
+  // sign, above the largest double there is no value.
   if (leadingPowerOfTen(numberText) >= 0) return std::nullopt;
-  return numberText.starts_with('-') ? -0.0 : 0.0;
+  return value;
 }
 
 char* writeDouble(char* out, double value) noexcept {

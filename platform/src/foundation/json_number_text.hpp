@@ -14,7 +14,7 @@ namespace Vestiquarion_macOS::platform::internal {
 // rounds (ties to even), independent of the C locale. A number too small for a double reads as a
 // zero of its sign; absent for one beyond the range of a double.
 // Example: assert(nearestDouble("0.99999999999999999999") == 1.0);
-[[nodiscard]] std::optional<double> nearestDouble(std::string_view numberText) noexcept;
+[[nodiscard]] std::optional<double> nearestDouble(std::string_view numberText);
 
 // The room writeDouble needs: the longest shortest form of a double (24 characters) and ".0".
 inline constexpr std::size_t kLongestDoubleText = 26;

@@ -53,7 +53,7 @@ struct ThreadParser {
     if (paddedCapacity < needed) {
       padded.reset();
       paddedCapacity = 0;
-      padded = std::make_unique_for_overwrite<char[]>(needed);
+      padded.reset(new char[needed]);
       paddedCapacity = needed;
     }
     std::memcpy(padded.get(), text.data(), text.size());

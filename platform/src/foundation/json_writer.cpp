@@ -355,7 +355,7 @@ class TextWriter {
     }
     if (!counted_ && metShared_ && written_ + count > countFrom()) countSize();
     capacity = std::max(capacity, count);
-    chunks_.push_back({std::make_unique_for_overwrite<Byte[]>(capacity), 0, capacity});
+    chunks_.push_back({std::unique_ptr<Byte[]>(new Byte[capacity]), 0, capacity});
     limit_ = chunks_.back().bytes.get() + capacity;
     return chunks_.back().bytes.get();
   }

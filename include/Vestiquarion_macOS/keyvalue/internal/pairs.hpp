@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Writing keys and values as pair texts, and joining pairs.
 
 #include <charconv>

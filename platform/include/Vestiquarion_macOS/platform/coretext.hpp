@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The stand-in for the platform's CoreText framework: the attribute names that CoreText reads from
 // attributed text. Their values are this platform's own; each differs from every other attribute
 // name, AppKit's included.

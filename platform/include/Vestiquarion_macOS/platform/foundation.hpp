@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The stand-in for the platform's Foundation framework.
 
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The stand-in for the platform's dynamic object runtime.
 
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"

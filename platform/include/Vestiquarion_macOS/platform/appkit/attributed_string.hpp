@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,14 +25,16 @@ struct AttributeRun;
 // Text with attributes over ranges of it. Positions and lengths count UTF-16 code units, as the
 // platform's do. Every character carries an attribute dictionary (possibly empty); the dictionaries
 // are immutable copies, so changing a mutable dictionary after handing it over changes no text.
-class PLATFORM_EXPORT NSAttributedString : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSAttributedString : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSAttributedString";
 
   // initWithString:attributes: every character of the text carries the attributes. A nil string is
   // the empty text and nil attributes are none; ill-formed UTF-8 is repaired with U+FFFD.
   // Example: assert(make<NSAttributedString>("ab")->length() == 2);
   explicit NSAttributedString(Ref<NSString> string = nullptr, const Ref<NSDictionary>& attributes = nullptr);
+  // The same from text given as such.
   explicit NSAttributedString(std::string_view text, const Ref<NSDictionary>& attributes = nullptr);
 
   // The text without its attributes; never nil.
@@ -41,7 +45,9 @@ class PLATFORM_EXPORT NSAttributedString : public NSObject {
   // The attributes of the character at `index`, an empty dictionary where it has none. When
   // `effectiveRange` is given it receives the longest range around the index whose characters all
   // carry equal attributes. An index outside the text gives nil and the empty range {index, 0}.
-  // Example: NSRange range; text->attributesAtIndex(0, &range);  // range == {0, text->length()}
+  // Example: const auto text = make<NSAttributedString>("ab");
+  //   NSRange range;
+  //   assert(text->attributesAtIndex(0, &range)->count() == 0 && range == NSMakeRange(0, 2));
   [[nodiscard]] Ref<NSDictionary> attributesAtIndex(std::size_t index, NSRange* effectiveRange = nullptr) const;
 
   // The value of the attribute `name` at `index`, or nil where the character does not carry it.
@@ -57,6 +63,7 @@ class PLATFORM_EXPORT NSAttributedString : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override { return string_->hash(); }
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:
@@ -73,18 +80,22 @@ class PLATFORM_EXPORT NSAttributedString : public NSObject {
 
 // Attributed text whose attributes can change. A range that does not lie inside the text changes
 // nothing. Its owner serialises changes; readers on other threads must not overlap them.
-class PLATFORM_EXPORT NSMutableAttributedString : public NSAttributedString {
+class VESTIQUARION_PLATFORM_EXPORT NSMutableAttributedString : public NSAttributedString {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSMutableAttributedString";
 
+  // Made as an NSAttributedString is.
   using NSAttributedString::NSAttributedString;
 
   // The characters of the range carry exactly these attributes from now on (nil: none).
   void setAttributes(const Ref<NSDictionary>& attributes, NSRange range);
   // Sets one attribute over the range, keeping the others; a nil value removes it.
   void addAttribute(std::string_view name, id value, NSRange range);
+  // Removes one attribute from the range, keeping the others.
   void removeAttribute(std::string_view name, NSRange range);
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

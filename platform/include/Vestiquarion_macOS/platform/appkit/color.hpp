@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -14,10 +16,12 @@ namespace Vestiquarion_macOS::platform {
 // Through the runtime, the class method `colorWithRed:green:blue:alpha:` answers through the
 // class it is sent to: a subclass that overrides it runs its own factory, and the inherited one
 // makes instances of the receiving subclass.
-class PLATFORM_EXPORT NSColor : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSColor : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSColor";
 
+  // The colour of these components, kept as given (no clamping); opaque black by default.
   NSColor(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) noexcept
       : red_(red), green_(green), blue_(blue), alpha_(alpha) {}
   NSColor() noexcept : NSColor(0, 0, 0, 1) {}
@@ -26,6 +30,7 @@ class PLATFORM_EXPORT NSColor : public NSObject {
   // Example: assert(NSColor::colorWithRed(1, 0.5, 0, 1)->greenComponent() == 0.5);
   [[nodiscard]] static Ref<NSColor> colorWithRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
 
+  // The components as given.
   [[nodiscard]] CGFloat redComponent() const noexcept { return red_; }
   [[nodiscard]] CGFloat greenComponent() const noexcept { return green_; }
   [[nodiscard]] CGFloat blueComponent() const noexcept { return blue_; }
@@ -37,6 +42,7 @@ class PLATFORM_EXPORT NSColor : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -10,8 +12,9 @@ namespace Vestiquarion_macOS::platform {
 
 // A font: a name and a point size. Any name is accepted (no font files are looked up), and the
 // size is kept as given.
-class PLATFORM_EXPORT NSFont : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSFont : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSFont";
 
   // The name is repaired to well-formed UTF-8 as it arrives.
@@ -20,6 +23,7 @@ class PLATFORM_EXPORT NSFont : public NSObject {
   // Example: assert(NSFont::fontWithName("Menlo", 11)->pointSize() == 11);
   [[nodiscard]] static Ref<NSFont> fontWithName(std::string_view fontName, CGFloat pointSize);
 
+  // The name and size the font was made with.
   [[nodiscard]] const std::string& fontName() const noexcept { return name_; }
   [[nodiscard]] CGFloat pointSize() const noexcept { return size_; }
 
@@ -29,6 +33,7 @@ class PLATFORM_EXPORT NSFont : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

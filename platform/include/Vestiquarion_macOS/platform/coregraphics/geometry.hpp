@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // CoreGraphics geometry: points, sizes and rectangles of CGFloat (64-bit floating point), and the
 // rectangle functions as the platform documents them.
 //
@@ -23,9 +25,12 @@
 
 namespace Vestiquarion_macOS::platform {
 
+// The platform's coordinate type.
 using CGFloat = double;
 
+// A point in a plane.
 struct CGPoint {
+  // The coordinates.
   CGFloat x = 0;
   CGFloat y = 0;
 
@@ -33,14 +38,19 @@ struct CGPoint {
   friend constexpr bool operator==(const CGPoint&, const CGPoint&) = default;
 };
 
+// A width and a height, which may be negative.
 struct CGSize {
+  // The extents.
   CGFloat width = 0;
   CGFloat height = 0;
 
+  // Member by member.
   friend constexpr bool operator==(const CGSize&, const CGSize&) = default;
 };
 
+// A rectangle: an origin and a size, which may be negative (see CGRectStandardize).
 struct CGRect {
+  // The corner the size is measured from, and the size.
   CGPoint origin;
   CGSize size;
 
@@ -48,6 +58,7 @@ struct CGRect {
   friend constexpr bool operator==(const CGRect&, const CGRect&) = default;
 };
 
+// The point and the size of these members.
 [[nodiscard]] constexpr CGPoint CGPointMake(CGFloat x, CGFloat y) noexcept { return {x, y}; }
 [[nodiscard]] constexpr CGSize CGSizeMake(CGFloat width, CGFloat height) noexcept { return {width, height}; }
 // Example: assert(CGRectMake(1, 2, 3, 4).size.height == 4);
@@ -55,8 +66,11 @@ struct CGRect {
   return {{x, y}, {width, height}};
 }
 
+// The null rectangle, which the platform gives where there is no rectangle (an empty
+// intersection): its origin is at infinity.
 inline constexpr CGRect CGRectNull = {
     {std::numeric_limits<CGFloat>::infinity(), std::numeric_limits<CGFloat>::infinity()}, {0, 0}};
+// The rectangle that holds every point (as far as doubles reach).
 inline constexpr CGRect CGRectInfinite = {
     {-std::numeric_limits<CGFloat>::max() / 2, -std::numeric_limits<CGFloat>::max() / 2},
     {std::numeric_limits<CGFloat>::max(), std::numeric_limits<CGFloat>::max()}};
@@ -81,19 +95,21 @@ struct Extent {
 
 // Whether the rectangle is the null rectangle: its origin has an x or y of +inf.
 // Example: assert(CGRectIsNull(CGRectNull) && !CGRectIsNull(CGRectMake(0, 0, 0, 0)));
-[[nodiscard]] PLATFORM_EXPORT inline bool CGRectIsNull(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline bool CGRectIsNull(CGRect rect) noexcept {
   return rect.origin.x == std::numeric_limits<CGFloat>::infinity() ||
          rect.origin.y == std::numeric_limits<CGFloat>::infinity();
 }
 
 // Whether the rectangle is CGRectInfinite, member by member.
-[[nodiscard]] PLATFORM_EXPORT inline bool CGRectIsInfinite(CGRect rect) noexcept { return rect == CGRectInfinite; }
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline bool CGRectIsInfinite(CGRect rect) noexcept {
+  return rect == CGRectInfinite;
+}
 
 // The same rectangle with a non-negative size: a negative width moves the origin's x to the far
 // edge and flips the width's sign, and likewise for the height. The null and infinite rectangles
 // come back unchanged.
 // Example: assert(CGRectStandardize(CGRectMake(10, 20, -4, -5)) == CGRectMake(6, 15, 4, 5));
-[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectStandardize(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGRect CGRectStandardize(CGRect rect) noexcept {
   if (CGRectIsNull(rect)) return rect;
   const internal::Extent x = internal::extentOf(rect.origin.x, rect.size.width);
   const internal::Extent y = internal::extentOf(rect.origin.y, rect.size.height);
@@ -103,17 +119,19 @@ struct Extent {
 
 // The width and the height as magnitudes, whatever the sign they are stored with.
 // Example: assert(CGRectGetWidth(CGRectMake(0, 0, -3, 4)) == 3);
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetWidth(CGRect rect) noexcept { return std::fabs(rect.size.width); }
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetHeight(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetWidth(CGRect rect) noexcept {
+  return std::fabs(rect.size.width);
+}
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetHeight(CGRect rect) noexcept {
   return std::fabs(rect.size.height);
 }
 
 // The coordinates of the centre, origin + size / 2, right for either sign of the size.
 // Example: assert(CGRectGetMidX(CGRectMake(0, 0, -100, 10)) == -50);
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetMidX(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetMidX(CGRect rect) noexcept {
   return rect.origin.x + rect.size.width * 0.5;
 }
-[[nodiscard]] PLATFORM_EXPORT inline CGFloat CGRectGetMidY(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGFloat CGRectGetMidY(CGRect rect) noexcept {
   return rect.origin.y + rect.size.height * 0.5;
 }
 
@@ -121,7 +139,7 @@ struct Extent {
 // (x + dx, y + dy, width - 2 dx, height - 2 dy). Negative insets grow it. When the width or the
 // height would become negative the result is CGRectNull.
 // Example: assert(CGRectInset(CGRectMake(0, 0, 10, 10), 2, -1) == CGRectMake(2, -1, 6, 12));
-[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGRect CGRectInset(CGRect rect, CGFloat dx, CGFloat dy) noexcept {
   if (CGRectIsNull(rect) || CGRectIsInfinite(rect)) return rect;
   const CGRect standard = CGRectStandardize(rect);
   const CGRect inset = CGRectMake(standard.origin.x + dx, standard.origin.y + dy, standard.size.width - 2 * dx,
@@ -133,7 +151,7 @@ struct Extent {
 // edges of its standardised form rounded down, the far edges rounded up. A rectangle of zero width
 // or height keeps it only when its origin is already whole.
 // Example: assert(CGRectIntegral(CGRectMake(0.5, 0.5, 10, 10)) == CGRectMake(0, 0, 11, 11));
-[[nodiscard]] PLATFORM_EXPORT inline CGRect CGRectIntegral(CGRect rect) noexcept {
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT inline CGRect CGRectIntegral(CGRect rect) noexcept {
   if (CGRectIsNull(rect) || CGRectIsInfinite(rect)) return rect;
   const internal::Extent x = internal::extentOf(rect.origin.x, rect.size.width);
   const internal::Extent y = internal::extentOf(rect.origin.y, rect.size.height);
@@ -144,8 +162,8 @@ struct Extent {
 
 // Write the platform's texts of the values (see NSStringFromRect in platform/foundation/geometry.hpp):
 // `out << CGRectMake(1, 2, 3, 4)` writes "{{1, 2}, {3, 4}}".
-PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGPoint point);
-PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGSize size);
-PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGRect rect);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGPoint point);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGSize size);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& operator<<(std::ostream& out, CGRect rect);
 
 }  // namespace Vestiquarion_macOS::platform

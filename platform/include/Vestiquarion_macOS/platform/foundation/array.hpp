@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -11,19 +13,24 @@
 namespace Vestiquarion_macOS::platform {
 
 // An immutable ordered collection of objects. It never holds nil: a nil element is kept as NSNull.
-class PLATFORM_EXPORT NSArray : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSArray : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSArray";
 
+  // The objects in this order; nil ones are kept as NSNull.
   explicit NSArray(std::vector<id> objects = {});
 
+  // The empty array, an array of these objects, and one of the objects of a vector.
   [[nodiscard]] static Ref<NSArray> array();
   [[nodiscard]] static Ref<NSArray> arrayWithObjects(std::initializer_list<id> objects);
   [[nodiscard]] static Ref<NSArray> arrayWithArray(std::vector<id> objects);
 
+  // The number of objects.
   [[nodiscard]] std::size_t count() const noexcept { return items_.size(); }
   // The object at the index, or nil past the end.
   [[nodiscard]] id objectAtIndex(std::size_t index) const noexcept;
+  // The objects, in order, for range-for and algorithms.
   [[nodiscard]] std::span<const id> objects() const noexcept { return items_; }
   [[nodiscard]] auto begin() const noexcept { return items_.begin(); }
   [[nodiscard]] auto end() const noexcept { return items_.end(); }
@@ -45,6 +52,7 @@ class PLATFORM_EXPORT NSArray : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override { return items_.size(); }
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

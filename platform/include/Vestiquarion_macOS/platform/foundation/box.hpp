@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // box(value) lifts a C++ value into the matching platform object:
 //   text                                   -> NSString (repaired to well-formed UTF-8)
 //   bool                                   -> NSNumber that stays boolean
@@ -66,6 +68,8 @@ template <class T>
 
 }  // namespace internal
 
+// The platform object for the value, by the table at the top of this header.
+// Example: assert(box(std::vector<int>{1, 2})->count() == 2 && !box(std::optional<int>()));
 template <class T>
 [[nodiscard]] auto box(const T& value) {
   using internal::IsTimePoint;
@@ -102,14 +106,17 @@ template <class T>
   } else if constexpr (internal::Bytes<T>) {
     return NSData::dataWithBytes(std::ranges::data(value), std::ranges::size(value));
   } else if constexpr (std::ranges::range<T>) {
+    // Each element is boxed as the range's value type, so that a proxy reference (libc++'s
+    // std::vector<bool>) boxes as the value it stands for.
     std::vector<id> objects;
-    for (const auto& object : value) objects.push_back(internal::element(object));
+    for (const auto& object : value) objects.push_back(internal::element<std::ranges::range_value_t<T>>(object));
     return make<NSArray>(std::move(objects));
   } else {
     return makeOpaqueValue(value);
   }
 }
 
+// The NSArray of the values, each boxed: box({1, 2, 3}).
 template <class T>
 [[nodiscard]] Ref<NSArray> box(std::initializer_list<T> values) {
   std::vector<id> objects;

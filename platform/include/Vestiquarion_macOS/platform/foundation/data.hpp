@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -19,17 +21,21 @@ inline constexpr NSDataBase64EncodingOptions NSDataBase64EncodingEndLineWithCarr
 inline constexpr NSDataBase64EncodingOptions NSDataBase64EncodingEndLineWithLineFeed = 32;
 
 // Immutable bytes.
-class PLATFORM_EXPORT NSData : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSData : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSData";
 
+  // A copy of the bytes; or the bytes of the vector, taken over.
   explicit NSData(std::span<const unsigned char> bytes = {});
   explicit NSData(std::vector<unsigned char>&& bytes) noexcept : bytes_(std::move(bytes)) {}
 
-  // Throws std::bad_alloc when memory runs out (see NSString::stringWithUTF8String).
+  // A copy of `length` bytes at `bytes`; the empty data. Both throw std::bad_alloc when memory runs
+  // out (see NSString::stringWithUTF8String).
   [[nodiscard]] static Ref<NSData> dataWithBytes(const void* bytes, std::size_t length);
   [[nodiscard]] static Ref<NSData> data();
 
+  // The bytes, their count, and both as a span.
   [[nodiscard]] const void* bytes() const noexcept { return bytes_.data(); }
   [[nodiscard]] std::size_t length() const noexcept { return bytes_.size(); }
   [[nodiscard]] std::span<const unsigned char> span() const noexcept { return bytes_; }
@@ -37,6 +43,7 @@ class PLATFORM_EXPORT NSData : public NSObject {
   // parsers that read ahead in blocks may read the data where it is. Data made from bytes has at
   // least kReadableSlack such bytes (zeros).
   [[nodiscard]] std::size_t slack() const noexcept { return bytes_.capacity() - bytes_.size(); }
+  // The least slack of data made from bytes.
   static constexpr std::size_t kReadableSlack = 64;
 
   // The bytes in Base64 (RFC 4648, standard alphabet, "=" padding). With options 0 the text is one
@@ -50,6 +57,7 @@ class PLATFORM_EXPORT NSData : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

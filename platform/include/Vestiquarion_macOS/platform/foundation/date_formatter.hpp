@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +25,9 @@ enum class DateStyle : bool;
 // them. Making one is cheap: compiled ICU formatters are kept per thread, so a formatter made per
 // call costs little more than one kept for good. Not to be changed (setDateFormat,
 // setUsesMachineFormat) while another thread uses it.
-class PLATFORM_EXPORT NSDateFormatter : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSDateFormatter : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSDateFormatter";
 
   // A formatter with the empty pattern and the current locale and time zone.
@@ -44,17 +47,21 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // number that is not digits alone ("2E3"); a wall time that a clock change skips reads with the
   // offset from before it. Other patterns read only the very text they write for the date it denotes
   // (in the zone the text names, if it names one).
-  // Example (th_TH, UTC, pattern "yyyy-MM-dd"): 9 May 2017 is "2017-05-09", not "2560-05-09".
+  // Example (UTC): setCurrentLocale("th_TH");
+  //   auto f = make<NSDateFormatter>();
+  //   f->setDateFormat("yyyy-MM-dd");
+  //   f->setUsesMachineFormat(true);
+  //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(1494340215))->view() == "2017-05-09");
   void setUsesMachineFormat(bool machineFormat) noexcept;
   [[nodiscard]] bool usesMachineFormat() const noexcept { return usesMachineFormat_; }
 
   // The date as text under the pattern. Nil for a nil date, for an invalid pattern, and for a date
   // the calendar cannot hold (not finite, or beyond about 5.8 million years from 1970; in the
   // machine format, outside years 1 to 144683). Numeric patterns under a Gregorian calendar with
-  // ASCII digits are written by calendar arithmetic, to ICU's very text.
-  // Example (UTC, en_US, pattern "yyyy-MM-dd HH:mm"):
+  // ASCII digits are written by calendar arithmetic, to ICU's very text. Nil too when memory runs out.
+  // Example (UTC, en_US): auto f = make<NSDateFormatter>();
+  //   f->setDateFormat("yyyy-MM-dd HH:mm");
   //   assert(f->stringFromDate(NSDate::dateWithTimeIntervalSince1970(0))->view() == "1970-01-01 00:00");
-  // Nil too when memory runs out.
   [[nodiscard]] Ref<NSString> stringFromDate(const Ref<NSDate>& date) const;
 
   // The same, but throws std::bad_alloc when memory runs out, for callers that must tell that apart
@@ -66,13 +73,15 @@ class PLATFORM_EXPORT NSDateFormatter : public NSObject {
   // "2017-05-09xyz" give nil for "yyyy-MM-dd"; as in ICU, blanks before a numeric field are skipped.
   // A fraction of a second counts to the millisecond, truncated, however many digits it has (but in
   // the machine format, see there). A run of digits longer than the pattern can write (at least 64)
-  // gives nil without being read, but leading zeros in a numeric pattern. Fields the pattern leaves out take their
-  // values from 1970-01-01 00:00:00.000 in the formatter's time zone. Empty text gives nil. Example (UTC, pattern
-  // "yyyy-MM-dd"):
+  // gives nil without being read, but leading zeros in a numeric pattern. Fields the pattern leaves
+  // out take their values from 1970-01-01 00:00:00.000 in the formatter's time zone. Empty text gives
+  // nil, and so does a lack of memory.
+  // Example (UTC): auto f = make<NSDateFormatter>();
+  //   f->setDateFormat("yyyy-MM-dd");
   //   assert(f->dateFromString("1970-01-02")->timeIntervalSince1970() == 86400);
-  // Nil too when memory runs out.
   [[nodiscard]] Ref<NSDate> dateFromString(std::string_view text) const;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

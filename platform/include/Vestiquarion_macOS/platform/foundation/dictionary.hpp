@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -30,9 +32,12 @@ namespace Vestiquarion_macOS::platform {
 
 // Hashing and equality of objects as dictionary keys: by `hash()` (mixed) and `isEqual()`.
 struct ObjectHash {
+  // The mixed hash of the object, 0 for nil.
   std::size_t operator()(const id& object) const noexcept { return object ? mixedHash(object->hash()) : 0; }
 };
+// Equality of objects as dictionary keys: the same object, or two that are isEqual.
 struct ObjectEqual {
+  // The same object, or two that are isEqual.
   bool operator()(const id& a, const id& b) const noexcept {
     return a == b || (a && b && a->isEqual(b.get()));
   }
@@ -41,26 +46,32 @@ struct ObjectEqual {
 // An immutable map from keys to objects, keys compared with isEqual. It keeps its entries in the
 // order they were first given, so printing and iteration are repeatable. Nil keys are skipped and
 // nil values kept as NSNull; of duplicate keys the last value wins, at the first key's place.
-class PLATFORM_EXPORT NSDictionary : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSDictionary";
   using Entry = std::pair<id, id>;
 
+  // The entries in this order (see above for nil and duplicate keys).
   explicit NSDictionary(std::vector<Entry> entries = {});
 
+  // The empty dictionary.
   [[nodiscard]] static Ref<NSDictionary> dictionary();
   // Pairs objects[i] with keys[i]; extra objects or keys are ignored.
   [[nodiscard]] static Ref<NSDictionary> dictionaryWithObjectsForKeys(std::span<const id> objects,
                                                                       std::span<const id> keys);
+  // A dictionary of these entries; a copy of another dictionary's entries.
   [[nodiscard]] static Ref<NSDictionary> dictionaryWithEntries(std::initializer_list<Entry> entries);
   [[nodiscard]] static Ref<NSDictionary> dictionaryWithDictionary(const NSDictionary& other);
 
+  // The number of entries.
   [[nodiscard]] std::size_t count() const noexcept { return count_; }
   // The object for the key, or nil.
   [[nodiscard]] id objectForKey(const id& key) const;
   // The object under the NSString key with exactly this text (bytes compared), or nil; the same as
   // objectForKey with a string of the text, without making one. Constant time on average.
-  // Example: assert(d->objectForTextKey("name") == d->objectForKey(NSString::stringWithUTF8String("name")));
+  // Example: const auto d = box(std::map<std::string, int>{{"name", 1}});
+  //   assert(d->objectForTextKey("name") == d->objectForKey(NSString::stringWithUTF8String("name")));
   [[nodiscard]] id objectForTextKey(std::string_view key) const noexcept;
   // Whether every key is an NSString, and whether every key is an NSString of ASCII text; worked
   // out on first use and kept until the dictionary changes.
@@ -90,6 +101,7 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   [[nodiscard]] bool isEqual(const NSObject* other) const noexcept override;
   [[nodiscard]] std::size_t hash() const noexcept override { return count(); }
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
   // The room that a dictionary of that many entries needs after it when it is placed in a chunk.
@@ -101,6 +113,7 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   ~NSDictionary() override;
   [[nodiscard]] Class naturalClass() const noexcept override;
 
+  // For subclasses that change: set or replace an entry, remove one, remove all.
   void setEntry(id key, id object);
   void removeEntry(const id& key);
   void removeAllEntries() noexcept;
@@ -196,23 +209,28 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
 
 // A dictionary that can change. Its owner serialises changes; readers on other threads must not
 // overlap them.
-class PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
+class VESTIQUARION_PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSMutableDictionary";
 
+  // Made as an NSDictionary is.
   using NSDictionary::NSDictionary;
 
+  // An empty dictionary; a copy of another dictionary's entries.
   [[nodiscard]] static Ref<NSMutableDictionary> dictionary();
   [[nodiscard]] static Ref<NSMutableDictionary> dictionaryWithDictionary(const NSDictionary& other);
 
   // Sets or replaces the key's object; a nil object removes the key, a nil key is ignored.
   void setObjectForKey(id object, id key);
+  // Removes the key's entry (nothing when there is none); removes all entries.
   void removeObjectForKey(const id& key);
   void removeAllObjects() noexcept;
 
   // An immutable copy of the current entries.
   [[nodiscard]] Ref<NSDictionary> copy() const;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:
@@ -223,6 +241,6 @@ class PLATFORM_EXPORT NSMutableDictionary : public NSDictionary {
 // A dictionary that nothing can change, with the entries the given one has now: the dictionary
 // itself when it is immutable already (sharing it is as good as a copy, as -copy answers on the
 // platform), a copy of a mutable one, and an empty dictionary for nil.
-[[nodiscard]] PLATFORM_EXPORT Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT Ref<NSDictionary> immutableCopy(const Ref<NSDictionary>& dictionary);
 
 }  // namespace Vestiquarion_macOS::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The platform's printf-style formatting, independent of the C locale (numbers never take a decimal
 // comma). Flags - + space # 0, a width, a precision, the length modifiers hh h l ll q j z t L, and
 // the conversions d i u o x X c s p f F e E g G a A %. An integer argument is converted to the
@@ -22,12 +24,16 @@
 namespace Vestiquarion_macOS::platform {
 
 // One argument of a formatted text: an integer, a floating value, a text or a pointer.
-class PLATFORM_EXPORT FormatArgument {
+class VESTIQUARION_PLATFORM_EXPORT FormatArgument {
  public:
+  // What the argument holds.
   enum class Kind { signedInteger, unsignedInteger, floating, text, pointer };
 
+  // The argument of a signed integer.
   template <std::signed_integral T>
   FormatArgument(T value) noexcept : kind_(Kind::signedInteger), signed_(value) {}
+  // The argument of an unsigned integer; of bool and char as signed integers, of a double, of
+  // text (a null const char* as "(null)", as printf writes it), and of a pointer.
   template <std::unsigned_integral T>
     requires(!std::same_as<T, bool>)
   FormatArgument(T value) noexcept : kind_(Kind::unsignedInteger), unsigned_(value) {}
@@ -39,6 +45,7 @@ class PLATFORM_EXPORT FormatArgument {
   FormatArgument(const char* value) noexcept : kind_(Kind::text), text_(value ? value : "(null)") {}
   FormatArgument(const void* value) noexcept : kind_(Kind::pointer), pointer_(value) {}
 
+  // What the argument holds, and the value of each kind (meaningful for its own kind only).
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
   [[nodiscard]] long long signedValue() const noexcept { return signed_; }
   [[nodiscard]] unsigned long long unsignedValue() const noexcept { return unsigned_; }
@@ -59,7 +66,7 @@ class PLATFORM_EXPORT FormatArgument {
 
 // The formatted text, or nothing when the format cannot be applied to the arguments.
 // Example: assert(formatPrintf("%05d|%-4d|", std::array<FormatArgument, 2>{-42, 7}) == "-0042|7   |");
-[[nodiscard]] PLATFORM_EXPORT std::optional<std::string> formatPrintf(std::string_view format,
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::optional<std::string> formatPrintf(std::string_view format,
                                                                       std::span<const FormatArgument> arguments);
 
 }  // namespace Vestiquarion_macOS::platform

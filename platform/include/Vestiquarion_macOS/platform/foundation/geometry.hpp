@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Foundation's texts of the CoreGraphics geometry types.
 
 #include <string>
@@ -13,8 +15,8 @@ namespace Vestiquarion_macOS::platform {
 // writes it (enough digits to read back exactly, no trailing zeros, "inf" and "nan" as they are),
 // whatever the C locale.
 // Example: assert(NSStringFromRect(CGRectMake(0, 20, 320.5, 548)) == "{{0, 20}, {320.5, 548}}");
-[[nodiscard]] PLATFORM_EXPORT std::string NSStringFromPoint(CGPoint point);
-[[nodiscard]] PLATFORM_EXPORT std::string NSStringFromSize(CGSize size);
-[[nodiscard]] PLATFORM_EXPORT std::string NSStringFromRect(CGRect rect);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string NSStringFromPoint(CGPoint point);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string NSStringFromSize(CGSize size);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string NSStringFromRect(CGRect rect);
 
 }  // namespace Vestiquarion_macOS::platform

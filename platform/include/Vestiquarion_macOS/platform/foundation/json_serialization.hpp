@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // The platform's JSON reader and writer (RFC 8259).
 
 #include <cstddef>
@@ -38,8 +40,9 @@ inline constexpr std::string_view NSJSONSerializationErrorIndex = "NSJSONSeriali
 // and NSNull. Both directions refuse, with an error and never by aborting, what they cannot take; a
 // failed call writes nothing partially. The error pointer of either function may be null; when it is
 // not, it receives nil on success and the error on failure.
-class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSJSONSerialization : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSJSONSerialization";
   // The deepest nesting of arrays and objects either direction takes: "[[1]]" is two levels.
   static constexpr std::size_t kMaximumNestingDepth = 512;
@@ -57,12 +60,14 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // for a double, and refused when it is beyond the range of a double. Whitespace may stand around
   // the top-level value, whatever its kind. Of duplicate keys the last value wins. Without NSJSONReadingFragmentsAllowed
   // the top level must be an array or an object.
-  // Example: assert(ref_cast<NSNumber>(JSONObjectWithData(NSData::dataWithBytes("12", 2), 4))->intValue() == 12);
+  // Example: const auto twelve = NSJSONSerialization::JSONObjectWithData(NSData::dataWithBytes("12", 2), 4);
+  //   assert(ref_cast<NSNumber>(twelve)->intValue() == 12);
   [[nodiscard]] static id JSONObjectWithData(const Ref<NSData>& data, NSJSONReadingOptions options,
                                              Ref<NSError>* error = nullptr);
   // The same for bytes held elsewhere, read without making an NSData of them: the tree and the
   // error (offsets into `bytes`) are those JSONObjectWithData gives for data of the same bytes.
-  // Example: assert(JSONObjectWithBytes({reinterpret_cast<const unsigned char*>("[1]"), 3}, 0) != nullptr);
+  // Example: const auto* bytes = reinterpret_cast<const unsigned char*>("[1]");
+  //   assert(NSJSONSerialization::JSONObjectWithBytes({bytes, 3}, 0) != nullptr);
   [[nodiscard]] static id JSONObjectWithBytes(std::span<const unsigned char> bytes, NSJSONReadingOptions options,
                                               Ref<NSError>* error = nullptr);
 
@@ -70,7 +75,7 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // whose NSDebugDescription names what could not be written. Compact output has no whitespace;
   // pretty output puts each element and entry on its own line, indented by two spaces per level,
   // with " : " after each key. Dictionaries keep their order. Strings are escaped as RFC 8259 asks
-  // (quotation mark, backslash, and control characters as \b \f \n \r \t or \u00XX); "/" and all
+  // (quotation mark, backslash, and control characters as `\b` `\f` `\n` `\r` `\t` or `\u00XX`); "/" and all
   // other characters stand as they are. Integers are written in decimal; doubles in the shortest
   // form that reads back to the same double, and as a double: a whole one with ".0" ("12.0", "-0.0";
   // "12" would read back as an integer), others as "0.1" or "1e+21". Booleans are true and false.
@@ -82,15 +87,17 @@ class PLATFORM_EXPORT NSJSONSerialization : public NSObject {
   // refused early, from its size counted on the tree as it is shared, in time and memory that follow
   // the number of distinct containers. The count is made once a shared container has been met and
   // the text is past a megabyte, so no more than 2 MiB are written once the shared part begins.
-  // Example: assert(dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0)->length() == 6);
+  // Example: const auto text = NSJSONSerialization::dataWithJSONObject(NSArray::arrayWithObjects({NSNull::null()}), 0);
+  //   assert(text->length() == 6);  // [null]
   [[nodiscard]] static Ref<NSData> dataWithJSONObject(const id& object, NSJSONWritingOptions options,
                                                       Ref<NSError>* error = nullptr);
   // The same with a bound of the caller's own: a text longer than `longest` bytes (or than
   // kLongestText) is refused, as early as dataWithJSONObject refuses one beyond kLongestText.
-  // Example: assert(!dataWithJSONObjectNoLongerThan(NSArray::arrayWithObjects({box("long")}), 0, 4));
+  // Example: assert(!NSJSONSerialization::dataWithJSONObjectNoLongerThan(NSArray::arrayWithObjects({box("long")}), 0, 4));
   [[nodiscard]] static Ref<NSData> dataWithJSONObjectNoLongerThan(const id& object, NSJSONWritingOptions options,
                                                                   std::size_t longest, Ref<NSError>* error = nullptr);
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <atomic>
 #include <concepts>
 #include <cstddef>
@@ -30,15 +32,20 @@ using Class = objc_class*;
 template <class T>
 class Ref {
  public:
+  // The class of the object referred to.
   using element_type = T;
 
   constexpr Ref() noexcept = default;
+  // Nil.
   constexpr Ref(std::nullptr_t) noexcept {}
+  // A reference of its own to the object (nil for null).
   explicit Ref(T* object) noexcept : object_(object) {
     if (object_) object_->retain();
   }
+  // Another reference to the same object; moving hands the reference over.
   Ref(const Ref& other) noexcept : Ref(other.object_) {}
   Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  // The same from a reference to a subclass.
   template <class U>
     requires std::convertible_to<U*, T*>
   Ref(const Ref<U>& other) noexcept : Ref(other.get()) {}
@@ -49,17 +56,20 @@ class Ref {
     if (object_) object_->release();
   }
 
+  // Refers to the other object, releasing the one referred to before.
   Ref& operator=(Ref other) noexcept {
     std::swap(object_, other.object_);
     return *this;
   }
 
+  // Takes over a reference the caller holds, adding none.
   [[nodiscard]] static Ref adopt(T* object) noexcept {
     Ref ref;
     ref.object_ = object;
     return ref;
   }
 
+  // The object (null for nil), reached through the reference.
   [[nodiscard]] T* get() const noexcept { return object_; }
   T* operator->() const noexcept { return object_; }
   T& operator*() const noexcept { return *object_; }
@@ -68,10 +78,12 @@ class Ref {
   // Gives up ownership without releasing; the caller now holds the reference.
   [[nodiscard]] T* leak() noexcept { return std::exchange(object_, nullptr); }
 
+  // Identity: whether both refer to the same object.
   template <class U>
   friend bool operator==(const Ref& a, const Ref<U>& b) noexcept {
     return static_cast<const void*>(a.get()) == static_cast<const void*>(b.get());
   }
+  // Whether the reference is nil.
   friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.object_ == nullptr; }
 
  private:
@@ -106,12 +118,13 @@ template <class T, class U>
 // class, and the description, equality and hash that collections and printing rely on.
 // Objects are made with `make` and die when their last Ref goes; the deepest tree of objects is
 // released without deep recursion.
-class PLATFORM_EXPORT NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSObject {
  public:
   NSObject() noexcept = default;
   NSObject(const NSObject&) = delete;
   NSObject& operator=(const NSObject&) = delete;
 
+  // Adds and drops one reference; the last one dropped destroys the object. Ref calls them.
   void retain() const noexcept { retainCount_.fetch_add(1, std::memory_order_relaxed); }
   void release() const noexcept {
     // A caller holding the only reference is the only one that could make another, so the count
@@ -130,6 +143,7 @@ class PLATFORM_EXPORT NSObject {
   // The object's runtime class: the class it was allocated as through the runtime, otherwise the
   // class of its C++ type.
   [[nodiscard]] Class getClass() const noexcept;
+  // Whether the runtime class is `cls` or a subclass of it; whether a method answers the selector.
   [[nodiscard]] bool isKindOfClass(Class cls) const noexcept;
   [[nodiscard]] bool respondsToSelector(std::string_view selector) const;
 
@@ -137,8 +151,10 @@ class PLATFORM_EXPORT NSObject {
   [[nodiscard]] virtual std::string description() const;
   // Identity unless the class says otherwise; equal objects have equal hashes.
   [[nodiscard]] virtual bool isEqual(const NSObject* other) const noexcept;
+  // Equal objects have equal hashes; the address unless the class says otherwise.
   [[nodiscard]] virtual std::size_t hash() const noexcept;
 
+  // The runtime class of NSObject.
   [[nodiscard]] static Class classObject() noexcept;
 
  protected:
@@ -173,7 +189,7 @@ class PLATFORM_EXPORT NSObject {
 };
 
 // Writes the object's description, or "nil" for a null pointer.
-PLATFORM_EXPORT std::ostream& writeDescription(std::ostream& out, const NSObject* object);
+VESTIQUARION_PLATFORM_EXPORT std::ostream& writeDescription(std::ostream& out, const NSObject* object);
 
 // Writes the object's description, or "nil": `out << NSNumber::numberWithInt(3)` writes "3".
 template <class T>
@@ -183,6 +199,6 @@ std::ostream& operator<<(std::ostream& out, const Ref<T>& object) {
 
 // Gives an object a runtime class of its own (a subclass made at run time); the runtime's `alloc`
 // does this for every object it allocates.
-PLATFORM_EXPORT void object_setClass(NSObject* object, Class cls) noexcept;
+VESTIQUARION_PLATFORM_EXPORT void object_setClass(NSObject* object, Class cls) noexcept;
 
 }  // namespace Vestiquarion_macOS::platform

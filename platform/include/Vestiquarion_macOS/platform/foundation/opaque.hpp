@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <any>
 #include <string>
 #include <utility>
@@ -14,17 +16,22 @@ namespace Vestiquarion_macOS::platform {
 // named after the value's C++ type (made on first use, a subclass of OpaqueValue), and its
 // description is the value's `operator<<` text (repaired to well-formed UTF-8) where it has one,
 // otherwise that type name.
-class PLATFORM_EXPORT OpaqueValue : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT OpaqueValue : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "OpaqueValue";
+  // Writes the description of a value held.
   using Describer = std::string (*)(const std::any&);
 
+  // The value, described by `describer`.
   OpaqueValue(std::any value, Describer describer) noexcept
       : value_(std::move(value)), describer_(describer) {}
 
+  // The value held.
   [[nodiscard]] const std::any& value() const noexcept { return value_; }
   [[nodiscard]] std::string description() const override { return describer_(value_); }
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
   // The runtime class for values of the named C++ type, made on first use.
   [[nodiscard]] static Class classForTypeName(const std::string& name);
@@ -38,6 +45,8 @@ class PLATFORM_EXPORT OpaqueValue : public NSObject {
   Describer describer_;
 };
 
+// The value carried as an OpaqueValue of its own runtime class, described by its operator<< where
+// it has one.
 template <class T>
 [[nodiscard]] Ref<OpaqueValue> makeOpaqueValue(T value) {
   auto describer = [](const std::any& stored) -> std::string {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,10 +15,12 @@ namespace Vestiquarion_macOS::platform {
 
 // Immutable text. It always holds well-formed UTF-8: ill-formed input is repaired with U+FFFD as it
 // arrives. Lengths count UTF-16 code units, as the platform's do.
-class PLATFORM_EXPORT NSString : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT NSString : public NSObject {
  public:
+  // The name of the runtime class.
   static constexpr std::string_view kClassName = "NSString";
 
+  // A copy of the text, repaired where it is not well-formed UTF-8.
   explicit NSString(std::string_view text = {});
   // Takes the text over instead of copying it (repaired in place where it is not well-formed):
   // for text built to become a string, make<NSString>(std::move(text), NSString::Adopt{}). (A tag
@@ -30,6 +34,7 @@ class PLATFORM_EXPORT NSString : public NSObject {
   [[nodiscard]] static Ref<NSString> stringWithUTF8String(std::string_view text);
   // Nil for a null pointer, as on the platform.
   [[nodiscard]] static Ref<NSString> stringWithUTF8String(const char* text);
+  // The empty string.
   [[nodiscard]] static Ref<NSString> string();
 
   // printf-style formatting, independent of the C locale; nil where the format cannot be applied
@@ -44,11 +49,13 @@ class PLATFORM_EXPORT NSString : public NSObject {
 
   // The text, NUL-terminated, valid while the string lives.
   [[nodiscard]] const char* UTF8String() const noexcept { return text_.data(); }
+  // The text, valid while the string lives.
   [[nodiscard]] std::string_view view() const noexcept { return text_; }
   // A copy of the text.
   [[nodiscard]] std::string str() const { return std::string(text_); }
   // UTF-16 code units.
   [[nodiscard]] std::size_t length() const noexcept;
+  // The text's length in bytes; whether the other string has the same text.
   [[nodiscard]] std::size_t lengthOfBytesUsingUTF8Encoding() const noexcept { return text_.size(); }
   [[nodiscard]] bool isEqualToString(const NSString* other) const noexcept;
 
@@ -58,6 +65,7 @@ class PLATFORM_EXPORT NSString : public NSObject {
   // What hash() gives for a string of this text, without making one: for look-ups by text.
   [[nodiscard]] static std::size_t hashOfText(std::string_view text) noexcept;
 
+  // The runtime class of this C++ class, the one named kClassName.
   [[nodiscard]] static Class classObject() noexcept;
 
   // Strings made by stringWithUTF8String share one allocation with their text, which is not the

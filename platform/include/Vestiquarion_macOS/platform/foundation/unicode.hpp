@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Unicode text as the platform reads it: where its characters lie (Unicode Standard Annex #29), and
 // canonical equivalence (Unicode Standard Annex #15), the way the platform compares and orders text
 // keys. Text that is ASCII throughout is its own canonical form, so it is compared as bytes at no
@@ -32,6 +34,7 @@ namespace Vestiquarion_macOS::platform::unicode {
 
 // Where a run of characters lies in UTF-8 text: bytes [start, end).
 struct CharacterOffsets {
+  // Byte offsets: where the first character starts and where the last one ends.
   std::size_t start;
   std::size_t end;
 };
@@ -45,18 +48,19 @@ struct CharacterOffsets {
 // marks are decided without ICU.) Text of any size: ICU reads it in windows.
 // Ill-formed text must be repaired first (utf8::repaired): on it the offsets are unspecified,
 // though within the text.
-// Example: characterOffsets("he\u0301llo", 1, 2) gives {1, 5}.
-[[nodiscard]] PLATFORM_EXPORT std::optional<CharacterOffsets> characterOffsets(std::string_view text,
+// Example: const auto offsets = characterOffsets("he\u0301llo", 1, 2);  // "e\u0301" and "l"
+//   assert(offsets && offsets->start == 1 && offsets->end == 5);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::optional<CharacterOffsets> characterOffsets(std::string_view text,
                                                                               std::uint64_t first,
                                                                               std::uint64_t count);
 
 // The NFC form of the text; ill-formed UTF-8 is repaired with U+FFFD first. ASCII comes back as is.
 // Example: assert(canonicalForm("e\u0301") == "\u00e9");
-[[nodiscard]] PLATFORM_EXPORT std::string canonicalForm(std::string_view text);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string canonicalForm(std::string_view text);
 
 // Orders text by the code points of its canonical form: negative, zero or positive as a sorts
 // before, with or after b. Canonically equivalent texts compare equal. On ASCII text this is
 // plain byte order.
-[[nodiscard]] PLATFORM_EXPORT int canonicalCompare(std::string_view a, std::string_view b);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT int canonicalCompare(std::string_view a, std::string_view b);
 
 }  // namespace Vestiquarion_macOS::platform::unicode

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -11,12 +13,12 @@ namespace Vestiquarion_macOS::platform::utf8 {
 
 // True when the bytes are well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing
 // above U+10FFFF).
-[[nodiscard]] PLATFORM_EXPORT bool isWellFormed(std::string_view bytes) noexcept;
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT bool isWellFormed(std::string_view bytes) noexcept;
 
 // The bytes with every ill-formed sequence replaced by U+FFFD, one replacement per maximal subpart
 // (the practice of Unicode chapter 3 and of the WHATWG decoder). Well-formed input comes back as is.
 // Example: assert(repaired("a\xFF" "b") == "a\uFFFD" "b");
-[[nodiscard]] PLATFORM_EXPORT std::string repaired(std::string_view bytes);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string repaired(std::string_view bytes);
 
 // The operation's result on the text read as well-formed UTF-8: on the bytes themselves when they are
 // well-formed, otherwise on their repaired copy, which lives only for the call (so the result must
@@ -31,6 +33,6 @@ template <class Operation>
 }
 
 // The number of UTF-16 code units that the well-formed UTF-8 text takes.
-[[nodiscard]] PLATFORM_EXPORT std::size_t utf16Length(std::string_view wellFormed) noexcept;
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::size_t utf16Length(std::string_view wellFormed) noexcept;
 
 }  // namespace Vestiquarion_macOS::platform::utf8

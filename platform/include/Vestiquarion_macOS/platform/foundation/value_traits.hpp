@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // What boxing and descriptions need to know of a C++ value's type, and how a value with an
 // operator<< becomes text: one definition for the platform and the library alike.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Runtime type encodings, derived from C++ signatures at compile time.
 //
 // A method `R f(Self self, SEL cmd, A... args)` encodes as the result's code, the size of the
@@ -19,16 +21,20 @@ namespace Vestiquarion_macOS::platform::runtime {
 
 // A short text built at compile time; long enough for any method the platform publishes.
 struct TypeString {
+  // The characters, NUL-terminated, and their count.
   char text[96]{};
   std::size_t size = 0;
 
+  // Appends a character (a text too long fails to compile in constant evaluation).
   constexpr void append(char c) {
     if (size + 1 >= sizeof text) throw "type encoding too long";
     text[size++] = c;
   }
+  // Appends a text.
   constexpr void append(std::string_view s) {
     for (char c : s) append(c);
   }
+  // Appends the number in decimal.
   constexpr void appendNumber(std::size_t n) {
     char digits[20]{};
     std::size_t count = 0;
@@ -38,6 +44,7 @@ struct TypeString {
     } while (n != 0);
     while (count != 0) append(digits[--count]);
   }
+  // The text.
   [[nodiscard]] constexpr std::string_view view() const { return {text, size}; }
   [[nodiscard]] constexpr const char* c_str() const { return text; }
 };
@@ -46,39 +53,53 @@ struct TypeString {
 template <class T>
 struct TypeCode;
 
+// Objects travel as id, code '@'.
 template <class T>
 struct TypeCode<Ref<T>> {
+  // The type a value travels as, and the type code.
   using Canonical = id;
   static constexpr char code = '@';
 };
+// nullptr travels as a nil id.
 template <>
 struct TypeCode<std::nullptr_t> {
+  // The type a value travels as, and the type code.
   using Canonical = id;
   static constexpr char code = '@';
 };
+// Classes, code '#'.
 template <>
 struct TypeCode<Class> {
+  // The type a value travels as, and the type code.
   using Canonical = Class;
   static constexpr char code = '#';
 };
+// Selectors, code ':'.
 template <>
 struct TypeCode<SEL> {
+  // The type a value travels as, and the type code.
   using Canonical = SEL;
   static constexpr char code = ':';
 };
+// C strings, code '*'.
 template <>
 struct TypeCode<const char*> {
+  // The type a value travels as, and the type code.
   using Canonical = const char*;
   static constexpr char code = '*';
 };
+// No value, code 'v'.
 template <>
 struct TypeCode<void> {
+  // The type a value travels as, and the type code.
   using Canonical = void;
   static constexpr char code = 'v';
 };
 
+// The code of a scalar type and the type its values travel as.
 template <class T, char Code>
 struct ScalarCode {
+  // The type a value travels as, and the type code.
   using Canonical = T;
   static constexpr char code = Code;
 };
@@ -99,18 +120,22 @@ template <> struct TypeCode<unsigned long long> : ScalarCode<unsigned long long,
 template <> struct TypeCode<float> : ScalarCode<float, 'f'> {};
 template <> struct TypeCode<double> : ScalarCode<double, 'd'> {};
 
+// T without references, qualifiers and array or function types: what its encoding is looked up by.
 template <class T>
 using Plain = std::remove_cvref_t<std::decay_t<T>>;
 
 template <class T>
 concept Encodable = requires { TypeCode<Plain<T>>::code; };
 
+// The type a value of T travels as through a message send.
 template <class T>
 using Canonical = typename TypeCode<Plain<T>>::Canonical;
 
+// The type code of T.
 template <class T>
 inline constexpr char codeOf = TypeCode<Plain<T>>::code;
 
+// The bytes a value of T takes among a method's arguments: at least an int's, as in C calls.
 template <class T>
 inline constexpr std::size_t frameSizeOf = sizeof(Canonical<T>) < sizeof(int) ? sizeof(int)
                                                                               : sizeof(Canonical<T>);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Message sending by selector name.
 //
 //   id colour = msgSend<id>(msgSend<id>(NSColor::classObject(), "alloc"), "initWithRgb:alpha:",
@@ -39,23 +41,26 @@ namespace Vestiquarion_macOS::platform {
 namespace runtime {
 
 // The method that answers `selector` on `receiver`, or NSException for an unrecognized selector.
-[[nodiscard]] PLATFORM_EXPORT Method methodForSelector(const id& receiver, SEL selector);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT Method methodForSelector(const id& receiver, SEL selector);
 // Whether the method's type codes, offsets left out, are exactly `typeCodes`.
-[[nodiscard]] PLATFORM_EXPORT bool hasTypeCodes(Method method, std::string_view typeCodes) noexcept;
-[[noreturn]] PLATFORM_EXPORT void throwArgumentMismatch(const id& receiver, SEL selector, std::string_view typeCodes,
-                                                        Method method);
-PLATFORM_EXPORT void invokeMethod(Method method, void* result, void* const* arguments);
-[[noreturn]] PLATFORM_EXPORT void throwResultMismatch(SEL selector, std::string_view expected);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT bool hasTypeCodes(Method method, std::string_view typeCodes) noexcept;
+[[noreturn]] VESTIQUARION_PLATFORM_EXPORT void throwArgumentMismatch(const id& receiver, SEL selector,
+                                                                     std::string_view typeCodes, Method method);
+VESTIQUARION_PLATFORM_EXPORT void invokeMethod(Method method, void* result, void* const* arguments);
+[[noreturn]] VESTIQUARION_PLATFORM_EXPORT void throwResultMismatch(SEL selector, std::string_view expected);
 
+// The receiver of a message as an id: an object, or a class.
 template <class T>
 [[nodiscard]] id asReceiver(const Ref<T>& receiver) {
   return receiver;
 }
 [[nodiscard]] inline id asReceiver(Class receiver) { return id(receiver); }
 
+// Where an invoked method leaves its result.
 template <class R>
 using ResultSlot = std::conditional_t<std::is_void_v<R>, char, std::optional<Canonical<R>>>;
 
+// The value in the type it travels as.
 template <class T>
 [[nodiscard]] Canonical<T> toCanonical(T&& value) {
   return Canonical<T>(std::forward<T>(value));
@@ -75,6 +80,7 @@ inline constexpr char callCodeOf = [] {
   else return '@';
 }();
 
+// The type codes of a call with result R and arguments A..., receiver and selector included.
 template <class R, class... A>
 [[nodiscard]] constexpr TypeString callTypeCodes() {
   TypeString codes;
@@ -86,10 +92,12 @@ template <class R, class... A>
 
 // One argument converted to the canonical type of the parameter it goes to.
 struct ArgumentSlot {
+  // The value, in its canonical type.
   std::variant<std::monostate, id, const char*, Class, SEL, bool, char, unsigned char, short, unsigned short, int,
                unsigned, long long, unsigned long long, float, double>
       value;
 
+  // Where the value is, for the invoker.
   [[nodiscard]] void* address() noexcept {
     return std::visit([](auto& held) -> void* { return &held; }, value);
   }
@@ -106,6 +114,7 @@ template <class Target, std::integral I>
   return static_cast<unsigned long long>(value) <= static_cast<unsigned long long>(Limits::max());
 }
 
+// Puts the integer into the slot as a Target, when Target holds its value; whether it did.
 template <class Target, std::integral I>
 [[nodiscard]] bool passInteger(I value, ArgumentSlot& slot) {
   if (!holds<Target>(value)) return false;
@@ -214,6 +223,7 @@ R msgSend(const Receiver& receiver, SEL selector, A&&... arguments) {
   return runtime::typedResult<R>(result, selector);
 }
 
+// The same with the selector given by name.
 template <class R = void, class Receiver, class... A>
   requires runtime::Encodable<R> && (runtime::Passable<A> && ...)
 R msgSend(const Receiver& receiver, std::string_view selector, A&&... arguments) {

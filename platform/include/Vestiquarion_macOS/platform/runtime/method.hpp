@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 // Methods as the runtime holds them: a selector, a type encoding derived from the implementing
 // function's signature, and an invoker that calls the function with arguments in their canonical
 // form (objects as `id`). Because the encoding comes from the same signature as the invoker, a call
@@ -24,8 +26,10 @@ using Invoker = void (*)(void* result, void* const* arguments);
 template <class F>
 struct MethodTraits;
 
+// The parts of an implementation `R f(Self, SEL, A...)` and its type encoding.
 template <class R, class Self, class... A>
 struct MethodTraits<R (*)(Self, SEL, A...)> {
+  // The result, receiver and argument types, and the method's type encoding.
   using Result = R;
   using Receiver = Self;
   using Arguments = std::tuple<A...>;
@@ -59,6 +63,7 @@ template <class Self>
   }
 }
 
+// The invoker of the implementation F: unpacks the arguments, calls F, stores its result.
 template <auto F>
 void invoke(void* result, void* const* arguments) {
   using Traits = MethodTraits<decltype(F)>;
@@ -79,11 +84,13 @@ void invoke(void* result, void* const* arguments) {
   }(std::make_index_sequence<std::tuple_size_v<Arguments>>{});
 }
 
+// The type encoding of the implementation F.
 template <auto F>
 inline constexpr TypeString encodingOf = MethodTraits<decltype(F)>::encoding;
 
 // A method as constant data: its selector, its type encoding and its invoker.
 struct MethodDescription {
+  // The selector's name, the type encoding and the invoker.
   const char* selector;
   const char* types;
   Invoker invoke;
@@ -91,7 +98,8 @@ struct MethodDescription {
 
 // Describes the implementation F under a selector. F has the form `R f(Self, SEL, A...)` where Self
 // is `id`, a `Ref<T>` or `Class`, and every type is one the runtime can encode.
-// Example: static constexpr MethodDescription m = method<&quotedImp>("quoted");
+// Usage: static constexpr MethodDescription m = method<&quotedImp>("quoted"), where quotedImp is a
+// function at namespace scope (a template argument needs one with linkage).
 template <auto F>
 [[nodiscard]] constexpr MethodDescription method(const char* selector) {
   return {selector, encodingOf<F>.c_str(), &invoke<F>};
@@ -99,6 +107,7 @@ template <auto F>
 
 // A declared property as constant data: its name and its attribute string.
 struct PropertyDescription {
+  // The property's name and attribute string.
   const char* name;
   const char* attributes;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string>
 
 #include "Vestiquarion_macOS/platform/export.hpp"
@@ -10,7 +12,7 @@ namespace Vestiquarion_macOS::platform {
 struct ClassData;
 
 // A runtime class or metaclass. Its description is its name.
-class PLATFORM_EXPORT objc_class final : public NSObject {
+class VESTIQUARION_PLATFORM_EXPORT objc_class final : public NSObject {
  public:
   [[nodiscard]] std::string description() const override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vestiquarion_macOS/platform/requires_cxx20.hpp"
+
 #include <string_view>
 
 #include "Vestiquarion_macOS/platform/export.hpp"
@@ -12,9 +14,9 @@ using SEL = const objc_selector*;
 
 // The selector of that name, registering it on first use. Thread-safe.
 // Example: assert(sel_registerName("quoted") == sel_registerName("quoted"));
-[[nodiscard]] PLATFORM_EXPORT SEL sel_registerName(std::string_view name);
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT SEL sel_registerName(std::string_view name);
 
 // The selector's name; it lives as long as the process.
-[[nodiscard]] PLATFORM_EXPORT std::string_view sel_getName(SEL selector) noexcept;
+[[nodiscard]] VESTIQUARION_PLATFORM_EXPORT std::string_view sel_getName(SEL selector) noexcept;
 
 }  // namespace Vestiquarion_macOS::platform
