@@ -240,6 +240,7 @@ class VESTIQUARION_EXPORT JSON {
 //   for (const auto& [key, value] : json.entries()) keys.emplace_back(key);
 //   assert(keys == std::vector<std::string>{"a"});
 struct JSON::Entry {
+  // The key's text, and the value under it.
   std::string_view key;
   JSON value;
 };
@@ -248,8 +249,10 @@ struct JSON::Entry {
 // that hold the JSON they give: a reference from one stays valid until it moves on.
 class JSON::Elements {
  public:
+  // An input iterator over the elements; ++ moves it on, == compares places.
   class iterator {
    public:
+    // The standard iterator traits of an input iterator over JSON.
     using iterator_concept = std::input_iterator_tag;
     using iterator_category = std::input_iterator_tag;
     using value_type = JSON;
@@ -257,6 +260,7 @@ class JSON::Elements {
     using reference = const JSON&;
     using pointer = const JSON*;
 
+    // A past-the-end iterator of no range, and copies, which share the place and what it gives.
     iterator() noexcept : current_(nullptr, Borrowed{}) {}
     iterator(const iterator& other) noexcept
         : at_(other.at_), end_(other.end_), current_(other.current_.object_, Borrowed{}) {}
@@ -268,6 +272,7 @@ class JSON::Elements {
     }
     ~iterator() = default;
 
+    // The item at the place, valid until the iterator moves on; moving on; comparing places.
     [[nodiscard]] const JSON& operator*() const noexcept { return current_; }
     [[nodiscard]] const JSON* operator->() const noexcept { return &current_; }
     iterator& operator++() noexcept {
@@ -295,6 +300,7 @@ class JSON::Elements {
   // No elements.
   Elements() noexcept : array_(nullptr) {}
 
+  // The range's ends, its number of elements and whether it has none.
   [[nodiscard]] iterator begin() const noexcept { return iterator(items_.data(), items_.data() + items_.size()); }
   [[nodiscard]] iterator end() const noexcept {
     return iterator(items_.data() + items_.size(), items_.data() + items_.size());
@@ -315,8 +321,10 @@ class JSON::Elements {
 // they give, as those of Elements hold their JSON.
 class JSON::Entries {
  public:
+  // An input iterator over the entries; ++ moves it on, == compares places.
   class iterator {
    public:
+    // The standard iterator traits of an input iterator over Entry.
     using iterator_concept = std::input_iterator_tag;
     using iterator_category = std::input_iterator_tag;
     using value_type = Entry;
@@ -324,6 +332,7 @@ class JSON::Entries {
     using reference = const Entry&;
     using pointer = const Entry*;
 
+    // A past-the-end iterator of no range, and copies, which share the place and what it gives.
     iterator() noexcept : current_{{}, JSON(nullptr, Borrowed{})} {}
     iterator(const iterator& other) noexcept
         : at_(other.at_),
@@ -338,6 +347,7 @@ class JSON::Entries {
     }
     ~iterator() = default;
 
+    // The item at the place, valid until the iterator moves on; moving on; comparing places.
     [[nodiscard]] const Entry& operator*() const noexcept { return current_; }
     [[nodiscard]] const Entry* operator->() const noexcept { return &current_; }
     iterator& operator++() noexcept {
@@ -371,6 +381,7 @@ class JSON::Entries {
   // No entries.
   Entries() noexcept : dictionary_(nullptr) {}
 
+  // The range's ends, its number of entries and whether it has none.
   [[nodiscard]] iterator begin() const noexcept { return iterator(entries_.data(), entries_.data() + entries_.size()); }
   [[nodiscard]] iterator end() const noexcept {
     return iterator(entries_.data() + entries_.size(), entries_.data() + entries_.size());
@@ -445,6 +456,7 @@ struct VESTIQUARION_EXPORT JSON::ReadResult {
   // user information; nil when the text was read.
   platform::Ref<platform::NSError> error;
 
+  // Whether the text was read.
   [[nodiscard]] explicit operator bool() const noexcept;
   // What is wrong and where, as the reader says it ("Unexpected character ',' at line 1, column 4
   // (byte 3)."); empty when the text was read.
