@@ -58,7 +58,8 @@ TEST(JSONElements, WalksTheArrayInOrder) {
   EXPECT_EQ(texts, (std::vector<std::string>{"1", "\"x\"", "null", "[true]", R"({"k":2})"}));
   EXPECT_EQ(json["a"].elements().size(), 5u);
   EXPECT_EQ(json["a"][3].elements().begin()->boolean(), true);
-  EXPECT_EQ(std::ranges::distance(json["a"].elements()), 5);
+  const auto walked = json["a"].elements();
+  EXPECT_EQ(std::distance(walked.begin(), walked.end()), 5);
 }
 
 TEST(JSONElements, EmptyForEveryOtherKind) {

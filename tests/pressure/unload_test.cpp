@@ -14,9 +14,14 @@
 
 namespace {
 
-// Vestiquarion_macOS::subscript(std::string_view, std::int64_t, std::int64_t), by its Itanium ABI name.
+// Vestiquarion_macOS::subscript(std::string_view, std::int64_t, std::int64_t), by its Itanium ABI name,
+// which names the standard library's own namespace for std::string_view.
 using Subscript = std::optional<std::string> (*)(std::string_view, std::int64_t, std::int64_t);
+#if defined(_LIBCPP_VERSION)
+constexpr const char* kSubscript = "_ZN18Vestiquarion_macOS9subscriptENSt3__117basic_string_viewIcNS0_11char_traitsIcEEEEll";
+#else
 constexpr const char* kSubscript = "_ZN18Vestiquarion_macOS9subscriptB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEEll";
+#endif
 
 }  // namespace
 
