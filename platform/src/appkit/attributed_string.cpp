@@ -5,8 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "foundation/class_object.hpp"
-#include "foundation/collection_description.hpp"
+#include "foundation/objects/class_object.hpp"
+#include "foundation/collections/collection_description.hpp"
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 

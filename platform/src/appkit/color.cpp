@@ -3,7 +3,7 @@
 #include <charconv>
 #include <functional>
 
-#include "foundation/class_object.hpp"
+#include "foundation/objects/class_object.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace Vestiquarion_macOS::platform {

@@ -1,0 +1,318 @@
+#include "foundation/collections/collection_description.hpp"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/set.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+
+namespace Vestiquarion_macOS::platform::internal {
+
+namespace {
+
+constexpr std::size_t kDeepestLevel = 64;
+
+bool isPlainWord(std::string_view text) noexcept {
+  if (text.empty()) return false;
+  for (char c : text) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                 c == '.' || c == '$' || c == '/' || c == ':';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// Thrown inside the printer when the text would pass its limit; caught where the printing began.
+struct TooLong {};
+
+// The collections being printed on this thread, outermost first. A collection's description may
+// call another one's through a leaf (an attributed string prints its attribute dictionaries), so
+// the printers of one thread share the path: a collection met again is a cycle whichever printer
+// meets it, and the path's length bounds the depth of all of them together.
+thread_local std::vector<const NSObject*>* sharedPath = nullptr;
+
+// The thread's path, made by the outermost description and gone with it.
+class PathHold {
+ public:
+  PathHold() {
+    if (sharedPath == nullptr) {
+      sharedPath = &ownPath_;
+      ownsPath_ = true;
+    }
+  }
+  ~PathHold() {
+    if (ownsPath_) sharedPath = nullptr;
+  }
+  PathHold(const PathHold&) = delete;
+  PathHold& operator=(const PathHold&) = delete;
+
+ private:
+  std::vector<const NSObject*> ownPath_;
+  bool ownsPath_ = false;
+};
+
+// The collection's place on the path while it is printed or counted, taken off however that ends.
+class OnPath {
+ public:
+  explicit OnPath(const NSObject* collection) : path_(*sharedPath) { path_.push_back(collection); }
+  ~OnPath() { path_.pop_back(); }
+  OnPath(const OnPath&) = delete;
+  OnPath& operator=(const OnPath&) = delete;
+
+ private:
+  std::vector<const NSObject*>& path_;
+};
+
+// Whether the collection prints as "...": it is already being printed, or the path is too deep.
+bool isCut(const NSObject* collection) {
+  const std::vector<const NSObject*>& path = *sharedPath;
+  return path.size() > kDeepestLevel || std::find(path.begin(), path.end(), collection) != path.end();
+}
+
+std::size_t quotedLength(std::string_view text) noexcept {
+  const auto escaped =
+      std::count_if(text.begin(), text.end(), [](char c) { return c == '"' || c == '\\' || c == '\n' || c == '\t'; });
+  return text.size() + static_cast<std::size_t>(escaped) + 2;
+}
+
+// Counts the characters the printer would write, without writing them, and stops (throwing
+// TooLong) as soon as the count passes the limit, so that a description too long is refused
+// before any of it is made. A collection whose text holds no "..." (it met no cycle and no depth
+// cut) prints the same wherever it stands but for its indentation, so its count is kept and
+// reused: shared sub-trees cost their distinct collections, not the paths to them. The others are
+// counted again on each path, within the limit.
+class Counter {
+ public:
+  explicit Counter(std::size_t limit) : limit_(limit) {}
+
+  void count(const NSObject* object) { measure(object, 0); }
+
+ private:
+  // A text printed at level L takes base + 4 * L * indents characters; height counts the levels of
+  // collections in it (a collection alone is one).
+  struct Measure {
+    std::size_t base = 0;
+    std::size_t indents = 0;
+    std::size_t height = 0;
+    bool cutFree = true;
+  };
+
+  Measure measure(const NSObject* object, int level) {
+    if (object == nullptr) return leaf(6);
+    const auto* array = dynamic_cast<const NSArray*>(object);
+    const auto* dictionary = array ? nullptr : dynamic_cast<const NSDictionary*>(object);
+    const auto* set = array || dictionary ? nullptr : dynamic_cast<const NSSet*>(object);
+    if (array == nullptr && dictionary == nullptr && set == nullptr) {
+      if (const auto* text = dynamic_cast<const NSString*>(object)) {
+        return leaf(isPlainWord(text->view()) ? text->view().size() : quotedLength(text->view()));
+      }
+      return leaf(object->description().size());
+    }
+    if (isCut(object)) {
+      Measure cut = leaf(3);
+      cut.cutFree = false;
+      return cut;
+    }
+    const std::size_t depth = sharedPath->size();
+    if (const auto known = counted_.find(object);
+        known != counted_.end() && depth + known->second.height - 1 <= kDeepestLevel) {
+      take(known->second.base + 4 * static_cast<std::size_t>(level) * known->second.indents);
+      return known->second;
+    }
+    const OnPath onPath(object);
+    Measure measured;
+    if (array != nullptr) {
+      measured = list(array->objects(), level, 1, 1);
+    } else if (set != nullptr) {
+      measured = list(set->allObjects(), level, 2, 2);
+    } else {
+      // "{\n", and for each entry its indentation, " = " and ";\n"; then the closing indentation and "}".
+      add(measured, level, 2, 0);
+      for (const auto& [key, value] : dictionary->entries()) {
+        add(measured, level, 4, 1);
+        nest(measured, measure(key.get(), level + 1));
+        add(measured, level, 3, 0);
+        nest(measured, measure(value.get(), level + 1));
+        add(measured, level, 2, 0);
+      }
+      add(measured, level, 1, 1);
+    }
+    ++measured.height;
+    if (measured.cutFree) counted_.emplace(object, measured);
+    return measured;
+  }
+
+  template <class Objects>
+  Measure list(const Objects& objects, int level, std::size_t open, std::size_t close) {
+    Measure measured;
+    add(measured, level, open + 1, 0);
+    bool first = true;
+    for (const id& object : objects) {
+      if (!first) add(measured, level, 2, 0);
+      first = false;
+      add(measured, level, 4, 1);
+      nest(measured, measure(object.get(), level + 1));
+    }
+    if (!first) add(measured, level, 1, 0);
+    add(measured, level, close, 1);
+    return measured;
+  }
+
+  Measure leaf(std::size_t length) {
+    take(length);
+    return {length, 0, 0, true};
+  }
+
+  // Characters of the collection's own: `base` of them, and `indents` indentations of its level.
+  void add(Measure& measured, int level, std::size_t base, std::size_t indents) {
+    take(base + 4 * static_cast<std::size_t>(level) * indents);
+    measured.base += base;
+    measured.indents += indents;
+  }
+
+  // An item one level deeper, already taken.
+  static void nest(Measure& measured, const Measure& item) {
+    measured.base += item.base + 4 * item.indents;
+    measured.indents += item.indents;
+    measured.height = std::max(measured.height, item.height);
+    measured.cutFree = measured.cutFree && item.cutFree;
+  }
+
+  void take(std::size_t characters) {
+    if (characters > limit_ - total_) throw TooLong{};
+    total_ += characters;
+  }
+
+  std::size_t limit_;
+  std::size_t total_ = 0;
+  std::unordered_map<const NSObject*, Measure> counted_;
+};
+
+class Printer {
+ public:
+  explicit Printer(std::size_t limit) : limit_(limit) {}
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  void print(const NSObject* object, int level) {
+    if (object == nullptr) {
+      append("(null)");
+      return;
+    }
+    const auto* array = dynamic_cast<const NSArray*>(object);
+    const auto* dictionary = array ? nullptr : dynamic_cast<const NSDictionary*>(object);
+    const auto* set = array || dictionary ? nullptr : dynamic_cast<const NSSet*>(object);
+    if (array == nullptr && dictionary == nullptr && set == nullptr) {
+      printLeaf(object);
+      return;
+    }
+    if (isCut(object)) {
+      append("...");
+      return;
+    }
+    const OnPath onPath(object);
+    if (array != nullptr) {
+      printList(array->objects(), level, "(", ")");
+    } else if (set != nullptr) {
+      printList(set->allObjects(), level, "{(", ")}");
+    } else {
+      append("{\n");
+      for (const auto& [key, value] : dictionary->entries()) {
+        indent(level + 1);
+        print(key.get(), level + 1);
+        append(" = ");
+        print(value.get(), level + 1);
+        append(";\n");
+      }
+      indent(level);
+      append("}");
+    }
+  }
+
+  [[nodiscard]] std::string take() noexcept { return std::move(out_); }
+
+ private:
+  void printLeaf(const NSObject* object) {
+    if (const auto* text = dynamic_cast<const NSString*>(object)) {
+      if (isPlainWord(text->view())) {
+        append(text->view());
+      } else {
+        appendQuoted(text->view());
+      }
+    } else {
+      append(object->description());
+    }
+  }
+
+  template <class Objects>
+  void printList(const Objects& objects, int level, std::string_view open, std::string_view close) {
+    append(open);
+    append("\n");
+    bool first = true;
+    for (const id& object : objects) {
+      if (!first) append(",\n");
+      first = false;
+      indent(level + 1);
+      print(object.get(), level + 1);
+    }
+    if (!first) append("\n");
+    indent(level);
+    append(close);
+  }
+
+  void appendQuoted(std::string_view text) {
+    room(quotedLength(text));
+    out_ += '"';
+    for (char c : text) {
+      switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\t': out_ += "\\t"; break;
+        default: out_ += c;
+      }
+    }
+    out_ += '"';
+  }
+
+  void indent(int level) {
+    const auto blanks = static_cast<std::size_t>(level) * 4;
+    room(blanks);
+    out_.append(blanks, ' ');
+  }
+
+  void append(std::string_view text) {
+    room(text.size());
+    out_ += text;
+  }
+
+  // Refuses to grow the text beyond the limit.
+  void room(std::size_t size) const {
+    if (size > limit_ - out_.size()) throw TooLong{};
+  }
+
+  std::size_t limit_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string collectionDescription(const NSObject* collection) {
+  try {
+    const PathHold pathHold;
+    Counter(kLongestCollectionDescription).count(collection);
+    Printer printer(kLongestCollectionDescription);
+    printer.print(collection, 0);
+    return printer.take();
+  } catch (const TooLong&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return collection->NSObject::description();
+}
+
+}  // namespace Vestiquarion_macOS::platform::internal

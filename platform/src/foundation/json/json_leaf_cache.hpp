@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "foundation/objects/object_chunks.hpp"
+#include "foundation/text/text_hash.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+
+namespace Vestiquarion_macOS::platform::internal {
+
+// Leaves that repeat within one document (keys above all, short strings and integers) are made
+// once and shared, which is safe because they are immutable. The cache is direct-mapped and sized
+// by the document: a miss just takes over the slot, so it never grows and never searches.
+// New leaves are placed in the document's chunks.
+class LeafCache {
+ public:
+  LeafCache(std::size_t documentSize, ObjectChunks& chunks);
+
+  // The string of text that the parser has found to be well-formed UTF-8.
+  [[nodiscard]] Ref<NSString> string(std::string_view wellFormedText) {
+    if (wellFormedText.size() > kLongestSharedValue) return newString(wellFormedText, 0);
+    return sharedString(wellFormedText).handOut();
+  }
+
+  // The same for a key, trying first the string that `hint` holds (from the key at the same place
+  // in the previous object of the same depth: objects in a list mostly share their keys), and
+  // leaving there the shared string of this key (or nullptr).
+  [[nodiscard]] Ref<NSString> key(std::string_view wellFormedText, ReferenceBatch<NSString>*& hint) {
+    // Inline, as the reader calls it for every key.
+    if (hint != nullptr && hint->get() != nullptr && sameText(hint->get()->view(), wellFormedText)) {
+      return hint->handOut();
+    }
+    if (wellFormedText.size() > kLongestShared) {
+      hint = nullptr;
+      return newString(wellFormedText, 0);
+    }
+    hint = &sharedString(wellFormedText);
+    return hint->handOut();
+  }
+  [[nodiscard]] Ref<NSNumber> integer(long long value);
+
+  // Whether the keys that key() left these hints for (one object's, in order) surely have distinct
+  // texts: a text has only one place in the cache, so keys in distinct places differ. False when
+  // that does not tell: a key too long to share, or two keys in one place (the same text, or two
+  // texts that share a place).
+  [[nodiscard]] bool haveDistinctPlaces(std::span<ReferenceBatch<NSString>* const> keyHints) noexcept;
+
+ private:
+  // Whether the texts are equal, without a call into the C library for the short texts that keys
+  // mostly are: two loads of each, which may overlap.
+  static bool sameText(std::string_view a, std::string_view b) noexcept {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size >= 8 && size <= 16) {
+      return load<std::uint64_t>(a.data()) == load<std::uint64_t>(b.data()) &&
+             load<std::uint64_t>(a.data() + size - 8) == load<std::uint64_t>(b.data() + size - 8);
+    }
+    if (size >= 4 && size < 8) {
+      return load<std::uint32_t>(a.data()) == load<std::uint32_t>(b.data()) &&
+             load<std::uint32_t>(a.data() + size - 4) == load<std::uint32_t>(b.data() + size - 4);
+    }
+    return a == b;
+  }
+  template <class Word>
+  static Word load(const char* bytes) noexcept {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+
+  // Longer strings are made each time; hashing them would cost more than sharing saves. Keys
+  // repeat far more than values do, and the values that repeat are mostly short (codes, names of
+  // kinds): sharing values up to 64 bytes made twitter.json's tree 8 % smaller and its reading
+  // 6-8 % slower.
+  static constexpr std::size_t kLongestShared = 64;
+  static constexpr std::size_t kLongestSharedValue = 16;
+
+  [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText, std::size_t textHash);
+  [[nodiscard]] ReferenceBatch<NSString>& sharedString(std::string_view wellFormedText) {
+    const std::size_t hash = textHash(wellFormedText);
+    ReferenceBatch<NSString>& slot = strings_[hash & mask_];
+    if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) replace(slot, wellFormedText, hash);
+    return slot;
+  }
+  // Puts a new string of the text in the slot.
+  void replace(ReferenceBatch<NSString>& slot, std::string_view wellFormedText, std::size_t textHash);
+
+  ObjectChunks& chunks_;
+  std::size_t mask_;
+  std::vector<ReferenceBatch<NSString>> strings_;
+  // For each place in strings_, the number of the last haveDistinctPlaces call that met a key
+  // there: the call's own number means a second key in that place.
+  std::vector<std::uint32_t> placesMet_;
+  std::uint32_t placesCall_ = 0;
+  // Each integer beside its value, so that a look-up need not reach the object.
+  struct IntegerSlot {
+    ReferenceBatch<NSNumber> number;
+    long long value = 0;
+  };
+  std::vector<IntegerSlot> integers_;
+};
+
+}  // namespace Vestiquarion_macOS::platform::internal

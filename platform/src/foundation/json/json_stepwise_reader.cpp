@@ -1,0 +1,372 @@
+#include "foundation/json/json_stepwise_reader.hpp"
+
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "foundation/json/json_leaf_cache.hpp"
+#include "foundation/json/json_number_text.hpp"
+#include "foundation/objects/object_chunks.hpp"
+#include "foundation/json/simdjson_kernel.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+
+namespace Vestiquarion_macOS::platform::internal {
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
+
+// A scalar's raw text runs up to the next token, blanks included.
+std::string_view withoutTrailingBlanks(std::string_view token) noexcept {
+  while (!token.empty() &&
+         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
+    token.remove_suffix(1);
+  }
+  return token;
+}
+
+std::string_view rawToken(od::value& value) noexcept { return value.raw_json_token(); }
+std::string_view rawToken(od::document& document) noexcept {
+  std::string_view token;
+  return document.raw_json_token().get(token) ? std::string_view() : token;
+}
+
+}  // namespace
+
+// Where a document that the indexing pass refused goes wrong: the first ill-formed UTF-8, the first
+// unescaped control character in a string, or the start of a string that never ends.
+ReadProblem locateIndexingProblem(simdjson::error_code code, std::string_view text) {
+  switch (code) {
+    case simdjson::UTF8_ERROR: {
+      std::size_t good = 0;
+      while (good < text.size()) {
+        // Step over one well-formed character at a time; the first that is not is the place.
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(text[good]);
+        if (lead >= 0xF0) {
+          length = 4;
+        } else if (lead >= 0xE0) {
+          length = 3;
+        } else if (lead >= 0xC0) {
+          length = 2;
+        }
+        if (good + length > text.size() || !utf8::isWellFormed(text.substr(good, length))) break;
+        good += length;
+      }
+      return {"Ill-formed UTF-8", good};
+    }
+    case simdjson::UNESCAPED_CHARS:
+    case simdjson::UNCLOSED_STRING: {
+      bool inString = false;
+      std::size_t stringStart = 0;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!inString) {
+          if (c == '"') {
+            inString = true;
+            stringStart = i;
+          }
+        } else if (c == '\\') {
+          ++i;
+        } else if (c == '"') {
+          inString = false;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+          return {"Unescaped control character in a string", i};
+        }
+      }
+      return {"Unterminated string", inString ? stringStart : text.size()};
+    }
+    case simdjson::CAPACITY:
+      return {"Document too large (4 GiB at most)", 0};
+    case simdjson::MEMALLOC:
+      return {"Out of memory", 0};
+    default:
+      return {"Malformed JSON text", 0};
+  }
+}
+
+namespace {
+
+// Builds the tree of one document, without recursion: every open array and object has a frame,
+// and the items of all open containers wait on one stack until their container closes.
+class TreeBuilder {
+ public:
+  TreeBuilder(std::string_view text, NSJSONReadingOptions options)
+      : text_(text),
+        mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
+        fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
+        leaves_(text.size(), chunks_) {}
+
+  [[nodiscard]] id build(od::document& document) {
+    document_ = &document;
+    od::json_type type;
+    if (document.type().get(type)) {
+      fail("Unexpected character");
+      return nullptr;
+    }
+    if (type == od::json_type::array || type == od::json_type::object) {
+      if (!open(document, type) || !run()) return nullptr;
+      if (!document.current_location().error()) {
+        fail("Unexpected data after the JSON value");
+        return nullptr;
+      }
+    } else {
+      if (!fragmentsAllowed_) {
+        failAt("The top level is neither an array nor an object, and fragments are not allowed", 0);
+        return nullptr;
+      }
+      // A document that is one scalar is one token.
+      const std::string_view token = rawToken(document);
+      if (token.data() == nullptr) {
+        fail("Malformed JSON text");
+        return nullptr;
+      }
+      if (token.data() + token.size() != text_.data() + text_.size()) {
+        failAt("Unexpected data after the JSON value",
+               static_cast<std::size_t>(token.data() + token.size() - text_.data()));
+        return nullptr;
+      }
+      id root;
+      if (type == od::json_type::null) {
+        // simdjson's root is_null() refuses a null that whitespace follows.
+        if (withoutTrailingBlanks(token) != "null") {
+          fail("Invalid literal");
+          return nullptr;
+        }
+        root = NSNull::null();
+      } else if (!leaf(document, type, root)) {
+        return nullptr;
+      }
+      items_.push_back(std::move(root));
+    }
+    return std::move(items_.back());
+  }
+
+  [[nodiscard]] const ReadProblem& problem() const noexcept { return problem_; }
+
+ private:
+  struct Frame {
+    bool isObject = false;
+    bool started = false;
+    std::size_t firstItem = 0;
+    od::array_iterator element;
+    od::array_iterator elementsEnd;
+    od::object_iterator field;
+    od::object_iterator fieldsEnd;
+  };
+
+  template <class Source>
+  bool open(Source& source, od::json_type type) {
+    if (frames_.size() == kMaximumDepth) return fail("Nesting deeper than 512 levels");
+    Frame frame;
+    frame.firstItem = items_.size();
+    frame.isObject = type == od::json_type::object;
+    simdjson::error_code code = simdjson::SUCCESS;
+    if (frame.isObject) {
+      od::object object;
+      if ((code = source.get_object().get(object)) || (code = object.begin().get(frame.field)) ||
+          (code = object.end().get(frame.fieldsEnd))) {
+        return fail(code, "Malformed object");
+      }
+    } else {
+      od::array array;
+      if ((code = source.get_array().get(array)) || (code = array.begin().get(frame.element)) ||
+          (code = array.end().get(frame.elementsEnd))) {
+        return fail(code, "Malformed array");
+      }
+    }
+    frames_.push_back(frame);
+    return true;
+  }
+
+  bool run() {
+    while (!frames_.empty()) {
+      Frame& frame = frames_.back();
+      if (frame.isObject) {
+        if (frame.started) ++frame.field;
+        frame.started = true;
+        if (!(frame.field != frame.fieldsEnd)) {
+          close();
+          continue;
+        }
+        od::field field;
+        std::string_view key;
+        if (const auto code = (*frame.field).get(field)) {
+          return fail(code, "Expected a key and a value, separated by commas");
+        }
+        if (field.unescaped_key().get(key)) return fail("Invalid key (a bad escape or a lone surrogate)");
+        items_.push_back(leaves_.string(key));
+        if (!item(field.value())) return false;
+      } else {
+        if (frame.started) ++frame.element;
+        frame.started = true;
+        if (!(frame.element != frame.elementsEnd)) {
+          close();
+          continue;
+        }
+        od::value element;
+        if (const auto code = (*frame.element).get(element)) return fail(code, "Expected values separated by commas");
+        if (!item(element)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool item(od::value& value) {
+    od::json_type type;
+    if (const auto code = value.type().get(type)) return fail(code, "Unexpected character");
+    if (type == od::json_type::array || type == od::json_type::object) return open(value, type);
+    id object;
+    if (!leaf(value, type, object)) return false;
+    items_.push_back(std::move(object));
+    return true;
+  }
+
+  void close() {
+    const Frame& frame = frames_.back();
+    const auto first = items_.begin() + static_cast<std::ptrdiff_t>(frame.firstItem);
+    id container;
+    if (frame.isObject) {
+      std::vector<NSDictionary::Entry> entries;
+      entries.reserve(static_cast<std::size_t>(items_.end() - first) / 2);
+      for (auto key = first; key != items_.end(); key += 2) entries.emplace_back(std::move(key[0]), std::move(key[1]));
+      if (mutableContainers_) {
+        container = make<NSMutableDictionary>(std::move(entries));
+      } else {
+        container = make<NSDictionary>(std::move(entries));
+      }
+    } else {
+      container = make<NSArray>(std::vector<id>(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
+    }
+    items_.erase(first, items_.end());
+    frames_.pop_back();
+    items_.push_back(std::move(container));
+  }
+
+  template <class Source>
+  bool leaf(Source& source, od::json_type type, id& object) {
+    switch (type) {
+      case od::json_type::string: {
+        std::string_view text;
+        if (source.get_string().get(text)) return fail("Invalid string (a bad escape or a lone surrogate)");
+        object = leaves_.string(text);
+        return true;
+      }
+      case od::json_type::number:
+        return number(source, object);
+      case od::json_type::boolean: {
+        bool value = false;
+        if (source.get_bool().get(value)) return fail("Invalid literal");
+        object = value ? trueNumber() : falseNumber();
+        return true;
+      }
+      case od::json_type::null: {
+        bool isNull = false;
+        if (source.is_null().get(isNull) || !isNull) return fail("Invalid literal");
+        object = NSNull::null();
+        return true;
+      }
+      default:
+        return fail("Unexpected character");
+    }
+  }
+
+  // simdjson's integers are taken as they are. Every other number is read from its text here, as
+  // the nearest double: simdjson refuses integers beyond 64 bits, and its get_number() gives 0 for
+  // decimals of about 19 significant digits or more.
+  template <class Source>
+  bool number(Source& source, id& object) {
+    od::number number;
+    const simdjson::error_code code = source.get_number().get(number);
+    if (code == simdjson::SUCCESS) {
+      switch (number.get_number_type()) {
+        case od::number_type::signed_integer:
+          object = leaves_.integer(number.get_int64());
+          return true;
+        case od::number_type::unsigned_integer:
+          object = make<NSNumber>(static_cast<unsigned long long>(number.get_uint64()));
+          return true;
+        case od::number_type::floating_point_number:
+          break;
+      }
+    }
+    // The token stays where the value began, read or not.
+    const std::string_view token = withoutTrailingBlanks(rawToken(source));
+    if (code != simdjson::SUCCESS && (code != simdjson::NUMBER_ERROR || !isNumberText(token))) {
+      return fail("Invalid number", token.data());
+    }
+    const std::optional<double> value = nearestDouble(token);
+    if (!value) return fail("Number beyond the range of a double", token.data());
+    object = make<NSNumber>(*value);
+    return true;
+  }
+
+  const Ref<NSNumber>& trueNumber() {
+    if (!true_) true_ = NSNumber::numberWithBool(true);
+    return true_;
+  }
+  const Ref<NSNumber>& falseNumber() {
+    if (!false_) false_ = NSNumber::numberWithBool(false);
+    return false_;
+  }
+
+  // Records the problem, at the given place or else where the parser stands; always false.
+  bool fail(simdjson::error_code code, const char* what) {
+    if (code == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
+      return failAt("Unclosed array or object, or data after the top-level value", text_.size());
+    }
+    return fail(what);
+  }
+  bool fail(const char* what, const char* at = nullptr) {
+    const char* location = at;
+    if (location == nullptr && document_->current_location().get(location)) location = text_.data() + text_.size();
+    return failAt(what, static_cast<std::size_t>(location - text_.data()));
+  }
+  bool failAt(const char* what, std::size_t offset) {
+    problem_ = {what, offset};
+    return false;
+  }
+
+  std::string_view text_;
+  bool mutableContainers_;
+  bool fragmentsAllowed_;
+  od::document* document_ = nullptr;
+  ObjectChunks chunks_;
+  std::vector<Frame> frames_;
+  std::vector<id> items_;
+  LeafCache leaves_;
+  Ref<NSNumber> true_;
+  Ref<NSNumber> false_;
+  ReadProblem problem_;
+};
+
+}  // namespace
+
+id readStepwise(std::string_view paddedText, NSJSONReadingOptions options, ReadProblem& problem) {
+  od::parser parser;
+  od::document document;
+  if (!useKernel(parser)) {
+    problem = locateIndexingProblem(simdjson::MEMALLOC, paddedText);
+    return nullptr;
+  }
+  if (const auto code =
+          parser.iterate(paddedText.data(), paddedText.size(), paddedText.size() + simdjson::SIMDJSON_PADDING)
+              .get(document)) {
+    problem = locateIndexingProblem(code, paddedText);
+    return nullptr;
+  }
+  TreeBuilder builder(paddedText, options);
+  id root = builder.build(document);
+  if (!root) problem = builder.problem();
+  return root;
+}
+
+}  // namespace Vestiquarion_macOS::platform::internal

@@ -1,0 +1,430 @@
+#include "foundation/json/json_writer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "foundation/text/decimal_digits.hpp"
+#include "foundation/json/json_error.hpp"
+#include "foundation/json/json_number_text.hpp"
+#include "foundation/json/json_text_size.hpp"
+#include "Vestiquarion_macOS/platform/foundation/array.hpp"
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/null.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "Vestiquarion_macOS/platform/runtime/class.hpp"
+
+namespace Vestiquarion_macOS::platform::internal {
+
+namespace {
+
+constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
+
+// For each byte, 0 when it stands as it is, otherwise the character after the backslash that
+// stands for it ('u' for the \u00XX form).
+constexpr std::array<char, 256> kEscapes = [] {
+  std::array<char, 256> escapes{};
+  for (std::size_t c = 0; c < 0x20; ++c) escapes[c] = 'u';
+  escapes['\b'] = 'b';
+  escapes['\f'] = 'f';
+  escapes['\n'] = 'n';
+  escapes['\r'] = 'r';
+  escapes['\t'] = 't';
+  escapes['"'] = '"';
+  escapes['\\'] = '\\';
+  return escapes;
+}();
+
+std::string classNameOf(const NSObject* object) { return std::string(class_getName(object->getClass())); }
+
+// Writes a tree without recursion: each open array or dictionary has a frame with the position of
+// its next element. The text is built whole before anyone sees it, so a refusal leaves nothing.
+//
+// The end of the text is a cursor passed from step to step and handed back by each step (null on
+// a refusal), so that it stays in a register rather than in memory behind every byte written.
+// Room is asked for once per step: each step begins with kSlack bytes free, enough for all of its
+// pieces of a fixed size (comma, colon, number, literal, bracket). Texts and indentation, which
+// have no such bound, ask for their own room and leave kSlack free behind them.
+//
+// A text longer than its bound is refused (a Refusal thrown from grow): once the text passes
+// kCountFrom and a shared container (one that something else also holds) was met, the least size
+// of the whole text is counted on the tree as it is shared, so that a sub-tree written out on
+// every path to it is refused before it is written, in time and memory that follow the distinct
+// containers. Only a shared container that holds something can make the text grow so, so a tree
+// without one is never counted. What the count cannot foresee (escapes, numbers, pretty whitespace) is refused
+// when the text itself passes the bound.
+class TextWriter {
+ public:
+  TextWriter(bool pretty, std::size_t longest) : pretty_(pretty), longest_(longest) {}
+
+  bool write(const NSObject* root) {
+    root_ = root;
+    Byte* out = value(grow(nullptr, kSlack), root);
+    while (out != nullptr && !frames_.empty()) {
+      out = reserve(out, kSlack);
+      Frame& frame = frames_.back();
+      if (frame.next == frame.count) {
+        const Byte closing = frame.array != nullptr ? ']' : '}';
+        frames_.pop_back();
+        if (pretty_) out = newline(out, frames_.size());
+        *out++ = closing;
+        continue;
+      }
+      if (frame.next != 0) *out++ = ',';
+      if (pretty_) out = newline(out, frames_.size());
+      const NSObject* item;
+      // The items are objects of their own, met in order: asking for those a few places ahead
+      // early hides most of the wait for memory.
+      const std::size_t ahead = frame.next + kPrefetchDistance;
+      if (frame.array != nullptr) {
+        if (ahead < frame.count) __builtin_prefetch(frame.elements[ahead].get());
+        item = frame.elements[frame.next].get();
+      } else {
+        if (ahead < frame.count) {
+          __builtin_prefetch(frame.entries[ahead].first.get());
+          __builtin_prefetch(frame.entries[ahead].second.get());
+        }
+        const auto& [key, object] = frame.entries[frame.next];
+        const auto* keyString = objectAs<const NSString>(key.get());
+        if (keyString == nullptr) {
+          fail("Dictionary key of a class other than NSString (" + classNameOf(key.get()) + ")");
+          return false;
+        }
+        out = string(out, keyString->view());
+        out = pretty_ ? put(out, " : ") : put(out, ":");
+        item = object.get();
+      }
+      ++frame.next;
+      out = value(out, item);
+    }
+    if (out == nullptr) return false;
+    chunks_.back().size = static_cast<std::size_t>(out - chunks_.back().bytes.get());
+    if (written_ + chunks_.back().size > longest_) throw Refusal{tooLong()};
+    return true;
+  }
+
+  // The text that write() made, in one piece.
+  [[nodiscard]] std::vector<unsigned char> text() const {
+    std::size_t size = 0;
+    for (const Chunk& chunk : chunks_) size += chunk.size;
+    std::vector<unsigned char> text;
+    // The slack lets a reader parse the text where it is; it holds zeros, as NSData promises.
+    text.reserve(size + NSData::kReadableSlack);
+    for (const Chunk& chunk : chunks_) text.insert(text.end(), chunk.bytes.get(), chunk.bytes.get() + chunk.size);
+    std::fill_n(text.data() + text.size(), NSData::kReadableSlack, 0);
+    return text;
+  }
+  [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
+
+  // Thrown when the text would pass its bound, or the count of its size meets a container that
+  // contains itself.
+  struct Refusal {
+    std::string reason;
+  };
+
+ private:
+  using Byte = unsigned char;
+
+  static constexpr std::size_t kPrefetchDistance = 4;
+  // The fixed-size pieces of one step: a comma, " : ", and the longest of a number (the room
+  // writeDouble uses, or a sign and the room writeDecimal uses), a literal or brackets.
+  static constexpr std::size_t kSlack = 64;
+  static_assert(1 + 3 + std::max(kLongestDoubleText, 1 + kDecimalRoom) <= kSlack);
+
+  static constexpr std::size_t kFirstChunkSize = 16 * 1024;
+  // Smaller texts are written without counting first: counting costs a walk of the tree, and
+  // the longest text written before it is short.
+  static constexpr std::size_t kCountFrom = std::size_t{1} << 20;
+
+  // A part of the text: its bytes, how many of them are written, and how many there are.
+  struct Chunk {
+    std::unique_ptr<Byte[]> bytes;
+    std::size_t size;
+    std::size_t capacity;
+  };
+
+  struct Frame {
+    const NSObject* container;
+    const NSArray* array;
+    const id* elements;
+    const NSDictionary::Entry* entries;
+    std::size_t next;
+    std::size_t count;
+  };
+
+  // Writes a leaf, or the opening of a container whose items the loop in write() then takes.
+  Byte* value(Byte* out, const NSObject* object) {
+    if (object == nullptr) return fail("Nothing to write (nil)");
+    // Objects of the classes themselves are told apart by their type alone, which is far cheaper
+    // than a dynamic_cast; subclasses take the general way.
+    const std::type_info& type = typeid(*object);
+    if (&type == &typeid(NSString)) return string(out, static_cast<const NSString&>(*object).view());
+    if (&type == &typeid(NSNumber)) return number(out, static_cast<const NSNumber&>(*object));
+    if (&type == &typeid(NSDictionary)) return open(out, static_cast<const NSDictionary&>(*object));
+    if (&type == &typeid(NSArray)) return open(out, static_cast<const NSArray&>(*object));
+    if (&type == &typeid(NSNull)) return put(out, "null");
+    return subclassValue(out, object);
+  }
+
+  [[gnu::noinline]] Byte* subclassValue(Byte* out, const NSObject* object) {
+    if (const auto* string = dynamic_cast<const NSString*>(object)) return this->string(out, string->view());
+    if (const auto* number = dynamic_cast<const NSNumber*>(object)) return this->number(out, *number);
+    if (const auto* dictionary = dynamic_cast<const NSDictionary*>(object)) return open(out, *dictionary);
+    if (const auto* array = dynamic_cast<const NSArray*>(object)) return open(out, *array);
+    if (dynamic_cast<const NSNull*>(object) != nullptr) return put(out, "null");
+    return fail("Object of a class that JSON cannot hold (" + classNameOf(object) + ")");
+  }
+
+  Byte* open(Byte* out, const NSDictionary& dictionary) {
+    return open(out, &dictionary, nullptr, &dictionary, dictionary.count());
+  }
+  Byte* open(Byte* out, const NSArray& array) { return open(out, &array, &array, nullptr, array.count()); }
+
+  Byte* open(Byte* out, const NSObject* container, const NSArray* array, const NSDictionary* dictionary,
+             std::size_t count) {
+    if (frames_.size() == kMaximumDepth) {
+      for (const Frame& frame : frames_) {
+        if (frame.container == container) return fail("A container that contains itself");
+      }
+      return fail("Nesting deeper than 512 levels");
+    }
+    if (count == 0) return put(out, array != nullptr ? "[]" : "{}");
+    // (The root is written once however many hold it; an empty one, which a reader may share,
+    // adds two bytes however often it is met.)
+    if (!counted_ && !frames_.empty() && !container->isUniquelyReferenced()) {
+      metShared_ = true;
+      if (written_ + static_cast<std::size_t>(out - chunks_.back().bytes.get()) > countFrom()) countSize();
+    }
+    frames_.push_back({container, array, array != nullptr ? array->objects().data() : nullptr,
+                       dictionary != nullptr ? dictionary->entries().data() : nullptr, 0, count});
+    *out++ = array != nullptr ? '[' : '{';
+    return out;
+  }
+
+  Byte* number(Byte* out, const NSNumber& number) {
+    switch (number.kind()) {
+      case NSNumber::Kind::boolean:
+        return put(out, number.boolValue() ? "true" : "false");
+      case NSNumber::Kind::signedInteger: {
+        const long long value = number.longLongValue();
+        const auto magnitude = static_cast<std::uint64_t>(value);
+        if (value >= 0) return digitsEnd(writeDecimal(magnitude, asChars(out)));
+        *out = '-';
+        return digitsEnd(writeDecimal(0 - magnitude, asChars(out + 1)));
+      }
+      case NSNumber::Kind::unsignedInteger:
+        return digitsEnd(writeDecimal(number.unsignedLongLongValue(), asChars(out)));
+      case NSNumber::Kind::floating:
+        break;
+    }
+    const double value = number.doubleValue();
+    if (!std::isfinite(value)) return fail("Non-finite number (" + number.description() + ")");
+    return digitsEnd(writeDouble(asChars(out), value));
+  }
+
+  static char* asChars(Byte* out) noexcept { return reinterpret_cast<char*>(out); }
+  static Byte* digitsEnd(char* end) noexcept { return reinterpret_cast<Byte*>(end); }
+
+  // Most texts need no escape at all: those are checked a word at a time and copied whole.
+  Byte* string(Byte* out, std::string_view text) {
+    if (needsEscape(text)) return escapedString(out, text);
+    const std::size_t length = text.size();
+    out = reserve(out, length + 2 + kSlack);
+    out[0] = '"';
+    std::memcpy(out + 1, text.data(), length);
+    out[length + 1] = '"';
+    return out + length + 2;
+  }
+
+  [[gnu::noinline]] Byte* escapedString(Byte* out, std::string_view text) {
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    constexpr std::size_t kLongestEscape = 6;
+    *out++ = '"';
+    std::size_t unescaped = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (i + 8 <= text.size() && escapeBits(wordAt(text.data() + i)) == 0) {
+        i += 8;
+        continue;
+      }
+      const auto byte = static_cast<unsigned char>(text[i]);
+      const char escape = kEscapes[byte];
+      ++i;
+      if (escape == 0) continue;
+      const std::string_view run = text.substr(unescaped, i - 1 - unescaped);
+      out = reserve(out, run.size() + kLongestEscape + kSlack);
+      out = put(out, run);
+      out[0] = '\\';
+      out[1] = static_cast<Byte>(escape);
+      out += 2;
+      if (escape == 'u') {
+        out[0] = '0';
+        out[1] = '0';
+        out[2] = static_cast<Byte>(kHexDigits[byte >> 4]);
+        out[3] = static_cast<Byte>(kHexDigits[byte & 0x0F]);
+        out += 4;
+      }
+      unescaped = i;
+    }
+    const std::string_view rest = text.substr(unescaped);
+    out = reserve(out, rest.size() + 1 + kSlack);
+    out = put(out, rest);
+    *out++ = '"';
+    return out;
+  }
+
+  // Whether the text holds a control character, a quotation mark or a backslash. Texts of four
+  // bytes or more are read in words, the last one overlapping the one before; shorter ones are
+  // gathered into a word padded with spaces.
+  static bool needsEscape(std::string_view text) noexcept {
+    const char* const bytes = text.data();
+    const std::size_t length = text.size();
+    if (length >= 8) {
+      std::size_t i = 0;
+      for (; i + 16 <= length; i += 16) {
+        if ((escapeBits(wordAt(bytes + i)) | escapeBits(wordAt(bytes + i + 8))) != 0) return true;
+      }
+      if (i + 8 <= length && escapeBits(wordAt(bytes + i)) != 0) return true;
+      return escapeBits(wordAt(bytes + length - 8)) != 0;
+    }
+    if (length >= 4) {
+      return escapeBits(halfWordAt(bytes) | halfWordAt(bytes + length - 4) << 32) != 0;
+    }
+    if (length == 0) return false;
+    constexpr std::uint64_t kSpaces = 0x2020202020000000ULL;
+    const std::uint64_t gathered = static_cast<unsigned char>(bytes[0]) |
+                                   std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 8 |
+                                   std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 16;
+    return escapeBits(gathered | kSpaces) != 0;
+  }
+
+  static std::uint64_t wordAt(const char* bytes) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  static std::uint64_t halfWordAt(const char* bytes) noexcept {
+    std::uint32_t half;
+    std::memcpy(&half, bytes, sizeof half);
+    return half;
+  }
+
+  // Not zero when any of the eight bytes is a control character, a quotation mark or a backslash.
+  static std::uint64_t escapeBits(std::uint64_t word) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
+    const std::uint64_t below0x20 = (word - 0x20 * kOnes) & ~word & kHighBits;
+    return below0x20 | hasZeroByte(word ^ ('"' * kOnes)) | hasZeroByte(word ^ ('\\' * kOnes));
+  }
+
+  Byte* newline(Byte* out, std::size_t depth) {
+    out = reserve(out, 1 + 2 * depth + kSlack);
+    out[0] = '\n';
+    std::memset(out + 1, ' ', 2 * depth);
+    return out + 1 + 2 * depth;
+  }
+
+  // The cursor, with at least `count` bytes free after it.
+  Byte* reserve(Byte* out, std::size_t count) {
+    return static_cast<std::size_t>(limit_ - out) >= count ? out : grow(out, count);
+  }
+  // Closes the chunk that ends at `out` (none when it is null) and starts the next one, twice as
+  // large: the text is never moved while it grows, as one growing buffer would be at each
+  // doubling, and a text too large for memory still meets a refusal before it has taken much.
+  [[gnu::noinline]] Byte* grow(Byte* out, std::size_t count) {
+    std::size_t capacity = kFirstChunkSize;
+    if (out != nullptr) {
+      Chunk& last = chunks_.back();
+      last.size = static_cast<std::size_t>(out - last.bytes.get());
+      written_ += last.size;
+      if (written_ > longest_) throw Refusal{tooLong()};
+      capacity = std::min(2 * last.capacity, longest_ - written_ + kSlack);
+    }
+    if (!counted_ && metShared_ && written_ + count > countFrom()) countSize();
+    capacity = std::max(capacity, count);
+    chunks_.push_back({std::unique_ptr<Byte[]>(new Byte[capacity]), 0, capacity});
+    limit_ = chunks_.back().bytes.get() + capacity;
+    return chunks_.back().bytes.get();
+  }
+  [[nodiscard]] std::size_t countFrom() const noexcept { return std::min(kCountFrom, longest_); }
+
+  // Refuses the tree when the least size of its text passes the bound.
+  [[gnu::noinline]] void countSize() {
+    counted_ = true;
+    const LeastTextSize least = leastJSONTextSize(root_, longest_);
+    if (!least.problem.empty()) throw Refusal{std::string(least.problem)};
+    if (least.size > longest_) throw Refusal{tooLong()};
+  }
+
+  // Copies a piece into room already reserved.
+  static Byte* put(Byte* out, std::string_view piece) noexcept {
+    std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
+  }
+
+  [[gnu::noinline]] Byte* fail(std::string what) {
+    problem_ = std::move(what);
+    return nullptr;
+  }
+
+  [[nodiscard]] std::string tooLong() const { return "A text longer than " + std::to_string(longest_) + " bytes"; }
+
+  bool pretty_;
+  std::size_t longest_;
+  const NSObject* root_ = nullptr;
+  // The bytes of the chunks before the last, whether a shared container was met, and whether the
+  // size was counted.
+  std::size_t written_ = 0;
+  bool metShared_ = false;
+  bool counted_ = false;
+  std::vector<Frame> frames_;
+  std::vector<Chunk> chunks_;
+  Byte* limit_ = nullptr;
+  std::string problem_;
+};
+
+}  // namespace
+
+Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, std::size_t longest, Ref<NSError>* error) {
+  if (error != nullptr) *error = nullptr;
+  if ((options & NSJSONWritingFragmentsAllowed) == 0 && dynamic_cast<const NSArray*>(object.get()) == nullptr &&
+      dynamic_cast<const NSDictionary*>(object.get()) == nullptr) {
+    reportWriteError(error, "The top level is neither an array nor a dictionary (" +
+                                (object ? classNameOf(object.get()) : std::string("nil")) + ")");
+    return nullptr;
+  }
+  // A text too long or too large for memory is a refusal like any other; the partial text goes
+  // with the writer.
+  try {
+    // (A copy of the bound: a reference to it would make it a symbol of the library.)
+    TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0,
+                      std::min(longest, std::size_t{NSJSONSerialization::kLongestText}));
+    if (!writer.write(object.get())) {
+      reportWriteError(error, writer.problem());
+      return nullptr;
+    }
+    return make<NSData>(writer.text());
+  } catch (const TextWriter::Refusal& refusal) {
+    reportWriteError(error, refusal.reason);
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  reportWriteError(error, "Out of memory for the text");
+  return nullptr;
+}
+
+}  // namespace Vestiquarion_macOS::platform::internal

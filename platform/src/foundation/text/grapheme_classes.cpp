@@ -1,0 +1,102 @@
+#include "foundation/text/grapheme_classes.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/ucpmap.h>
+#include <unicode/umutablecptrie.h>
+
+#include <atomic>
+
+namespace Vestiquarion_macOS::platform::unicode::internal {
+
+namespace {
+
+GraphemeClass classOfBreak(std::uint32_t graphemeClusterBreak) {
+  switch (graphemeClusterBreak) {
+    case U_GCB_OTHER:
+      return kBase;
+    case U_GCB_EXTEND:
+    case U_GCB_SPACING_MARK:
+      return kMark;
+    case U_GCB_ZWJ:
+      return kJoiner;
+    case U_GCB_PREPEND:
+      return kPrepend;
+    case U_GCB_CONTROL:
+    case U_GCB_LF:
+      return kControl;
+    case U_GCB_CR:
+      return kCR;
+    case U_GCB_REGIONAL_INDICATOR:
+      return kRegional;
+    case U_GCB_L:
+      return kL;
+    case U_GCB_V:
+      return kV;
+    case U_GCB_T:
+      return kT;
+    case U_GCB_LV:
+      return kLV;
+    case U_GCB_LVT:
+      return kLVT;
+    default:
+      return kUndecided;
+  }
+}
+
+// Calls set(start, end, value) for each range of code points that share a value of the property.
+template <typename Set>
+bool forEachRange(UProperty property, Set set) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UCPMap* map = u_getIntPropertyMap(property, &status);
+  if (U_FAILURE(status)) return false;
+  UChar32 start = 0;
+  std::uint32_t value = 0;
+  for (UChar32 end; (end = ucpmap_getRange(map, start, UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &value)) >= 0;
+       start = end + 1) {
+    if (!set(start, end, value)) return false;
+  }
+  return true;
+}
+
+UCPTrie* build() {
+  UErrorCode status = U_ZERO_ERROR;
+  UMutableCPTrie* classes = umutablecptrie_open(kBase, kUndecided, &status);
+  if (U_FAILURE(status)) return nullptr;
+  auto setClass = [&](UChar32 start, UChar32 end, std::uint32_t value) {
+    umutablecptrie_setRange(classes, start, end, value, &status);
+    return U_SUCCESS(status);
+  };
+  const bool filled =
+      forEachRange(UCHAR_GRAPHEME_CLUSTER_BREAK,
+                   [&](UChar32 start, UChar32 end, std::uint32_t value) {
+                     return setClass(start, end, classOfBreak(value));
+                   }) &&
+      // A virama joins consonants into one character (ICU's rules for Indic conjuncts).
+      forEachRange(UCHAR_CANONICAL_COMBINING_CLASS, [&](UChar32 start, UChar32 end, std::uint32_t value) {
+        return value != 9 || setClass(start, end, kJoiner);
+      });
+  UCPTrie* trie = filled ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status)
+                         : nullptr;
+  umutablecptrie_close(classes);
+  if (trie != nullptr && U_FAILURE(status)) {
+    ucptrie_close(trie);
+    return nullptr;
+  }
+  return trie;
+}
+
+}  // namespace
+
+const UCPTrie* graphemeClasses() {
+  // A table that could not be built is not kept: the next call builds it again.
+  static constinit std::atomic<const UCPTrie*> classes{nullptr};
+  if (const UCPTrie* built = classes.load(std::memory_order_acquire)) return built;
+  UCPTrie* built = build();
+  if (built == nullptr) return nullptr;
+  const UCPTrie* earlier = nullptr;
+  if (classes.compare_exchange_strong(earlier, built, std::memory_order_acq_rel)) return built;
+  ucptrie_close(built);
+  return earlier;
+}
+
+}  // namespace Vestiquarion_macOS::platform::unicode::internal
