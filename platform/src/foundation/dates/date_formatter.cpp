@@ -12,6 +12,7 @@
 #include "foundation/dates/date_formatter_cache.hpp"
 #include "foundation/dates/date_formatter_numeric.hpp"
 #include "foundation/dates/date_formatter_reading.hpp"
+#include "foundation/dates/date_formatter_writing.hpp"
 #include "foundation/dates/date_formatter_settings.hpp"
 
 namespace Vestiquarion_macOS::platform {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Turning text into an instant and an instant into text with a compiled formatter, with what ICU
-// alone does not guarantee: refusals of text it would read wrongly or slowly, and the machine
-// style's range and strict reading.
+// Turning text into an instant with a compiled formatter, with what ICU alone does not guarantee:
+// refusals of text it would read wrongly or slowly, and the machine style's range and strict
+// reading.
 
 #include <cstdint>
 #include <optional>
@@ -21,12 +21,6 @@ inline constexpr double kPastLastMachineMillisecond = 4503618835200000.0;
 
 // Whether the machine style writes the instant (milliseconds since 1970, UTC) in the zone.
 [[nodiscard]] bool isInMachineRange(double milliseconds, const icu::TimeZone& zone);
-
-// The text for the instant (milliseconds since 1970, finite), or nothing when the machine style
-// puts it out of range or ICU fails.
-[[nodiscard]] std::optional<std::string> writtenDate(const DateFormatterSettings& settings,
-                                                     const CompiledDateFormat& compiled, DateStyle style,
-                                                     double milliseconds);
 
 // How reading treats the text ICU reads.
 enum class Reading : std::uint8_t {

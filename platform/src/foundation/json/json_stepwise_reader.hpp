@@ -16,7 +16,4 @@ namespace Vestiquarion_macOS::platform::internal {
 // when the text is refused.
 [[nodiscard]] id readStepwise(std::string_view paddedText, NSJSONReadingOptions options, ReadProblem& problem);
 
-// Where a document that simdjson's indexing pass refused with the code goes wrong.
-[[nodiscard]] ReadProblem locateIndexingProblem(simdjson::error_code code, std::string_view text);
-
 }  // namespace Vestiquarion_macOS::platform::internal
