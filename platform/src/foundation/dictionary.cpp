@@ -50,6 +50,25 @@ PLATFORM_PUBLISH_CLASS(kNSMutableDictionary);
 
 }  // namespace
 
+namespace {
+
+// Each index slot holds the top 16 bits of its key's mixed hash beside the entry's position plus one
+// (in the low 48 bits, more entries than memory can hold). A probe compares keys only where these
+// bits match, so it rarely leaves the index for an entry, its key object and the key's text. The
+// bits are ones that no table uses to choose a slot.
+constexpr unsigned kPositionBits = 48;
+constexpr std::size_t kPositionMask = (std::size_t{1} << kPositionBits) - 1;
+
+constexpr std::size_t slotHolding(std::size_t hash, std::size_t position) noexcept {
+  return (hash & ~kPositionMask) | (position + 1);
+}
+constexpr bool fingerprintMatches(std::size_t held, std::size_t hash) noexcept {
+  return ((held ^ hash) & ~kPositionMask) == 0;
+}
+constexpr std::size_t positionIn(std::size_t held) noexcept { return (held & kPositionMask) - 1; }
+
+}  // namespace
+
 // Any objects are hashed and compared by their own hash and isEqual; strings of class NSString
 // itself without asking through their class.
 struct NSDictionary::AnyKeys {
@@ -229,9 +248,10 @@ std::span<const std::size_t> NSDictionary::buildIndex() const noexcept {
   std::fill(slots_.begin(), slots_.end(), 0);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    std::size_t slot = StringKeys::hash(entries_[i].first) & mask;
+    const std::size_t hash = StringKeys::hash(entries_[i].first);
+    std::size_t slot = hash & mask;
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = i + 1;
+    slots_[slot] = slotHolding(hash, i);
   }
   indexState_.store(kIndexReady, std::memory_order_release);
   return slots_;
@@ -241,10 +261,13 @@ std::size_t NSDictionary::slotOf(const id& key) const noexcept {
   const std::span<const std::size_t> slots = index();
   if (slots.empty()) return 0;
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
+  const std::size_t hash = ObjectHash{}(key);
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots[slot];
     if (held == 0) return slots.size();
-    if (held != kRemovedSlot && ObjectEqual{}(entries_[held - 1].first, key)) return slot;
+    if (fingerprintMatches(held, hash) && held != kRemovedSlot && ObjectEqual{}(entries_[positionIn(held)].first, key)) {
+      return slot;
+    }
   }
 }
 
@@ -258,19 +281,22 @@ std::size_t NSDictionary::positionOf(const id& key) const noexcept {
     return entries_.size();
   }
   const std::size_t slot = slotOf(key);
-  return slot == slots.size() ? entries_.size() : slots[slot] - 1;
+  return slot == slots.size() ? entries_.size() : positionIn(slots[slot]);
 }
 
 template <class Keys>
 std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) const noexcept {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = Keys::hash(key) & mask;; slot = (slot + 1) & mask) {
+  const std::size_t hash = Keys::hash(key);
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots_[slot];
     if (held == 0) {
-      slots_[slot] = position + 1;
+      slots_[slot] = slotHolding(hash, position);
       return position;
     }
-    if (held != kRemovedSlot && Keys::equal(entries_[held - 1].first, key)) return held - 1;
+    if (fingerprintMatches(held, hash) && held != kRemovedSlot && Keys::equal(entries_[positionIn(held)].first, key)) {
+      return positionIn(held);
+    }
   }
 }
 
@@ -316,10 +342,13 @@ id NSDictionary::findTextKey(std::string_view key) const noexcept {
     return nullptr;
   }
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t slot = mixedHash(NSString::hashOfText(key)) & mask;; slot = (slot + 1) & mask) {
+  const std::size_t hash = mixedHash(NSString::hashOfText(key));
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots[slot];
     if (held == 0) return nullptr;
-    if (held != kRemovedSlot && matches(entries_[held - 1].first)) return entries_[held - 1].second;
+    if (fingerprintMatches(held, hash) && held != kRemovedSlot && matches(entries_[positionIn(held)].first)) {
+      return entries_[positionIn(held)].second;
+    }
   }
 }
 

@@ -175,8 +175,8 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   mutable std::unique_ptr<OwnedEntries> owned_;
   // The entries and the index in use: the vectors above, or the room after the dictionary.
   // The index is open addressing with linear probing over a power-of-two table at most half full:
-  // each slot holds an entry's position plus one, 0 when free, or kRemovedSlot. No node
-  // allocations, one hash per key and look-up.
+  // each slot holds an entry's position plus one beside a fingerprint of its key's hash, 0 when free,
+  // or kRemovedSlot. No node allocations, one hash per key and look-up.
   mutable std::span<Entry> entries_;
   mutable std::span<std::size_t> slots_;
   std::size_t count_ = 0;
