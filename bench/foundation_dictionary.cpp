@@ -58,7 +58,23 @@ void BM_dictionaryLookup_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_dictionaryLookup_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
-template <class Map>
+// By the key's text, without a key object: what the JSON value wrapper does.
+void BM_dictionaryLookupText_Library(benchmark::State& state) {
+  const auto keys = textKeys(state.range(0));
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
+  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
+  const std::vector<std::string> lookups = shuffled(keys);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dictionary->objectForTextKey(lookups[i]).get());
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupText_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+// The found object is handed back as an id (retained and released, as objectForKey's result is)
+// when `owning`; otherwise only its address is read.
+template <class Map, bool owning = false>
 void mapLookup(benchmark::State& state) {
   const auto keys = textKeys(state.range(0));
   Map map;
@@ -66,7 +82,11 @@ void mapLookup(benchmark::State& state) {
   const std::vector<std::string> lookups = shuffled(keys);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(map.find(lookups[i])->second.get());
+    if constexpr (owning) {
+      benchmark::DoNotOptimize(id(map.find(lookups[i])->second).get());
+    } else {
+      benchmark::DoNotOptimize(map.find(lookups[i])->second.get());
+    }
     if (++i == lookups.size()) i = 0;
   }
 }
@@ -75,6 +95,21 @@ void BM_dictionaryLookup_AbslFlatHashMap(benchmark::State& state) {
   mapLookup<absl::flat_hash_map<std::string, id>>(state);
 }
 BENCHMARK(BM_dictionaryLookup_AbslFlatHashMap)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupText_AbslFlatHashMap(benchmark::State& state) {
+  mapLookup<absl::flat_hash_map<std::string, id>>(state);
+}
+BENCHMARK(BM_dictionaryLookupText_AbslFlatHashMap)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookup_AbslFlatHashMapReturningId(benchmark::State& state) {
+  mapLookup<absl::flat_hash_map<std::string, id>, true>(state);
+}
+BENCHMARK(BM_dictionaryLookup_AbslFlatHashMapReturningId)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupText_AbslFlatHashMapReturningId(benchmark::State& state) {
+  mapLookup<absl::flat_hash_map<std::string, id>, true>(state);
+}
+BENCHMARK(BM_dictionaryLookupText_AbslFlatHashMapReturningId)->ArgName("keys")->Arg(1000)->Arg(100000);
 
 void BM_dictionaryLookup_StdUnorderedMap(benchmark::State& state) {
   mapLookup<std::unordered_map<std::string, id>>(state);

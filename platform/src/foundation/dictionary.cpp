@@ -4,6 +4,7 @@
 #include <bit>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 
 #include "foundation/class_object.hpp"
 #include "foundation/collection_description.hpp"
@@ -262,12 +263,19 @@ std::size_t NSDictionary::slotOf(const id& key) const noexcept {
   if (slots.empty()) return 0;
   const std::size_t mask = slots.size() - 1;
   const std::size_t hash = ObjectHash{}(key);
+  // A key of class NSString itself equals another such string of the same bytes, which is compared
+  // here without the virtual isEqual.
+  const NSString* const text = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get()) : nullptr;
+  const auto equal = [&](const id& candidate) {
+    if (text != nullptr && &typeid(*candidate) == &typeid(NSString)) {
+      return static_cast<const NSString&>(*candidate).view() == text->view();
+    }
+    return ObjectEqual{}(candidate, key);
+  };
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots[slot];
     if (held == 0) return slots.size();
-    if (fingerprintMatches(held, hash) && held != kRemovedSlot && ObjectEqual{}(entries_[positionIn(held)].first, key)) {
-      return slot;
-    }
+    if (fingerprintMatches(held, hash) && held != kRemovedSlot && equal(entries_[positionIn(held)].first)) return slot;
   }
 }
 
