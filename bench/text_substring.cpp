@@ -1,7 +1,10 @@
-// substring beside a direct walk of ICU's character break iterator over the same UTF-8 text.
+// substring beside a direct walk of ICU's character break iterator over the same UTF-8 text, and
+// beside utf8proc's grapheme breaks over the decoded code points (its Unicode version is older than
+// ICU's, so a text on which the two disagree is reported rather than timed).
 #include <benchmark/benchmark.h>
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
+#include <utf8proc.h>
 
 #include <cstdint>
 #include <map>
@@ -146,6 +149,40 @@ std::optional<std::string> icuSubstring(icu::BreakIterator& iterator, const std:
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
+// Characters [location, location + length) found by utf8proc, code point by code point.
+std::optional<std::string> utf8procSubstring(const std::string& text, std::int64_t location, std::int64_t length) {
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  utf8proc_int32_t state = 0;
+  utf8proc_int32_t previous = -1;
+  std::int64_t characters = 0;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool started = location == 0;
+  utf8proc_ssize_t at = 0;
+  while (at < size) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t step = utf8proc_iterate(bytes + at, size - at, &code);
+    if (step <= 0) return std::nullopt;
+    if (previous >= 0 && utf8proc_grapheme_break_stateful(previous, code, &state)) {
+      ++characters;
+      if (characters == location) {
+        start = static_cast<std::size_t>(at);
+        started = true;
+      }
+      if (characters == location + length) {
+        end = static_cast<std::size_t>(at);
+        return text.substr(start, end - start);
+      }
+    }
+    previous = code;
+    at += step;
+  }
+  if (previous >= 0) ++characters;
+  if (!started || characters < location + length) return std::nullopt;
+  return text.substr(start);
+}
+
 std::int64_t characterCount(const std::string& text) {
   auto iterator = characterIterator();
   UText utext = UTEXT_INITIALIZER;
@@ -180,6 +217,28 @@ void icuWalkBenchmark(benchmark::State& state, const std::string& text) {
   }
   for (auto _ : state) benchmark::DoNotOptimize(icuSubstring(*iterator, text, range.location, range.length));
   countBytes(state, text.size());
+}
+
+void utf8procBenchmark(benchmark::State& state, const std::string& text) {
+  const vq::platform::NSRange range = middleHalf(text);
+  if (utf8procSubstring(text, range.location, range.length) != Vestiquarion_macOS::substring(text, range)) {
+    state.SkipWithError("utf8proc and substring disagree");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(utf8procSubstring(text, range.location, range.length));
+  countBytes(state, text.size());
+}
+
+void BM_substring_Utf8proc_ASCII(benchmark::State& state) { utf8procBenchmark(state, asciiText()); }
+BENCHMARK(BM_substring_Utf8proc_ASCII);
+void BM_substring_Utf8proc_Mixed(benchmark::State& state) { utf8procBenchmark(state, mixedText()); }
+BENCHMARK(BM_substring_Utf8proc_Mixed);
+void BM_substring_Utf8proc_NonASCII(benchmark::State& state) { utf8procBenchmark(state, nonASCIIText()); }
+BENCHMARK(BM_substring_Utf8proc_NonASCII);
+void BM_substring_Utf8proc_Korean(benchmark::State& state) { utf8procBenchmark(state, koreanText()); }
+BENCHMARK(BM_substring_Utf8proc_Korean);
+void BM_substring_Utf8proc_Accents(benchmark::State& state) {
+  utf8procBenchmark(state, accentedText(static_cast<int>(state.range(0))));
 }
 
 void BM_SubstringASCII(benchmark::State& state) { substringBenchmark(state, asciiText()); }
@@ -220,5 +279,7 @@ void BM_IcuWalkAccents(benchmark::State& state) {
   icuWalkBenchmark(state, accentedText(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_IcuWalkAccents)->Apply(accentDensities);
+
+BENCHMARK(BM_substring_Utf8proc_Accents)->Apply(accentDensities);
 
 }  // namespace
