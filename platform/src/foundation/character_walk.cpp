@@ -74,9 +74,9 @@ constexpr bool continuesSyllable(GraphemeClass last, GraphemeClass next) {
 }
 
 // Walks well-formed text from its start, one character at a time. Most characters are decided here:
-// ASCII (no ASCII character extends, joins, prepends or pairs; CR LF is the one pair), and a letter,
-// a Hangul syllable or a flag with marks that only extend it. Characters with joiners or prepended
-// marks are ICU's, read in windows that start at a boundary already found.
+// ASCII (no ASCII character extends, joins, prepends or pairs; CR LF is the one pair), a letter, a
+// Hangul syllable or a flag with marks that only extend it, and emoji ZWJ sequences. Characters with
+// other joiners or prepended marks are ICU's, read in windows that start at a boundary already found.
 class CharacterWalk {
  public:
   explicit CharacterWalk(std::string_view text) noexcept : text_(text) {}
@@ -171,7 +171,9 @@ class CharacterWalk {
       case kControl:
         return static_cast<std::size_t>(at - bytes(0));
       case kBase:
+      case kPictograph:
       case kMark:
+      case kSpacingMark:
         break;
       case kRegional: {
         // position_ is a boundary, so this indicator starts a pair.
@@ -195,12 +197,25 @@ class CharacterWalk {
       default:
         return kNowhere;
     }
+    // A ZWJ after a pictograph and Extend marks joins the pictograph after it (an emoji ZWJ sequence);
+    // a spacing mark in between keeps it from joining. Any other joiner is ICU's to judge.
+    bool joins = first == kPictograph;
     while (at != limit && *at >= 0x80) {
       const std::uint8_t* next = at;
       const GraphemeClass following = classAt(next);
-      if (following == kJoiner) return kNowhere;
-      if (following != kMark) break;
-      at = next;
+      if (following == kMark || following == kSpacingMark) {
+        joins = joins && following == kMark;
+        at = next;
+        continue;
+      }
+      if (following == kZWJ && joins) {
+        const std::uint8_t* after = next;
+        if (after == limit || classAt(after) != kPictograph) return kNowhere;
+        at = after;
+        continue;
+      }
+      if (following == kZWJ || following == kJoiner) return kNowhere;
+      break;
     }
     return static_cast<std::size_t>(at - bytes(0));
   }

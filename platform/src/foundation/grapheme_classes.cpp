@@ -3,6 +3,9 @@
 #include <unicode/uchar.h>
 #include <unicode/ucpmap.h>
 #include <unicode/umutablecptrie.h>
+#include <unicode/uset.h>
+
+#include <cstdint>
 
 namespace Vestiquarion_macOS::platform::unicode::internal {
 
@@ -13,10 +16,11 @@ GraphemeClass classOfBreak(std::uint32_t graphemeClusterBreak) {
     case U_GCB_OTHER:
       return kBase;
     case U_GCB_EXTEND:
-    case U_GCB_SPACING_MARK:
       return kMark;
+    case U_GCB_SPACING_MARK:
+      return kSpacingMark;
     case U_GCB_ZWJ:
-      return kJoiner;
+      return kZWJ;
     case U_GCB_PREPEND:
       return kPrepend;
     case U_GCB_CONTROL:
@@ -73,7 +77,18 @@ const UCPTrie* build() {
       forEachRange(UCHAR_CANONICAL_COMBINING_CLASS, [&](UChar32 start, UChar32 end, std::uint32_t value) {
         return value != 9 || setClass(start, end, kJoiner);
       });
-  UCPTrie* trie = filled ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status)
+  // Pictographs are letters (Grapheme_Cluster_Break Other) that emoji ZWJ sequences join.
+  const USet* pictographs = filled ? u_getBinaryPropertySet(UCHAR_EXTENDED_PICTOGRAPHIC, &status) : nullptr;
+  bool marked = pictographs != nullptr && U_SUCCESS(status);
+  for (std::int32_t item = 0; marked && item < uset_getItemCount(pictographs); ++item) {
+    UChar32 start = 0;
+    UChar32 end = 0;
+    if (uset_getItem(pictographs, item, &start, &end, nullptr, 0, &status) != 0) continue;
+    for (UChar32 code = start; code <= end && marked; ++code) {
+      if (umutablecptrie_get(classes, code) == kBase) marked = setClass(code, code, kPictograph);
+    }
+  }
+  UCPTrie* trie = marked ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status)
                          : nullptr;
   umutablecptrie_close(classes);
   if (trie != nullptr && U_FAILURE(status)) {
