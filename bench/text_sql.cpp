@@ -1,9 +1,11 @@
 // quoted on text (apostrophe densities from none to all, sizes from 64 B to 64 MiB) and on binary
 // data, beside the ways a C or C++ programmer would otherwise write them: SQLite's own %Q, runs found
-// with memchr and appended, and a branch-free byte loop into a string of the counted size. For blobs,
+// with memchr and appended (also after the UTF-8 and NUL checks that the library makes), and a
+// branch-free byte loop into a string of the counted size. For blobs,
 // Boost's hex_lower and a 256-pair table loop, both writing into a string of the final size (the
 // snprintf loop is the naive form). Every peer's output is checked against the library's first.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -78,6 +80,15 @@ std::string memchrQuoted(const std::string& text) {
   return literal;
 }
 
+// The checks the library makes before it quotes (well-formed UTF-8 by simdjson, no NUL by memchr),
+// then memchrQuoted: the same work as the library's, to show what the checks cost.
+std::string checkedMemchrQuoted(const std::string& text) {
+  if (!simdjson::validate_utf8(text.data(), text.size()) || std::memchr(text.data(), '\0', text.size()) != nullptr) {
+    return {};
+  }
+  return memchrQuoted(text);
+}
+
 // The apostrophes counted, then every byte written with an apostrophe after it and the pointer moved
 // on by one or two: no branch per byte.
 std::string branchFreeQuoted(const std::string& text) {
@@ -148,6 +159,9 @@ BENCHMARK(BM_quoted_SqliteMprintfQ_Text)->Apply(textShapes);
 
 void BM_quoted_MemchrRuns_Text(benchmark::State& state) { textPeer(state, memchrQuoted); }
 BENCHMARK(BM_quoted_MemchrRuns_Text)->Apply(textShapes);
+
+void BM_quoted_MemchrRunsAfterChecks_Text(benchmark::State& state) { textPeer(state, checkedMemchrQuoted); }
+BENCHMARK(BM_quoted_MemchrRunsAfterChecks_Text)->Apply(textShapes);
 
 void BM_quoted_BranchFreeLoop_Text(benchmark::State& state) { textPeer(state, branchFreeQuoted); }
 BENCHMARK(BM_quoted_BranchFreeLoop_Text)->Apply(textShapes);

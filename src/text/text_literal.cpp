@@ -91,11 +91,56 @@ __attribute__((target("avx2"))) Survey surveyedAVX2(const unsigned char* bytes, 
   add(counts);
   return {apostrophes, _mm256_movemask_epi8(_mm256_cmpgt_epi8(least, zero)) == -1};
 }
+
+// As surveyedAVX2, 64 bytes a block and 256 a step, with masked loads for the last bytes (the bytes
+// masked out read as 1: neither an apostrophe nor a NUL).
+__attribute__((target("avx512bw"))) Survey surveyedAVX512(const unsigned char* bytes, std::size_t size) noexcept {
+  const __m512i apostrophe = _mm512_set1_epi8('\'');
+  const __m512i one = _mm512_set1_epi8(1);
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i least = one;
+  __m512i sums = zero;
+  std::size_t i = 0;
+  const auto load = [bytes](std::size_t at) __attribute__((target("avx512bw"))) {
+    return _mm512_loadu_si512(bytes + at);
+  };
+  while (size - i >= 256) {
+    __m512i counts[4] = {zero, zero, zero, zero};
+    const std::size_t steps = std::min<std::size_t>((size - i) / 256, 255);
+    for (std::size_t step = 0; step < steps; ++step, i += 256) {
+      const __m512i b0 = load(i);
+      const __m512i b1 = load(i + 64);
+      const __m512i b2 = load(i + 128);
+      const __m512i b3 = load(i + 192);
+      counts[0] = _mm512_mask_add_epi8(counts[0], _mm512_cmpeq_epi8_mask(b0, apostrophe), counts[0], one);
+      counts[1] = _mm512_mask_add_epi8(counts[1], _mm512_cmpeq_epi8_mask(b1, apostrophe), counts[1], one);
+      counts[2] = _mm512_mask_add_epi8(counts[2], _mm512_cmpeq_epi8_mask(b2, apostrophe), counts[2], one);
+      counts[3] = _mm512_mask_add_epi8(counts[3], _mm512_cmpeq_epi8_mask(b3, apostrophe), counts[3], one);
+      least = _mm512_min_epi8(least, _mm512_min_epi8(_mm512_min_epi8(b0, b1), _mm512_min_epi8(b2, b3)));
+    }
+    for (const __m512i& count : counts) sums = _mm512_add_epi64(sums, _mm512_sad_epu8(count, zero));
+  }
+  __m512i counts = zero;
+  for (; i < size; i += 64) {
+    const std::size_t rest = std::min<std::size_t>(size - i, 64);
+    const __mmask64 lanes = rest == 64 ? ~__mmask64{0} : (__mmask64{1} << rest) - 1;
+    const __m512i block = _mm512_mask_loadu_epi8(one, lanes, bytes + i);
+    counts = _mm512_mask_add_epi8(counts, _mm512_cmpeq_epi8_mask(block, apostrophe), counts, one);
+    least = _mm512_min_epi8(least, block);
+  }
+  sums = _mm512_add_epi64(sums, _mm512_sad_epu8(counts, zero));
+  std::uint64_t lanes[8];
+  _mm512_storeu_si512(lanes, sums);
+  std::size_t apostrophes = 0;
+  for (const std::uint64_t lane : lanes) apostrophes += static_cast<std::size_t>(lane);
+  return {apostrophes, _mm512_cmpgt_epi8_mask(least, zero) == ~__mmask64{0}};
+}
 #endif
 
 Survey surveyed(std::string_view text) noexcept {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
 #if defined(VESTIQUARION_X86)
+  if (__builtin_cpu_supports("avx512bw")) return surveyedAVX512(bytes, text.size());
   if (text.size() >= 32 && __builtin_cpu_supports("avx2")) return surveyedAVX2(bytes, text.size());
 #endif
   return surveyedBytes(bytes, text.size());
