@@ -34,7 +34,8 @@ void appendUnchecked(std::string& out, const T& value) {
     out.append(std::string_view(value));
   } else if constexpr (PlainInteger<T>) {
     char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
   } else {
     out += describe(value);
   }
