@@ -278,6 +278,23 @@ TEST(Quoted, DataAgreesWithThePrintfFormatterForEveryByte) {
   }
 }
 
+// Blocks of 16 bytes are written 32 digits at a time: random data of every length up to a few blocks
+// against "%02x" byte by byte.
+TEST(Quoted, DataAgreesWithThePrintfFormatterOnRandomData) {
+  std::mt19937 random(47);
+  for (std::size_t length = 1; length < 100; ++length) {
+    std::vector<unsigned char> data(length);
+    for (auto& byte : data) byte = static_cast<unsigned char>(random());
+    std::string expected = "x'";
+    char pair[3];
+    for (const unsigned char byte : data) {
+      std::snprintf(pair, sizeof pair, "%02x", byte);
+      expected += pair;
+    }
+    EXPECT_EQ(quoted(NSData::dataWithBytes(data.data(), data.size())), expected + "'") << length << " bytes";
+  }
+}
+
 TEST_F(SqliteLiterals, DataRoundTripsExactly) {
   std::vector<unsigned char> all(256);
   for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
