@@ -258,11 +258,8 @@ std::span<const std::size_t> NSDictionary::buildIndex() const noexcept {
   return slots_;
 }
 
-std::size_t NSDictionary::slotOf(const id& key) const noexcept {
-  const std::span<const std::size_t> slots = index();
-  if (slots.empty()) return 0;
+std::size_t NSDictionary::probe(std::span<const std::size_t> slots, const id& key, std::size_t hash) const noexcept {
   const std::size_t mask = slots.size() - 1;
-  const std::size_t hash = ObjectHash{}(key);
   // A key of class NSString itself equals another such string of the same bytes, which is compared
   // here without the virtual isEqual.
   const NSString* const text = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get()) : nullptr;
@@ -274,9 +271,16 @@ std::size_t NSDictionary::slotOf(const id& key) const noexcept {
   };
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots[slot];
-    if (held == 0) return slots.size();
+    if (held == 0) return slot;
     if (fingerprintMatches(held, hash) && held != kRemovedSlot && equal(entries_[positionIn(held)].first)) return slot;
   }
+}
+
+std::size_t NSDictionary::slotOf(const id& key) const noexcept {
+  const std::span<const std::size_t> slots = index();
+  if (slots.empty()) return 0;
+  const std::size_t slot = probe(slots, key, ObjectHash{}(key));
+  return slots[slot] == 0 ? slots.size() : slot;
 }
 
 std::size_t NSDictionary::positionOf(const id& key) const noexcept {
@@ -315,7 +319,14 @@ void NSDictionary::reindex(std::size_t slotCount) const noexcept {
     return;
   }
   std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(slotCount), 0);
-  for (std::size_t i = 0; i < entries_.size(); ++i) indexPosition(entries_[i].first, i);
+  // The keys are distinct, so each takes the first free slot without comparing.
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::size_t hash = AnyKeys::hash(entries_[i].first);
+    std::size_t slot = hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = slotHolding(hash, i);
+  }
 }
 
 template <class LookUp>
@@ -378,17 +389,22 @@ void NSDictionary::setEntry(id key, id object) {
   if (!key) return;
   if (!object) object = NSNull::null();
   dropAttached();
-  if (const std::size_t position = positionOf(key); position != entries_.size()) {
+  // One hash and one probe: a new key goes to the free slot where the probe for it ended.
+  const std::span<const std::size_t> slots = index();
+  const std::size_t hash = slots.empty() ? 0 : ObjectHash{}(key);
+  const std::size_t slot = slots.empty() ? 0 : probe(slots, key, hash);
+  if (const std::size_t position = slots.empty() ? positionOf(key) : slots[slot] == 0 ? entries_.size() : positionIn(slots[slot]);
+      position != entries_.size()) {
     entries_[position].second = std::move(object);
     return;
   }
   keyTraits_.store(0, std::memory_order_relaxed);
   ++count_;
   // Holes count as taken slots until they are closed.
-  if (!slots_.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
+  if (!slots.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
     owned().entries.emplace_back(std::move(key), std::move(object));
     refreshViews();
-    indexPosition(entries_.back().first, entries_.size() - 1);
+    slots_[slot] = slotHolding(hash, entries_.size() - 1);
     return;
   }
   settle();

@@ -128,6 +128,8 @@ class PLATFORM_EXPORT NSDictionary : public NSObject {
   [[nodiscard]] unsigned char workOutKeyTraits() const noexcept;
   // The index slot of the key's entry, or slots_.size() when there is none (or no index).
   [[nodiscard]] std::size_t slotOf(const id& key) const noexcept;
+  // The slot of the key's entry in the index, or the free slot where the search for it ended.
+  [[nodiscard]] std::size_t probe(std::span<const std::size_t> slots, const id& key, std::size_t hash) const noexcept;
   // The position of the key's entry, or entries_.size() when there is none.
   [[nodiscard]] std::size_t positionOf(const id& key) const noexcept;
   [[nodiscard]] id findTextKey(std::string_view key) const noexcept;
