@@ -149,9 +149,12 @@ struct Measured {
 };
 
 // CPU time: on a shared machine the wall-clock time also counts the time the benchmark waited for a
-// core, which has nothing to do with the code.
+// core, which has nothing to do with the code. A benchmark that times itself (manual time: the work
+// runs in another process) or asks for real time gives that time.
 double nanoseconds(const benchmark::BenchmarkReporter::Run& run) {
-  return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+  const bool ownTime = !run.run_name.time_type.empty();
+  return (ownTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+         benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
 std::string formattedTime(const Measured& measured) {

@@ -1,6 +1,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <bit>
@@ -50,6 +51,11 @@ constexpr std::size_t firstFlaggedByte(std::uint64_t flags) {
 }
 
 constexpr bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// A lookup in the trie costs a fraction of asking ICU for three properties, and building the trie
+// costs about as much as 200,000 such questions: a thread that has asked a third of that builds it.
+constexpr std::uint32_t kAskedBeforeBuilding = 65536;
+thread_local std::uint32_t askedOnThisThread = 0;
 
 // ICU reads a window of the text at a time: its offsets are 32-bit, and a window that ends soon
 // after the character asked for spares it boundaries computed ahead and thrown away.
@@ -151,8 +157,20 @@ class CharacterWalk {
       ++at;
       return lead == '\r' ? kCR : lead < 0x20 || lead == 0x7F ? kControl : kBase;
     }
-    // Fetched on first need, so that ASCII text never builds them; without them ICU fails as well.
-    if (classes_ == nullptr && (classes_ = graphemeClasses()) == nullptr) return kUndecided;
+    // Fetched on first need, so that ASCII text never looks for them. Until the trie is built, ICU is
+    // asked code point by code point; this thread builds it once it has asked kAskedBeforeBuilding
+    // times. Without the trie ICU fails as well.
+    if (classes_ == nullptr && (classes_ = builtGraphemeClasses()) == nullptr) {
+      if (askedOnThisThread < kAskedBeforeBuilding) {
+        ++askedOnThisThread;
+        std::int32_t length = 0;
+        UChar32 code = 0;
+        U8_NEXT(at, length, bytes(text_.size()) - at, code);
+        at += length;
+        return graphemeClassOf(code);
+      }
+      if ((classes_ = graphemeClasses()) == nullptr) return kUndecided;
+    }
     std::uint32_t value;
     UCPTRIE_FAST_U8_NEXT(classes_, UCPTRIE_8, at, bytes(text_.size()), value);
     return static_cast<GraphemeClass>(value);

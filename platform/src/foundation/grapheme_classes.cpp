@@ -5,6 +5,8 @@
 #include <unicode/umutablecptrie.h>
 #include <unicode/uset.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace Vestiquarion_macOS::platform::unicode::internal {
@@ -84,8 +86,13 @@ const UCPTrie* build() {
     UChar32 start = 0;
     UChar32 end = 0;
     if (uset_getItem(pictographs, item, &start, &end, nullptr, 0, &status) != 0) continue;
-    for (UChar32 code = start; code <= end && marked; ++code) {
-      if (umutablecptrie_get(classes, code) == kBase) marked = setClass(code, code, kPictograph);
+    // Range by range of one class, so that the walk over the set's code points stays short.
+    while (marked && start <= end) {
+      std::uint32_t value = 0;
+      const UChar32 last = std::min(end, umutablecptrie_getRange(classes, start, UCPMAP_RANGE_NORMAL, 0, nullptr,
+                                                                 nullptr, &value));
+      if (value == kBase) marked = setClass(start, last, kPictograph);
+      start = last + 1;
     }
   }
   UCPTrie* trie = marked ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status)
@@ -100,9 +107,31 @@ const UCPTrie* build() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<const UCPTrie*> builtClasses{nullptr};
+
+}  // namespace
+
 const UCPTrie* graphemeClasses() {
-  static const UCPTrie* const classes = build();
+  static const UCPTrie* const classes = [] {
+    const UCPTrie* built = build();
+    builtClasses.store(built, std::memory_order_release);
+    return built;
+  }();
   return classes;
+}
+
+const UCPTrie* builtGraphemeClasses() noexcept { return builtClasses.load(std::memory_order_acquire); }
+
+GraphemeClass graphemeClassOf(UChar32 code) noexcept {
+  if (code < 0) return kUndecided;
+  const GraphemeClass byBreak =
+      classOfBreak(static_cast<std::uint32_t>(u_getIntPropertyValue(code, UCHAR_GRAPHEME_CLUSTER_BREAK)));
+  // Every virama is a mark, so only marks need their combining class (which ICU keeps in its
+  // normalisation data, loaded on first use).
+  if ((byBreak == kMark || byBreak == kSpacingMark) && u_getCombiningClass(code) == 9) return kJoiner;
+  return byBreak;
 }
 
 }  // namespace Vestiquarion_macOS::platform::unicode::internal

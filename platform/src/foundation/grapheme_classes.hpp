@@ -5,6 +5,7 @@
 // follow the Unicode version of the ICU the platform is built with.
 
 #include <unicode/ucptrie.h>
+#include <unicode/umachine.h>
 
 #include <cstdint>
 
@@ -30,7 +31,16 @@ enum GraphemeClass : std::uint8_t {
 };
 
 // The class of every code point, a trie read with UCPTRIE_FAST_U8_NEXT; ill-formed UTF-8 reads as
-// kUndecided. Null when ICU cannot give its property data.
+// kUndecided. Null when ICU cannot give its property data. Building it takes some milliseconds
+// (ICU works out whole property maps), so a thread first asks ICU code point by code point (see
+// graphemeClassOf) and builds the trie once it has asked often enough for the trie to pay.
 [[nodiscard]] const UCPTrie* graphemeClasses();
+// The trie when some thread has built it, otherwise null.
+[[nodiscard]] const UCPTrie* builtGraphemeClasses() noexcept;
+// The class of one code point, worked out from ICU's properties as the trie has it, but for
+// pictographs, which read as kBase: ICU loads its emoji data on the first question about them, which
+// costs more than the rest, and read as kBase they only leave emoji ZWJ sequences to ICU. kUndecided
+// for a negative value (ill-formed UTF-8).
+[[nodiscard]] GraphemeClass graphemeClassOf(UChar32 code) noexcept;
 
 }  // namespace Vestiquarion_macOS::platform::unicode::internal
