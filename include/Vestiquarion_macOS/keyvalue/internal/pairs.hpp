@@ -35,7 +35,8 @@ void appendUnchecked(std::string& out, const T& value) {
   } else if constexpr (PlainInteger<T>) {
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    // A few characters one by one: push_back stays inline, where append calls out to copy them.
+    for (const char* digit = digits; digit != end; ++digit) out.push_back(*digit);
   } else {
     out += describe(value);
   }
