@@ -419,10 +419,13 @@ void NSDictionary::setEntry(id key, id object) {
 
 void NSDictionary::removeEntry(const id& key) {
   if (!key) return;
-  const std::size_t position = positionOf(key);
+  // One probe finds both the entry and its slot.
+  const std::span<const std::size_t> slots = index();
+  const std::size_t slot = slots.empty() ? 0 : probe(slots, key, ObjectHash{}(key));
+  const std::size_t position = slots.empty() ? positionOf(key) : slots[slot] == 0 ? entries_.size() : positionIn(slots[slot]);
   if (position == entries_.size()) return;
   dropAttached();
-  if (!slots_.empty()) slots_[slotOf(key)] = kRemovedSlot;
+  if (!slots.empty()) slots_[slot] = kRemovedSlot;
   entries_[position] = Entry();
   --count_;
   keyTraits_.store(0, std::memory_order_relaxed);
