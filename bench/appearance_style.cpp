@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "bench_support.hpp"
 #include "Vestiquarion_macOS/appearance/style.hpp"
 #include "Vestiquarion_macOS/platform/appkit.hpp"
 #include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "bench_support.hpp"
 
 namespace vq = Vestiquarion_macOS;
 

@@ -23,8 +23,8 @@ inline std::unique_ptr<icu::BreakIterator> characterIterator() {
 }
 
 // Characters [location, location + length) found by walking the iterator from the start.
-inline std::optional<std::string> icuSubstring(icu::BreakIterator& iterator, const std::string& text, std::int64_t location,
-                                        std::int64_t length) {
+inline std::optional<std::string> icuSubstring(icu::BreakIterator& iterator, const std::string& text,
+                                               std::int64_t location, std::int64_t length) {
   UText utext = UTEXT_INITIALIZER;
   UErrorCode status = U_ZERO_ERROR;
   utext_openUTF8(&utext, text.data(), static_cast<std::int64_t>(text.size()), &status);
@@ -39,7 +39,8 @@ inline std::optional<std::string> icuSubstring(icu::BreakIterator& iterator, con
 }
 
 // Characters [location, location + length) found by utf8proc, code point by code point.
-inline std::optional<std::string> utf8procSubstring(const std::string& text, std::int64_t location, std::int64_t length) {
+inline std::optional<std::string> utf8procSubstring(const std::string& text, std::int64_t location,
+                                                    std::int64_t length) {
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   const auto size = static_cast<utf8proc_ssize_t>(text.size());
   utf8proc_int32_t state = 0;

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "character_walks.hpp"
 #include "Vestiquarion_macOS/text/substring.hpp"
+#include "character_walks.hpp"
 
 int main(int argc, char** argv) {
   const std::string_view who = argc > 1 ? argv[1] : "";
@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   if (who == "Library") {
     found = Vestiquarion_macOS::substring(text, Vestiquarion_macOS::platform::NSMakeRange(100, 200));
   } else if (who == "IcuWalk") {
-    if (auto iterator = character_walks::characterIterator()) found = character_walks::icuSubstring(*iterator, text, 100, 200);
+    if (auto iterator = character_walks::characterIterator())
+      found = character_walks::icuSubstring(*iterator, text, 100, 200);
   } else if (who == "Utf8proc") {
     found = character_walks::utf8procSubstring(text, 100, 200);
   } else {

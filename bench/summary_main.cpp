@@ -294,9 +294,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
 
     std::FILE* out = stdout;
-    std::fprintf(out, "\nStanding (CPU time, median of the repetitions ± their coefficient of variation; ratio = the "
-                      "median of the repetitions' peer time / ours, with the lowest and highest; above 1 means the "
-                      "library is faster; the strongest peer first)\n");
+    std::fprintf(out,
+                 "\nStanding (CPU time, median of the repetitions ± their coefficient of variation; ratio = the "
+                 "median of the repetitions' peer time / ours, with the lowest and highest; above 1 means the "
+                 "library is faster; the strongest peer first)\n");
     std::fprintf(out, "%-20s %-28s %-18s %-42s %-18s %s\n", "operation", "input", "ours", "peer", "peer time",
                  "ratio");
     std::fprintf(out, "%s\n", std::string(136, '-').c_str());

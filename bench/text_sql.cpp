@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "bench_support.hpp"
 #include "Vestiquarion_macOS/platform/foundation/data.hpp"
 #include "Vestiquarion_macOS/text/sql.hpp"
+#include "bench_support.hpp"
 
 namespace vq = Vestiquarion_macOS;
 
@@ -70,7 +70,8 @@ std::string memchrQuoted(const std::string& text) {
   literal += '\'';
   const char* position = text.data();
   const char* const end = position + text.size();
-  while (const auto* apostrophe = static_cast<const char*>(std::memchr(position, '\'', static_cast<std::size_t>(end - position)))) {
+  while (const auto* apostrophe =
+             static_cast<const char*>(std::memchr(position, '\'', static_cast<std::size_t>(end - position)))) {
     literal.append(position, apostrophe + 1);
     literal += '\'';
     position = apostrophe + 1;

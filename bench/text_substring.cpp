@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "Vestiquarion_macOS/text/substring.hpp"
 #include "bench_support.hpp"
 #include "character_walks.hpp"
-#include "Vestiquarion_macOS/text/substring.hpp"
 
 namespace vq = Vestiquarion_macOS;
 
@@ -34,18 +34,19 @@ constexpr std::size_t kSize = 100 * 1024;
 const std::string& asciiText(unsigned variant) {
   static std::map<unsigned, const std::string*> texts;
   const std::string*& text = texts[variant];
-  if (text == nullptr) text = [variant] {
-    auto* made = new std::string();
-    std::mt19937 random(4 + 1000 * variant);
-    while (made->size() < kSize) {
-      const auto roll = random() % 100;
-      made->push_back(roll < 15   ? ' '
-                      : roll < 20 ? ".,;!?'"[random() % 6]
-                      : roll < 21 ? '\n'
-                                  : static_cast<char>('a' + random() % 26));
-    }
-    return made;
-  }();
+  if (text == nullptr)
+    text = [variant] {
+      auto* made = new std::string();
+      std::mt19937 random(4 + 1000 * variant);
+      while (made->size() < kSize) {
+        const auto roll = random() % 100;
+        made->push_back(roll < 15   ? ' '
+                        : roll < 20 ? ".,;!?'"[random() % 6]
+                        : roll < 21 ? '\n'
+                                    : static_cast<char>('a' + random() % 26));
+      }
+      return made;
+    }();
   return *text;
 }
 
@@ -53,32 +54,33 @@ const std::string& asciiText(unsigned variant) {
 const std::string& nonASCIIText(unsigned variant) {
   static std::map<unsigned, const std::string*> texts;
   const std::string*& text = texts[variant];
-  if (text == nullptr) text = [variant] {
-    static constexpr const char* kCharacters[] = {"\u0436",
-                                                  "\u0438",
-                                                  "\u0437",
-                                                  "\u043D",
-                                                  "\u044C",
-                                                  "\u03B1",
-                                                  "\u03C9",
-                                                  "\u4E16",
-                                                  "\u754C",
-                                                  "\uD55C",
-                                                  "\u00E9",
-                                                  "e\u0301",
-                                                  "\u0915\u093F",
-                                                  "\U0001F600",
-                                                  "\U0001F44D\U0001F3FD",
-                                                  "\U0001F1EB\U0001F1F7",
-                                                  "\U0001F468\u200D\U0001F469\u200D\U0001F467",
-                                                  "\u00DF"};
-    auto* made = new std::string();
-    std::mt19937 random(5 + 1000 * variant);
-    while (made->size() < kSize) {
-      *made += random() % 7 == 0 ? " " : kCharacters[random() % std::size(kCharacters)];
-    }
-    return made;
-  }();
+  if (text == nullptr)
+    text = [variant] {
+      static constexpr const char* kCharacters[] = {"\u0436",
+                                                    "\u0438",
+                                                    "\u0437",
+                                                    "\u043D",
+                                                    "\u044C",
+                                                    "\u03B1",
+                                                    "\u03C9",
+                                                    "\u4E16",
+                                                    "\u754C",
+                                                    "\uD55C",
+                                                    "\u00E9",
+                                                    "e\u0301",
+                                                    "\u0915\u093F",
+                                                    "\U0001F600",
+                                                    "\U0001F44D\U0001F3FD",
+                                                    "\U0001F1EB\U0001F1F7",
+                                                    "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                                    "\u00DF"};
+      auto* made = new std::string();
+      std::mt19937 random(5 + 1000 * variant);
+      while (made->size() < kSize) {
+        *made += random() % 7 == 0 ? " " : kCharacters[random() % std::size(kCharacters)];
+      }
+      return made;
+    }();
   return *text;
 }
 
@@ -86,20 +88,21 @@ const std::string& nonASCIIText(unsigned variant) {
 const std::string& mixedText(unsigned variant) {
   static std::map<unsigned, const std::string*> texts;
   const std::string*& text = texts[variant];
-  if (text == nullptr) text = [variant] {
-    static constexpr const char* kOthers[] = {"\u00E9", "\u00FC", "\u00DF", "e\u0301", "\u0416", "\U0001F600"};
-    auto* made = new std::string();
-    std::mt19937 random(6 + 1000 * variant);
-    while (made->size() < kSize) {
-      const auto roll = random() % 100;
-      if (roll < 10) {
-        *made += kOthers[random() % std::size(kOthers)];
-      } else {
-        made->push_back(roll < 25 ? ' ' : static_cast<char>('a' + random() % 26));
+  if (text == nullptr)
+    text = [variant] {
+      static constexpr const char* kOthers[] = {"\u00E9", "\u00FC", "\u00DF", "e\u0301", "\u0416", "\U0001F600"};
+      auto* made = new std::string();
+      std::mt19937 random(6 + 1000 * variant);
+      while (made->size() < kSize) {
+        const auto roll = random() % 100;
+        if (roll < 10) {
+          *made += kOthers[random() % std::size(kOthers)];
+        } else {
+          made->push_back(roll < 25 ? ' ' : static_cast<char>('a' + random() % 26));
+        }
       }
-    }
-    return made;
-  }();
+      return made;
+    }();
   return *text;
 }
 
@@ -128,17 +131,18 @@ const std::string& accentedText(int percent, unsigned variant) {
 const std::string& koreanText(unsigned variant) {
   static std::map<unsigned, const std::string*> texts;
   const std::string*& text = texts[variant];
-  if (text == nullptr) text = [variant] {
-    static constexpr const char* kSyllables[] = {"\uD55C", "\uAD6D", "\uC5B4", "\uD14D", "\uC2A4",
-                                                 "\uD2B8", "\uC785", "\uB2C8", "\uB2E4", "\uAC01"};
-    auto* made = new std::string();
-    std::mt19937 random(8 + 1000 * variant);
-    while (made->size() < kSize) {
-      for (auto n = 1 + random() % 4; n > 0; --n) *made += kSyllables[random() % std::size(kSyllables)];
-      made->push_back(' ');
-    }
-    return made;
-  }();
+  if (text == nullptr)
+    text = [variant] {
+      static constexpr const char* kSyllables[] = {"\uD55C", "\uAD6D", "\uC5B4", "\uD14D", "\uC2A4",
+                                                   "\uD2B8", "\uC785", "\uB2C8", "\uB2E4", "\uAC01"};
+      auto* made = new std::string();
+      std::mt19937 random(8 + 1000 * variant);
+      while (made->size() < kSize) {
+        for (auto n = 1 + random() % 4; n > 0; --n) *made += kSyllables[random() % std::size(kSyllables)];
+        made->push_back(' ');
+      }
+      return made;
+    }();
   return *text;
 }
 
@@ -269,14 +273,10 @@ void accentDensities(benchmark::internal::Benchmark* benchmark) {
   for (int percent : {0, 1, 3, 10, 30, 60, 100}) benchmark->Arg(percent);
 }
 
-void BM_SubstringAccents(benchmark::State& state) {
-  substringBenchmark(state, accentedTexts(state));
-}
+void BM_SubstringAccents(benchmark::State& state) { substringBenchmark(state, accentedTexts(state)); }
 BENCHMARK(BM_SubstringAccents)->Apply(accentDensities);
 
-void BM_IcuWalkAccents(benchmark::State& state) {
-  icuWalkBenchmark(state, accentedTexts(state));
-}
+void BM_IcuWalkAccents(benchmark::State& state) { icuWalkBenchmark(state, accentedTexts(state)); }
 BENCHMARK(BM_IcuWalkAccents)->Apply(accentDensities);
 
 BENCHMARK(BM_substring_Utf8proc_Accents)->Apply(accentDensities);

@@ -59,9 +59,9 @@ std::string toCharsClock(double seconds) {
 std::string snprintfClock(double seconds) {
   const Fields fields = fieldsOf(seconds);
   char text[48];
-  const int length = std::snprintf(text, sizeof text, "%s%02llu:%02llu", fields.negative ? "-" : "",
-                                   static_cast<unsigned long long>(fields.minutes),
-                                   static_cast<unsigned long long>(fields.seconds));
+  const int length =
+      std::snprintf(text, sizeof text, "%s%02llu:%02llu", fields.negative ? "-" : "",
+                    static_cast<unsigned long long>(fields.minutes), static_cast<unsigned long long>(fields.seconds));
   return std::string(text, static_cast<std::size_t>(length));
 }
 

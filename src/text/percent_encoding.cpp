@@ -105,26 +105,29 @@ char* replaced(const char* in, const char* end, char* out, const ReplacementTabl
 __attribute__((target("ssse3"))) inline unsigned escapedInBlock(const char* in, const NibbleSet& set) noexcept {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i low = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.low.data())),
-                                       _mm_and_si128(block, nibble));
+  const __m128i low =
+      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.low.data())), _mm_and_si128(block, nibble));
   const __m128i high = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.high.data())),
                                         _mm_and_si128(_mm_srli_epi16(block, 4), nibble));
-  const auto outside = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, high), _mm_setzero_si128())));
+  const auto outside =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, high), _mm_setzero_si128())));
   return set.complement ? outside : outside ^ 0xFFFF;
 }
 
 __attribute__((target("ssse3,popcnt"))) std::size_t escapedCountSSSE3(std::string_view text, const NibbleSet& set,
-                                                                     std::size_t& blockBytes) noexcept {
+                                                                      std::size_t& blockBytes) noexcept {
   std::size_t count = 0;
   std::size_t i = 0;
-  for (; text.size() - i >= 16; i += 16) count += static_cast<std::size_t>(__builtin_popcount(escapedInBlock(text.data() + i, set)));
+  for (; text.size() - i >= 16; i += 16)
+    count += static_cast<std::size_t>(__builtin_popcount(escapedInBlock(text.data() + i, set)));
   blockBytes = i;
   return count;
 }
 
 // Blocks without a byte to escape are copied whole. Needs 16 bytes to spare.
 __attribute__((target("ssse3"))) char* encodedBlocksSSSE3(const char*& in, const char* end, char* out,
-                                                          const ReplacementTable& table, const NibbleSet& set) noexcept {
+                                                          const ReplacementTable& table,
+                                                          const NibbleSet& set) noexcept {
   for (; end - in >= 16; in += 16) {
     if (escapedInBlock(in, set) == 0) {
       std::memcpy(out, in, 16);

@@ -69,17 +69,22 @@ TEST(Centered, ChildIsTheDefault) {
 TEST(Centered, AgreesWithThePlatformsRectangleFunctions) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   constexpr double kMax = std::numeric_limits<double>::max();
-  const double specials[] = {0, -0.0, 0.5, -0.5, 1, 2.5, kInf, -kInf, std::nan(""), kMax, -kMax, kMax / 2, 5e-324, 1e300};
+  const double specials[] = {0,     -0.0,         0.5,  -0.5,  1,        2.5,    kInf,
+                             -kInf, std::nan(""), kMax, -kMax, kMax / 2, 5e-324, 1e300};
   std::mt19937_64 random(8);
   std::uniform_real_distribution<double> coordinate(-1000, 1000);
   const auto number = [&] { return random() % 5 == 0 ? specials[random() % std::size(specials)] : coordinate(random); };
-  const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  const auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
   for (int n = 0; n < 50000; ++n) {
     const CGRect container = CGRectMake(number(), number(), number(), number());
     const CGRect r = CGRectMake(number(), number(), number(), number());
     const bool child = random() % 2 == 0;
-    const double cx = std::ceil(child ? vq::platform::CGRectGetWidth(container) * 0.5 : vq::platform::CGRectGetMidX(container));
-    const double cy = std::ceil(child ? vq::platform::CGRectGetHeight(container) * 0.5 : vq::platform::CGRectGetMidY(container));
+    const double cx =
+        std::ceil(child ? vq::platform::CGRectGetWidth(container) * 0.5 : vq::platform::CGRectGetMidX(container));
+    const double cy =
+        std::ceil(child ? vq::platform::CGRectGetHeight(container) * 0.5 : vq::platform::CGRectGetMidY(container));
     const CGRect expected = vq::platform::CGRectIntegral(vq::platform::CGRectInset(
         CGRectMake(cx, cy, 0, 0), vq::platform::CGRectGetWidth(r) * -0.5, vq::platform::CGRectGetHeight(r) * -0.5));
     const CGRect placed = centered(container, r, child);

@@ -239,7 +239,8 @@ TEST(SortedKeys, AgreesWithThePlatformsCanonicalComparison) {
 // eighth byte, end in NUL bytes or are prefixes of each other must still come out in the order of
 // the plain comparison.
 TEST(SortedKeys, AgreesWithThePlatformsCanonicalComparisonOnRandomKeys) {
-  const std::vector<std::string> pieces = {"a", "b", "A", std::string(1, '\0'), "\x7F", "~", "e\u0301", "\u00e9", "oauth_"};
+  const std::vector<std::string> pieces = {"a",       "b",      "A",     std::string(1, '\0'), "\x7F", "~",
+                                           "e\u0301", "\u00e9", "oauth_"};
   std::mt19937 random(43);
   for (int n = 0; n < 300; ++n) {
     std::vector<std::string> keys;

@@ -88,14 +88,29 @@ TEST(PercentEncoding, AgreesWithAPlainLoopOnRandomTexts) {
   };
   constexpr std::string_view kReserved = "!*'();:@&=+$,/?%#[]";
   constexpr std::string_view kUnreserved = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-._~";
-  const std::vector<std::string> pieces = {"a", "Z", "0", "-", "~", " ", "!", "[", "]", "@", "%", "\x7F", "\t",
-                                           "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> pieces = {"a",
+                                           "Z",
+                                           "0",
+                                           "-",
+                                           "~",
+                                           " ",
+                                           "!",
+                                           "[",
+                                           "]",
+                                           "@",
+                                           "%",
+                                           "\x7F",
+                                           "\t",
+                                           "\xC3\xA9",
+                                           "\xE2\x82\xAC",
+                                           "\xF0\x9F\x98\x80"};
   std::mt19937 random(41);
   for (int n = 0; n < 5000; ++n) {
     std::string text;
     const std::size_t length = random() % 80;
     const bool lettersOnly = random() % 3 == 0;
-    while (text.size() < length) text += lettersOnly ? std::string(1, static_cast<char>('a' + random() % 26)) : pieces[random() % pieces.size()];
+    while (text.size() < length)
+      text += lettersOnly ? std::string(1, static_cast<char>('a' + random() % 26)) : pieces[random() % pieces.size()];
     SCOPED_TRACE(text);
     ASSERT_EQ(urlEscaped(text), plain(text, kReserved, false, true));
     ASSERT_EQ(encodedForOAuth(text), plain(text, kUnreserved, true, false));

@@ -176,7 +176,8 @@ TEST(Quoted, TextWithOneOddByteAnywhereAgreesWithThePlainRule) {
     for (const char odd : {'\0', '\xFF', '\xC3'}) {
       for (std::size_t at = 0; at < length; ++at) {
         std::string text;
-        for (std::size_t i = 0; i < length; ++i) text += random() % 4 == 0 ? '\'' : static_cast<char>('a' + random() % 26);
+        for (std::size_t i = 0; i < length; ++i)
+          text += random() % 4 == 0 ? '\'' : static_cast<char>('a' + random() % 26);
         text[at] = odd;
         ASSERT_EQ(quoted(text), plainLiteral(text)) << "length " << length << ", odd byte at " << at;
       }

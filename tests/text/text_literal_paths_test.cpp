@@ -1,13 +1,13 @@
 // The text survey and the apostrophe doubling have a path per instruction set, and a machine takes
 // only the widest it has, so the quoted tests cover one of them. This file compiles the source again
 // and runs every path the machine can run against the byte-by-byte one, on random texts.
-#include "text/text_literal.cpp"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+#include "text/text_literal.cpp"
 
 namespace vq = Vestiquarion_macOS;
 

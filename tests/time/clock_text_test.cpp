@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
-#include <cstdint>
 #include <string>
 
 #include "Vestiquarion_macOS/platform/foundation/format.hpp"
@@ -76,7 +76,8 @@ TEST(ClockText, AgreesWithTheFormatAndPaddingWithEverywhere) {
     const double rounded = std::round(seconds);
     if (!(rounded >= -0x1p63 && rounded < 0x1p63)) return "--:--";
     const auto whole = static_cast<std::int64_t>(rounded);
-    const std::uint64_t magnitude = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    const std::uint64_t magnitude =
+        whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
     const char* sign = whole < 0 ? "-" : "";
     if (viaFormat) {
       const vq::platform::FormatArgument arguments[] = {sign, magnitude / 60, magnitude % 60};

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/grapheme_classes.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
+#include "foundation/grapheme_classes.hpp"
 
 namespace Vestiquarion_macOS::platform::unicode {
 

@@ -6,13 +6,13 @@
 #include <mutex>
 #include <typeinfo>
 
-#include "foundation/class_object.hpp"
-#include "foundation/collection_description.hpp"
-#include "foundation/collection_equality.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
+#include "foundation/class_object.hpp"
+#include "foundation/collection_description.hpp"
+#include "foundation/collection_equality.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -393,7 +393,9 @@ void NSDictionary::setEntry(id key, id object) {
   const std::span<const std::size_t> slots = index();
   const std::size_t hash = slots.empty() ? 0 : ObjectHash{}(key);
   const std::size_t slot = slots.empty() ? 0 : probe(slots, key, hash);
-  if (const std::size_t position = slots.empty() ? positionOf(key) : slots[slot] == 0 ? entries_.size() : positionIn(slots[slot]);
+  if (const std::size_t position = slots.empty()      ? positionOf(key)
+                                   : slots[slot] == 0 ? entries_.size()
+                                                      : positionIn(slots[slot]);
       position != entries_.size()) {
     entries_[position].second = std::move(object);
     return;
@@ -422,7 +424,9 @@ void NSDictionary::removeEntry(const id& key) {
   // One probe finds both the entry and its slot.
   const std::span<const std::size_t> slots = index();
   const std::size_t slot = slots.empty() ? 0 : probe(slots, key, ObjectHash{}(key));
-  const std::size_t position = slots.empty() ? positionOf(key) : slots[slot] == 0 ? entries_.size() : positionIn(slots[slot]);
+  const std::size_t position = slots.empty()      ? positionOf(key)
+                               : slots[slot] == 0 ? entries_.size()
+                                                  : positionIn(slots[slot]);
   if (position == entries_.size()) return;
   dropAttached();
   if (!slots.empty()) slots_[slot] = kRemovedSlot;

@@ -89,14 +89,14 @@ const UCPTrie* build() {
     // Range by range of one class, so that the walk over the set's code points stays short.
     while (marked && start <= end) {
       std::uint32_t value = 0;
-      const UChar32 last = std::min(end, umutablecptrie_getRange(classes, start, UCPMAP_RANGE_NORMAL, 0, nullptr,
-                                                                 nullptr, &value));
+      const UChar32 last =
+          std::min(end, umutablecptrie_getRange(classes, start, UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &value));
       if (value == kBase) marked = setClass(start, last, kPictograph);
       start = last + 1;
     }
   }
-  UCPTrie* trie = marked ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status)
-                         : nullptr;
+  UCPTrie* trie =
+      marked ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status) : nullptr;
   umutablecptrie_close(classes);
   if (trie != nullptr && U_FAILURE(status)) {
     ucptrie_close(trie);

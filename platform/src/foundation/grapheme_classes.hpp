@@ -12,17 +12,17 @@
 namespace Vestiquarion_macOS::platform::unicode::internal {
 
 enum GraphemeClass : std::uint8_t {
-  kBase,       // starts a character that marks may extend (Grapheme_Cluster_Break Other)
-  kPictograph,  // a kBase that is Extended_Pictographic: ZWJ joins it to the next pictograph
-  kMark,       // extends the character before it and does nothing more (Extend)
+  kBase,         // starts a character that marks may extend (Grapheme_Cluster_Break Other)
+  kPictograph,   // a kBase that is Extended_Pictographic: ZWJ joins it to the next pictograph
+  kMark,         // extends the character before it and does nothing more (Extend)
   kSpacingMark,  // as kMark, but keeps a pictograph before it from joining the next one (SpacingMark)
-  kZWJ,        // extends the character before it, and after a pictograph and Extend marks joins it to a next one
-  kJoiner,     // extends the character before it and may join it to the next one (viramas)
-  kPrepend,    // joins the character after it
-  kControl,    // a character on its own (Control, LF)
-  kCR,         // on its own, or with the LF after it
-  kRegional,   // a regional indicator: two make a flag
-  kL,          // Hangul jamo and syllables, which join as Unicode Standard Annex #29 says
+  kZWJ,          // extends the character before it, and after a pictograph and Extend marks joins it to a next one
+  kJoiner,       // extends the character before it and may join it to the next one (viramas)
+  kPrepend,      // joins the character after it
+  kControl,      // a character on its own (Control, LF)
+  kCR,           // on its own, or with the LF after it
+  kRegional,     // a regional indicator: two make a flag
+  kL,            // Hangul jamo and syllables, which join as Unicode Standard Annex #29 says
   kV,
   kT,
   kLV,
