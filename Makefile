@@ -74,9 +74,11 @@ libcxx:
 bench:
 	scripts/ensure-deps build bench
 	$(call configure,$(BUILD)-bench,Release,-DVESTIQUARION_BUILD_TESTS=OFF -DVESTIQUARION_BUILD_BENCHMARKS=ON)
-	cmake --build $(BUILD)-bench -j $(JOBS) --target vestiquarion_bench
-	$(BUILD)-bench/bench/vestiquarion_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-	  --benchmark_display_aggregates_only=true $(BENCH_ARGS)
+	cmake --build $(BUILD)-bench -j $(JOBS) --target vestiquarion_bench vestiquarion_bench_memory
+	for program in vestiquarion_bench vestiquarion_bench_memory; do \
+	  $(BUILD)-bench/bench/$$program --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+	    $(BENCH_ARGS) || exit 1; \
+	done
 
 fuzz:
 	scripts/ensure-deps build fuzz

@@ -1,4 +1,4 @@
-// Replaces the global operator new and delete of the benchmark program (the library and simdjson
+// Replaces the global operator new and delete of the memory benchmark program (the library and simdjson
 // resolve to them too) with ones that count while allocation_counter is on. When it is off they
 // cost one relaxed load more than the standard ones, which also call malloc.
 #include "allocation_counter.hpp"

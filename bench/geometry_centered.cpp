@@ -78,3 +78,33 @@ void BM_centered_InlineFormulas(benchmark::State& state) { centeredBenchmark(sta
 BENCHMARK(BM_centered_InlineFormulas);
 
 }  // namespace
+
+namespace {
+
+CGRect integral2Inline(CGRect rect) {
+  return vq::platform::CGRectMake(std::floor(rect.origin.x), std::floor(rect.origin.y), std::ceil(rect.size.width),
+                                  std::ceil(rect.size.height));
+}
+
+template <class Round>
+void integral2Benchmark(benchmark::State& state, Round round) {
+  const auto& inputs = placements();
+  for (const auto& input : inputs) {
+    if (round(input.container) != Vestiquarion_macOS::integral2(input.container)) {
+      state.SkipWithError("the inline formulas disagree with integral2()");
+      return;
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(round(inputs[i++ % inputs.size()].container));
+}
+
+void BM_integral2_Library(benchmark::State& state) {
+  integral2Benchmark(state, [](CGRect rect) { return Vestiquarion_macOS::integral2(rect); });
+}
+BENCHMARK(BM_integral2_Library);
+
+void BM_integral2_InlineFormulas(benchmark::State& state) { integral2Benchmark(state, integral2Inline); }
+BENCHMARK(BM_integral2_InlineFormulas);
+
+}  // namespace

@@ -160,6 +160,29 @@ void BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys(benchmark::State& s
 }
 BENCHMARK(BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys);
 
+// The same order, each key normalised once (NFC) and the keys sorted by their normal forms: UTF-8
+// byte order is code point order. Ties (equivalent keys) keep the order of the normal forms alone.
+void BM_sortedKeys_NormaliseOncePerKey_AccentedKeys(benchmark::State& state) {
+  const auto& map = accentedKeys();
+  std::vector<std::string> expected = vq::sortedKeys(map);
+  const auto sortOnce = [&map] {
+    std::vector<std::pair<std::string, std::string>> keys;
+    keys.reserve(map.size());
+    for (const auto& entry : map) keys.emplace_back(vq::platform::unicode::canonicalForm(entry.first), entry.first);
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> sorted;
+    sorted.reserve(keys.size());
+    for (auto& key : keys) sorted.push_back(std::move(key.second));
+    return sorted;
+  };
+  if (sortOnce() != expected) {
+    state.SkipWithError("the orders differ");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(sortOnce());
+}
+BENCHMARK(BM_sortedKeys_NormaliseOncePerKey_AccentedKeys);
+
 // The same pairs as NSStrings in an NSDictionary.
 const vq::platform::Ref<vq::platform::NSDictionary>& dictionary() {
   static const auto* made = [] {

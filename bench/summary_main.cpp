@@ -146,11 +146,11 @@ struct Measured {
 };
 
 // CPU time: on a shared machine the wall-clock time also counts the time the benchmark waited for a
-// core, which has nothing to do with the code. A benchmark that times itself (manual time) measures
-// the CPU time of the thread that did the work, which the main thread's CPU time does not hold.
+// core, which has nothing to do with the code. A benchmark that times itself (manual time: the work
+// runs in another process) or asks for real time gives that time.
 double nanoseconds(const benchmark::BenchmarkReporter::Run& run) {
-  const bool manual = run.run_name.str().find("manual_time") != std::string::npos;
-  return (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+  const bool ownTime = !run.run_name.time_type.empty();
+  return (ownTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
          benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
@@ -174,12 +174,36 @@ std::string formattedTime(const Measured& measured) {
   return result;
 }
 
+// The ratio peer time / ours, repetition by repetition (the n-th of each, which interleaving runs
+// close together): the median, with the lowest and highest. With aggregates only, the ratio of the
+// medians.
+std::string formattedRatio(const Measured& ours, const Measured& peer) {
+  if (ours.failed || peer.failed || !ours.time() || !peer.time()) return "-";
+  char text[64];
+  const std::size_t n = std::min(ours.repetitions.size(), peer.repetitions.size());
+  if (n < 2) {
+    std::snprintf(text, sizeof text, "%.2fx", *peer.time() / *ours.time());
+    return text;
+  }
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < n; ++i) ratios.push_back(peer.repetitions[i] / ours.repetitions[i]);
+  std::sort(ratios.begin(), ratios.end());
+  const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+  std::snprintf(text, sizeof text, "%.2fx (%.2f-%.2f)", median, ratios.front(), ratios.back());
+  return text;
+}
+
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   using ConsoleReporter::ConsoleReporter;
 
+  // Every repetition is kept for the table; the console shows only the aggregates when there are any.
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> aggregates;
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate) aggregates.push_back(run);
+    }
+    ConsoleReporter::ReportRuns(aggregates.empty() ? runs : aggregates);
     for (const Run& run : runs) {
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
@@ -254,15 +278,23 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
       return a.operation != b.operation ? a.operation < b.operation : naturallyBefore(a.shape, b.shape);
     });
+    // The strongest peer (the quickest) first; naive forms after every other.
     for (Row& row : rows) {
-      std::sort(row.peers.begin(), row.peers.end(), [](const auto& a, const auto& b) {
-        return a.first.naive != b.first.naive ? b.first.naive : a.first.who < b.first.who;
+      std::sort(row.peers.begin(), row.peers.end(), [this](const auto& a, const auto& b) {
+        if (a.first.naive != b.first.naive) return b.first.naive;
+        const auto aTime = measured_[a.second].time();
+        const auto bTime = measured_[b.second].time();
+        if (aTime.has_value() != bTime.has_value()) return aTime.has_value();
+        if (aTime && *aTime != *bTime) return *aTime < *bTime;
+        return a.first.who < b.first.who;
       });
     }
 
     std::FILE* out = stdout;
-    std::fprintf(out, "\nStanding (CPU time, median of the repetitions ± their coefficient of variation; ratio = peer "
-                      "time / ours, above 1 means the library is faster)\n");
+    std::fprintf(out,
+                 "\nStanding (CPU time, median of the repetitions ± their coefficient of variation; ratio = the "
+                 "median of the repetitions' peer time / ours, with the lowest and highest; above 1 means the "
+                 "library is faster; the strongest peer first)\n");
     std::fprintf(out, "%-20s %-28s %-18s %-42s %-18s %s\n", "operation", "input", "ours", "peer", "peer time",
                  "ratio");
     std::fprintf(out, "%s\n", std::string(136, '-').c_str());
@@ -278,12 +310,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       bool first = true;
       for (const auto& [role, name] : row.peers) {
         const Measured& peer = measured_[name];
-        std::string ratio = "-";
-        if (ours && ours->time() && peer.time() && !ours->failed && !peer.failed) {
-          char text[32];
-          std::snprintf(text, sizeof text, "%.2fx", *peer.time() / *ours->time());
-          ratio = text;
-        }
+        const std::string ratio = ours ? formattedRatio(*ours, peer) : "-";
         const std::string who = role.naive ? role.who + " (naive form)" : role.who;
         std::fprintf(out, "%-20s %-28s %-18s %-42s %-18s %s\n", first ? row.operation.c_str() : "",
                      first ? row.shape.c_str() : "", first ? oursText.c_str() : "", who.c_str(),

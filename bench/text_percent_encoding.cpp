@@ -1,6 +1,7 @@
 // encodedForOAuth beside libcurl's curl_easy_escape, which keeps the same unreserved characters, and
-// urlEscaped beside a 256-entry table loop that escapes the same 19 characters. Each peer's output is
-// checked byte for byte against the library's before it is timed.
+// urlEscaped beside 256-entry table loops that escape the same 19 characters, byte by byte or
+// appending each run of bytes to keep whole. Each peer's output is checked byte for byte against
+// the library's before it is timed.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -80,6 +81,29 @@ std::string tableEscaped(const std::string& text) {
   return out;
 }
 
+// The same escapes, with each run of bytes to keep found by the table and appended whole.
+std::string tableRunsEscaped(const std::string& text) {
+  static constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (const char c : std::string_view("!*'();:@&=+$,/?%#[]")) escaped[static_cast<unsigned char>(c)] = true;
+    return escaped;
+  }();
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (!kEscaped[byte]) continue;
+    out.append(text, run, i - run);
+    const char escape[3] = {'%', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+    out.append(escape, 3);
+    run = i + 1;
+  }
+  out.append(text, run, text.size() - run);
+  return out;
+}
+
 std::string curlEscaped(CURL* curl, const std::string& text) {
   char* escaped = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
   std::string out(escaped);
@@ -138,5 +162,21 @@ void BM_urlEscaped_TableLoop_Reserved(benchmark::State& state) {
   countBytes(state, text.size());
 }
 BENCHMARK(BM_urlEscaped_TableLoop_Reserved)->ArgName("percent")->Arg(0)->Arg(10)->Arg(50)->Arg(100);
+
+void BM_urlEscaped_TableRunsLoop_Reserved(benchmark::State& state) {
+  const std::string& text = reservedText(static_cast<int>(state.range(0)));
+  if (tableRunsEscaped(text) != Vestiquarion_macOS::urlEscaped(text)) state.SkipWithError("the outputs differ");
+  for (auto _ : state) benchmark::DoNotOptimize(tableRunsEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_TableRunsLoop_Reserved)->ArgName("percent")->Arg(0)->Arg(10)->Arg(50)->Arg(100);
+
+void BM_urlEscaped_TableRunsLoop(benchmark::State& state) {
+  const std::string& text = mixedText();
+  if (tableRunsEscaped(text) != Vestiquarion_macOS::urlEscaped(text)) state.SkipWithError("the outputs differ");
+  for (auto _ : state) benchmark::DoNotOptimize(tableRunsEscaped(text));
+  countBytes(state, text.size());
+}
+BENCHMARK(BM_urlEscaped_TableRunsLoop);
 
 }  // namespace

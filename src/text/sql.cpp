@@ -6,111 +6,44 @@
 #include <cstring>
 
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
-#include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
+#include "text/hex_pairs.hpp"
+#include "text/text_literal.hpp"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VESTIQUARION_X86 1
+#endif
 
 namespace Vestiquarion_macOS {
 
 namespace {
-
-// How far the dense pass moves on after each byte value: past the apostrophe it wrote, for an
-// apostrophe. A table rather than a comparison, so that the compiler makes no branch of it: in dense
-// text a branch per byte is mispredicted all the time.
-constexpr std::array<unsigned char, 256> kAdvance = [] {
-  std::array<unsigned char, 256> advance{};
-  advance.fill(1);
-  advance['\''] = 2;
-  return advance;
-}();
-
-// Appends the text with its apostrophes doubled, then the closing apostrophe, in one pass over the
-// bytes into room of the counted size. Each byte is written followed by an apostrophe, which stays
-// only after an apostrophe; the one written after the last byte is the closing apostrophe.
-void appendDense(std::string& literal, std::string_view text) {
-  const auto apostrophes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\''));
-  const std::size_t start = literal.size();
-  literal.resize(start + text.size() + apostrophes + 1, '\'');
-  char* out = literal.data() + start;
-  for (const char c : text) {
-    // The byte and an apostrophe in one store.
-    const char pair[2] = {c, '\''};
-    std::memcpy(out, pair, 2);
-    out += kAdvance[static_cast<unsigned char>(c)];
-  }
-}
-
-// Runs between apostrophes are copied whole, which is quickest while they are long. Every 64
-// apostrophes the distance they took is checked: when the runs average under 32 bytes, copying them
-// costs more than the byte pass, which takes over for the rest of the text.
-constexpr std::size_t kCheckEvery = 64;
-constexpr std::ptrdiff_t kDenseDistance = kCheckEvery * 32;
-
-std::string quotedWellFormed(std::string_view text) {
-  std::string literal;
-  literal.reserve(text.size() + 2 + text.size() / 32);
-  literal += '\'';
-  const char* position = text.data();
-  const char* const end = position + text.size();
-  const char* checkedAt = position;
-  std::size_t sinceCheck = 0;
-  while (position != end) {
-    const auto* apostrophe = static_cast<const char*>(std::memchr(position, '\'', static_cast<std::size_t>(end - position)));
-    if (apostrophe == nullptr) {
-      literal.append(position, end);
-      break;
-    }
-    literal.append(position, apostrophe + 1);
-    literal += '\'';
-    position = apostrophe + 1;
-    if (++sinceCheck == kCheckEvery) {
-      if (position - checkedAt < kDenseDistance) {
-        appendDense(literal, std::string_view(position, static_cast<std::size_t>(end - position)));
-        return literal;
-      }
-      checkedAt = position;
-      sinceCheck = 0;
-    }
-  }
-  literal += '\'';
-  return literal;
-}
-
-// The two characters that "%02x" writes for each byte value.
-constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
-  constexpr char kDigits[] = "0123456789abcdef";
-  std::array<std::array<char, 2>, 256> pairs{};
-  for (std::size_t byte = 0; byte < 256; ++byte) pairs[byte] = {kDigits[byte >> 4], kDigits[byte & 0x0F]};
-  return pairs;
-}();
 
 void appendDecimal(std::string& out, auto value) {
   char digits[24];
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// A text holding a NUL byte, written as its UTF-8 bytes cast to text. Between apostrophes the NUL
-// would end the line for the sqlite3 shell, which then joins the rest of the statement with the next
-// line: the apostrophe it left open closes inside the next literal, whose text runs as SQL.
-std::string quotedHoldingNul(std::string_view text) {
-  constexpr std::string_view kOpening = "CAST(x'";
-  constexpr std::string_view kClosing = "' AS TEXT)";
-  std::string literal(kOpening.size() + 2 * text.size() + kClosing.size(), '\0');
-  char* out = std::copy(kOpening.begin(), kOpening.end(), literal.data());
-  for (const char c : text) {
-    std::memcpy(out, kHexPairs[static_cast<unsigned char>(c)].data(), 2);
-    out += 2;
+#if defined(VESTIQUARION_X86)
+// Sixteen bytes at a time: each nibble picks its digit with a byte shuffle, and the high and low
+// digits are interleaved into 32 characters. Moves `in` past the whole blocks.
+__attribute__((target("ssse3"))) char* hexBlocksSSSE3(const unsigned char*& in, const unsigned char* end,
+                                                      char* out) noexcept {
+  const __m128i digits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  for (; end - in >= 16; in += 16, out += 32) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(block, 4), nibble));
+    const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(block, nibble));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
   }
-  std::copy(kClosing.begin(), kClosing.end(), out);
-  return literal;
+  return out;
 }
-
-std::string quotedText(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return quotedHoldingNul(text);
-  return quotedWellFormed(text);
-}
+#endif
 
 }  // namespace
 
-std::string quoted(std::string_view text) { return platform::utf8::withWellFormed(text, quotedText); }
+std::string quoted(std::string_view text) { return internal::textLiteral(text); }
 
 std::string quoted(const char* text) { return text ? quoted(std::string_view(text)) : "NULL"; }
 
@@ -134,8 +67,13 @@ std::string quoted(const platform::Ref<platform::NSData>& data) {
   std::string literal(2 * bytes.size() + 3, '\'');
   literal[0] = 'x';
   char* out = literal.data() + 2;
-  for (unsigned char byte : bytes) {
-    std::memcpy(out, kHexPairs[byte].data(), 2);
+  const unsigned char* in = bytes.data();
+  const unsigned char* const end = in + bytes.size();
+#if defined(VESTIQUARION_X86)
+  if (__builtin_cpu_supports("ssse3")) out = hexBlocksSSSE3(in, end, out);
+#endif
+  for (; in != end; ++in) {
+    std::memcpy(out, internal::kHexPairs[*in].data(), 2);
     out += 2;
   }
   return literal;

@@ -1,30 +1,36 @@
 #include "Vestiquarion_macOS/time/clock_text.hpp"
 
-#include "Vestiquarion_macOS/text/padding.hpp"
-#include "Vestiquarion_macOS/platform/foundation/format.hpp"
+#include <charconv>
+
 #include "time/clock_fields.hpp"
 
 namespace Vestiquarion_macOS {
 
-std::string secondsToString(double seconds) {
+namespace {
+
+// Written straight into one buffer: both fields are non-negative once the sign is out, so "%02d" and
+// paddingWith at width 2 both come down to a leading zero before a single digit.
+std::string clockText(double seconds) {
   const auto fields = internal::clockFields(seconds);
   if (!fields) return std::string(internal::kNoClockText);
-  const platform::FormatArgument arguments[] = {fields->negative ? "-" : "", fields->minutes, fields->seconds};
-  // The format takes exactly these arguments, so there is always a text.
-  return platform::formatPrintf("%s%02llu:%02llu", arguments).value();
+  // A sign, 18 digits of minutes at most, the colon and two digits.
+  char text[24];
+  char* out = text;
+  if (fields->negative) *out++ = '-';
+  if (fields->minutes < 10) *out++ = '0';
+  out = std::to_chars(out, text + sizeof text, fields->minutes).ptr;
+  *out++ = ':';
+  *out++ = static_cast<char>('0' + fields->seconds / 10);
+  *out++ = static_cast<char>('0' + fields->seconds % 10);
+  return std::string(text, out);
 }
 
-std::string FormatTime1(double seconds) {
-  const auto fields = internal::clockFields(seconds);
-  if (!fields) return std::string(internal::kNoClockText);
-  // The minutes of a magnitude up to 2^63 fit a signed 64-bit field.
-  std::string text = fields->negative ? "-" : "";
-  text += paddingWith(static_cast<std::int64_t>(fields->minutes), 2);
-  text += ':';
-  text += paddingWith(static_cast<std::int64_t>(fields->seconds), 2);
-  return text;
-}
+}  // namespace
 
-std::string Time::formatted1(double seconds) { return FormatTime1(seconds); }
+std::string secondsToString(double seconds) { return clockText(seconds); }
+
+std::string FormatTime1(double seconds) { return clockText(seconds); }
+
+std::string Time::formatted1(double seconds) { return clockText(seconds); }
 
 }  // namespace Vestiquarion_macOS

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +123,43 @@ TEST(HexColour, TableByDirectCallAndBySelector) {
       } else {
         EXPECT_FALSE(rgba);
       }
+    }
+  }
+}
+
+// The table-driven reading against std::from_chars on random texts: digits of both cases, signs,
+// stray characters, and lengths around the point where overflow checks begin (15 and 16 digits).
+TEST(HexColour, ReadingAgreesWithFromCharsOnRandomTexts) {
+  const auto reference = [](std::string_view text) -> std::optional<std::int64_t> {
+    // One sign at most, and only first; from_chars itself takes "-" only.
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    const bool minus = !text.empty() && text.front() == '-';
+    const std::string_view digits = minus ? text.substr(1) : text;
+    if (digits.empty() || digits.front() == '+' || digits.front() == '-' || (plus && minus)) return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+  };
+  std::mt19937 random(71);
+  constexpr std::string_view kCharacters = "0123456789abcdefABCDEF0123456789fF+-xg #";
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const std::size_t length = random() % 19;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Mostly digits, so that most texts read.
+      text += random() % 16 == 0 ? kCharacters[random() % kCharacters.size()] : kCharacters[random() % 22];
+    }
+    if (random() % 4 == 0) text.insert(0, random() % 2 ? "-" : "+");
+    SCOPED_TRACE("input \"" + text + "\"");
+    const std::optional<std::int64_t> expected = reference(text);
+    const Ref<NSColor> colour = initWithRgba(text);
+    ASSERT_EQ(static_cast<bool>(colour), expected.has_value());
+    if (expected) {
+      const auto bits = static_cast<std::uint64_t>(*expected);
+      EXPECT_EQ(colour->redComponent(), static_cast<double>((bits >> 24) & 0xFF) / 255.0);
+      EXPECT_EQ(colour->alphaComponent(), static_cast<double>(bits & 0xFF) / 255.0);
     }
   }
 }

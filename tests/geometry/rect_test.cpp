@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <ostream>
+#include <random>
 
 namespace vq = Vestiquarion_macOS;
 
@@ -55,6 +61,37 @@ TEST(Centered, ChildIsTheDefault) {
   const CGRect r = CGRectMake(0, 0, 30, 20);
   EXPECT_EQ(centered(container, r), centered(container, r, true));
   EXPECT_NE(centered(container, r), centered(container, r, false));
+}
+
+// The formulas written out agree with the platform's own steps (CGRectInset of the centre point,
+// then CGRectIntegral) on random rectangles, among them infinities, NaN, the largest doubles and
+// tiny sizes, bit for bit (NaN matching NaN).
+TEST(Centered, AgreesWithThePlatformsRectangleFunctions) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double specials[] = {0,     -0.0,         0.5,  -0.5,  1,        2.5,    kInf,
+                             -kInf, std::nan(""), kMax, -kMax, kMax / 2, 5e-324, 1e300};
+  std::mt19937_64 random(8);
+  std::uniform_real_distribution<double> coordinate(-1000, 1000);
+  const auto number = [&] { return random() % 5 == 0 ? specials[random() % std::size(specials)] : coordinate(random); };
+  const auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  for (int n = 0; n < 50000; ++n) {
+    const CGRect container = CGRectMake(number(), number(), number(), number());
+    const CGRect r = CGRectMake(number(), number(), number(), number());
+    const bool child = random() % 2 == 0;
+    const double cx =
+        std::ceil(child ? vq::platform::CGRectGetWidth(container) * 0.5 : vq::platform::CGRectGetMidX(container));
+    const double cy =
+        std::ceil(child ? vq::platform::CGRectGetHeight(container) * 0.5 : vq::platform::CGRectGetMidY(container));
+    const CGRect expected = vq::platform::CGRectIntegral(vq::platform::CGRectInset(
+        CGRectMake(cx, cy, 0, 0), vq::platform::CGRectGetWidth(r) * -0.5, vq::platform::CGRectGetHeight(r) * -0.5));
+    const CGRect placed = centered(container, r, child);
+    ASSERT_TRUE(same(placed.origin.x, expected.origin.x) && same(placed.origin.y, expected.origin.y) &&
+                same(placed.size.width, expected.size.width) && same(placed.size.height, expected.size.height))
+        << container << " " << r << " child " << child << ": " << placed << " rather than " << expected;
+  }
 }
 
 TEST(Integral2, RoundsEachNumberOnItsOwn) {

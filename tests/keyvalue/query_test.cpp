@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -230,6 +231,32 @@ TEST(SortedKeys, AgreesWithThePlatformsCanonicalComparison) {
     for (std::size_t i = 1; i < sorted.size(); ++i) {
       SCOPED_TRACE(sorted[i]);
       EXPECT_LE(vq::platform::unicode::canonicalCompare(sorted[i - 1], sorted[i]), 0);
+    }
+  }
+}
+
+// The sort orders first by an eight-byte prefix: keys that share long prefixes, differ only after the
+// eighth byte, end in NUL bytes or are prefixes of each other must still come out in the order of
+// the plain comparison.
+TEST(SortedKeys, AgreesWithThePlatformsCanonicalComparisonOnRandomKeys) {
+  const std::vector<std::string> pieces = {"a",       "b",      "A",     std::string(1, '\0'), "\x7F", "~",
+                                           "e\u0301", "\u00e9", "oauth_"};
+  std::mt19937 random(43);
+  for (int n = 0; n < 300; ++n) {
+    std::vector<std::string> keys;
+    const std::string stem = random() % 2 ? "oauth_signature_" : "";
+    for (int k = 0; k < 40; ++k) {
+      std::string key = stem;
+      for (auto length = random() % 12; length > 0; --length) key += pieces[random() % pieces.size()];
+      keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const auto& sorted : sortedKeysEverywhere(keys)) {
+      ASSERT_EQ(sorted.size(), keys.size());
+      for (std::size_t i = 1; i < sorted.size(); ++i) {
+        ASSERT_LE(vq::platform::unicode::canonicalCompare(sorted[i - 1], sorted[i]), 0) << "at " << i;
+      }
     }
   }
 }

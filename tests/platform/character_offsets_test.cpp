@@ -93,6 +93,23 @@ TEST(CharacterOffsets, AgreesWithICUOnRandomShortTexts) {
   }
 }
 
+// Emoji sequences, which the walk joins itself: pictographs, ZWJ, skin tones and VS16 among the
+// marks that may or may not let a ZWJ join (spacing marks, viramas), text presentation and flags.
+TEST(CharacterOffsets, AgreesWithICUOnEmojiSequences) {
+  std::mt19937 random(37);
+  const std::vector<char32_t> codes = {0x1F468, 0x1F469, 0x1F467, 0x2764, 0xA9,   0x1F3F3, 0x1F600, 0x200D, 0x200D,
+                                       0x200D,  0x1F3FD, 0xFE0F,  0xFE0E, 0x301,  0x903,   0x94D,   0x915,  'a',
+                                       ' ',     0x1F1EB, 0x1F1F7, 0x600,  0xAC00, 0x1F9D1, 0x1F91D, 0x2640};
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const std::size_t length = random() % 14;
+    for (std::size_t i = 0; i < length; ++i) text += utf8(codes[random() % codes.size()]);
+    SCOPED_TRACE(text);
+    expectAgreesWithICU(text, random);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(CharacterOffsets, AgreesWithICUOnRandomLongTexts) {
   // Long texts exercise the windows ICU reads: mostly ASCII with rare other characters, none at
   // all, stretches without ASCII, and single characters longer than a window.

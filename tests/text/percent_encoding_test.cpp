@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,55 @@ TEST(PercentEncoding, EveryASCIICharacter) {
     const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                             c == '.' || c == '_' || c == '~';
     EXPECT_EQ(encodedForOAuth(character), unreserved ? character : escape(static_cast<unsigned char>(c)));
+  }
+}
+
+// Both encoders against a plain loop over the bytes on random texts: runs with and without bytes to
+// escape, of lengths around the 16-byte blocks, letters, reserved characters and other scripts.
+TEST(PercentEncoding, AgreesWithAPlainLoopOnRandomTexts) {
+  const auto plain = [](std::string_view text, std::string_view kept, bool keepListed, bool keepNonASCII) {
+    std::string out;
+    char escape[4];
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      const bool keep = byte < 0x80 ? (kept.find(c) != std::string_view::npos) == keepListed : keepNonASCII;
+      if (keep) {
+        out += c;
+      } else {
+        std::snprintf(escape, sizeof escape, "%%%02X", byte);
+        out += escape;
+      }
+    }
+    return out;
+  };
+  constexpr std::string_view kReserved = "!*'();:@&=+$,/?%#[]";
+  constexpr std::string_view kUnreserved = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-._~";
+  const std::vector<std::string> pieces = {"a",
+                                           "Z",
+                                           "0",
+                                           "-",
+                                           "~",
+                                           " ",
+                                           "!",
+                                           "[",
+                                           "]",
+                                           "@",
+                                           "%",
+                                           "\x7F",
+                                           "\t",
+                                           "\xC3\xA9",
+                                           "\xE2\x82\xAC",
+                                           "\xF0\x9F\x98\x80"};
+  std::mt19937 random(41);
+  for (int n = 0; n < 5000; ++n) {
+    std::string text;
+    const std::size_t length = random() % 80;
+    const bool lettersOnly = random() % 3 == 0;
+    while (text.size() < length)
+      text += lettersOnly ? std::string(1, static_cast<char>('a' + random() % 26)) : pieces[random() % pieces.size()];
+    SCOPED_TRACE(text);
+    ASSERT_EQ(urlEscaped(text), plain(text, kReserved, false, true));
+    ASSERT_EQ(encodedForOAuth(text), plain(text, kUnreserved, true, false));
   }
 }
 

@@ -152,6 +152,39 @@ TEST(Quoted, TextAgreesWithSqlitePercentQAtEveryApostropheDensity) {
   }
 }
 
+// The one read that decides the form sees a NUL or an ill-formed byte wherever it stands: at every
+// place of texts whose lengths straddle the sizes read a block at a time, among apostrophes or not.
+// The reference is the rule written plainly: the cast for a NUL, otherwise %Q of the repaired text.
+TEST(Quoted, TextWithOneOddByteAnywhereAgreesWithThePlainRule) {
+  std::mt19937 random(20261225);
+  const auto plainLiteral = [](const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+      std::string literal = "CAST(x'";
+      char pair[3];
+      for (const unsigned char byte : text) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        literal += pair;
+      }
+      return literal + "' AS TEXT)";
+    }
+    char* expected = sqlite3_mprintf("%Q", vq::platform::utf8::repaired(text).c_str());
+    std::string literal = expected;
+    sqlite3_free(expected);
+    return literal;
+  };
+  for (const std::size_t length : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 159, 160, 161, 300}) {
+    for (const char odd : {'\0', '\xFF', '\xC3'}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+          text += random() % 4 == 0 ? '\'' : static_cast<char>('a' + random() % 26);
+        text[at] = odd;
+        ASSERT_EQ(quoted(text), plainLiteral(text)) << "length " << length << ", odd byte at " << at;
+      }
+    }
+  }
+}
+
 TEST(Quoted, TextForms) {
   const struct {
     std::string text;
@@ -243,6 +276,23 @@ TEST(Quoted, DataAgreesWithThePrintfFormatterForEveryByte) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto expected = vq::platform::NSString::stringWithFormat("x'%02x'", byte);
     EXPECT_EQ(quoted(bytes({static_cast<unsigned char>(byte)})), expected->view());
+  }
+}
+
+// Blocks of 16 bytes are written 32 digits at a time: random data of every length up to a few blocks
+// against "%02x" byte by byte.
+TEST(Quoted, DataAgreesWithThePrintfFormatterOnRandomData) {
+  std::mt19937 random(47);
+  for (std::size_t length = 1; length < 100; ++length) {
+    std::vector<unsigned char> data(length);
+    for (auto& byte : data) byte = static_cast<unsigned char>(random());
+    std::string expected = "x'";
+    char pair[3];
+    for (const unsigned char byte : data) {
+      std::snprintf(pair, sizeof pair, "%02x", byte);
+      expected += pair;
+    }
+    EXPECT_EQ(quoted(NSData::dataWithBytes(data.data(), data.size())), expected + "'") << length << " bytes";
   }
 }
 

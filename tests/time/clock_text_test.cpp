@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+
+#include "Vestiquarion_macOS/platform/foundation/format.hpp"
+#include "Vestiquarion_macOS/text/padding.hpp"
+
+namespace vq = Vestiquarion_macOS;
 
 namespace {
 
@@ -63,14 +69,31 @@ TEST(ClockText, AllThreeOperationsOnTheClockTable) {
   }
 }
 
-TEST(ClockText, FormatTime1AgreesWithSecondsToStringEverywhere) {
+// The text written straight into a buffer agrees with the two plain ways of writing it: the printf
+// format, and paddingWith on each field, over durations of every magnitude and both signs.
+TEST(ClockText, AgreesWithTheFormatAndPaddingWithEverywhere) {
+  const auto reference = [](double seconds, bool viaFormat) -> std::string {
+    const double rounded = std::round(seconds);
+    if (!(rounded >= -0x1p63 && rounded < 0x1p63)) return "--:--";
+    const auto whole = static_cast<std::int64_t>(rounded);
+    const std::uint64_t magnitude =
+        whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    const char* sign = whole < 0 ? "-" : "";
+    if (viaFormat) {
+      const vq::platform::FormatArgument arguments[] = {sign, magnitude / 60, magnitude % 60};
+      return vq::platform::formatPrintf("%s%02llu:%02llu", arguments).value();
+    }
+    return sign + vq::paddingWith(static_cast<std::int64_t>(magnitude / 60), 2) + ":" +
+           vq::paddingWith(static_cast<std::int64_t>(magnitude % 60), 2);
+  };
   std::mt19937_64 random(5);
   std::uniform_real_distribution<double> exponent(-3, 20);
   for (int i = 0; i < 20000; ++i) {
-    const double magnitude = std::pow(10.0, exponent(random));
+    const double magnitude = i % 4 == 0 ? static_cast<double>(random() % 7200) / 2 : std::pow(10.0, exponent(random));
     const double seconds = random() % 2 ? magnitude : -magnitude;
     SCOPED_TRACE(seconds);
-    ASSERT_EQ(FormatTime1(seconds), secondsToString(seconds));
+    ASSERT_EQ(secondsToString(seconds), reference(seconds, true));
+    ASSERT_EQ(FormatTime1(seconds), reference(seconds, false));
   }
 }
 

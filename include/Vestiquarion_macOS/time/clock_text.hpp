@@ -18,7 +18,8 @@ namespace Vestiquarion_macOS {
 // text) and nothing else.
 [[nodiscard]] VESTIQUARION_EXPORT std::string secondsToString(double seconds);
 
-// The same text as secondsToString for every argument, its two fields padded with paddingWith.
+// The same text as secondsToString for every argument (its fields are those paddingWith gives at
+// width 2).
 // Example: assert(FormatTime1(86400) == "1440:00");
 [[nodiscard]] VESTIQUARION_EXPORT std::string FormatTime1(double seconds);
 

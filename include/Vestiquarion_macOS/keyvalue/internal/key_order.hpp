@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,18 @@ struct OrderedEntry {
   const Entry* entry;
 };
 
+// The first eight bytes of the text as a big-endian number, zeros after a shorter text: texts whose
+// prefixes differ are ordered by them alone, with no call to compare bytes. Equal prefixes (which a
+// shorter text ending in NUL bytes can share with a longer one) leave it to the whole texts.
+[[nodiscard]] inline std::uint64_t orderPrefix(std::string_view text) noexcept {
+  std::uint64_t prefix = 0;
+  const std::size_t length = std::min<std::size_t>(text.size(), 8);
+  for (std::size_t i = 0; i < length; ++i) {
+    prefix |= std::uint64_t{static_cast<unsigned char>(text[i])} << (56 - 8 * i);
+  }
+  return prefix;
+}
+
 // The entries, ascending by the key comparison: bytes when both texts are ASCII, otherwise the code
 // points of the canonical (NFC) forms, as platform::unicode::canonicalCompare orders them. Each
 // non-ASCII text is normalised once, not once per comparison.
@@ -39,10 +52,19 @@ template <class Entry>
       if (!isASCII(entry.order)) entry.order = forms.emplace_back(platform::unicode::canonicalForm(entry.order));
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+  struct Keyed {
+    std::uint64_t prefix;
+    const OrderedEntry<Entry>* entry;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(entries.size());
+  for (const auto& entry : entries) keyed.push_back({orderPrefix(entry.order), &entry});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : a.entry->order < b.entry->order;
+  });
   std::vector<const Entry*> sorted;
   sorted.reserve(entries.size());
-  for (const auto& entry : entries) sorted.push_back(entry.entry);
+  for (const Keyed& entry : keyed) sorted.push_back(entry.entry->entry);
   return sorted;
 }
 

@@ -36,7 +36,9 @@ void appendUnchecked(std::string& out, const T& value) {
     out.append(std::string_view(value));
   } else if constexpr (PlainInteger<T>) {
     char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    // A few characters one by one: push_back stays inline, where append calls out to copy them.
+    for (const char* digit = digits; digit != end; ++digit) out.push_back(*digit);
   } else {
     out += describe(value);
   }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 
 #include "foundation/objects/class_object.hpp"
 #include "foundation/collections/collection_description.hpp"
@@ -47,6 +48,25 @@ constexpr runtime::ClassDescription kNSMutableDictionary{
     .instanceMethods = kMutableDictionaryMethods,
 };
 PLATFORM_PUBLISH_CLASS(kNSMutableDictionary);
+
+}  // namespace
+
+namespace {
+
+// Each index slot holds the top 16 bits of its key's mixed hash beside the entry's position plus one
+// (in the low 48 bits, more entries than memory can hold). A probe compares keys only where these
+// bits match, so it rarely leaves the index for an entry, its key object and the key's text. The
+// bits are ones that no table uses to choose a slot.
+constexpr unsigned kPositionBits = 48;
+constexpr std::size_t kPositionMask = (std::size_t{1} << kPositionBits) - 1;
+
+constexpr std::size_t slotHolding(std::size_t hash, std::size_t position) noexcept {
+  return (hash & ~kPositionMask) | (position + 1);
+}
+constexpr bool fingerprintMatches(std::size_t held, std::size_t hash) noexcept {
+  return ((held ^ hash) & ~kPositionMask) == 0;
+}
+constexpr std::size_t positionIn(std::size_t held) noexcept { return (held & kPositionMask) - 1; }
 
 }  // namespace
 
@@ -229,23 +249,38 @@ std::span<const std::size_t> NSDictionary::buildIndex() const noexcept {
   std::fill(slots_.begin(), slots_.end(), 0);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    std::size_t slot = StringKeys::hash(entries_[i].first) & mask;
+    const std::size_t hash = StringKeys::hash(entries_[i].first);
+    std::size_t slot = hash & mask;
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = i + 1;
+    slots_[slot] = slotHolding(hash, i);
   }
   indexState_.store(kIndexReady, std::memory_order_release);
   return slots_;
 }
 
+std::size_t NSDictionary::probe(std::span<const std::size_t> slots, const id& key, std::size_t hash) const noexcept {
+  const std::size_t mask = slots.size() - 1;
+  // A key of class NSString itself equals another such string of the same bytes, which is compared
+  // here without the virtual isEqual.
+  const NSString* const text = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get()) : nullptr;
+  const auto equal = [&](const id& candidate) {
+    if (text != nullptr && &typeid(*candidate) == &typeid(NSString)) {
+      return static_cast<const NSString&>(*candidate).view() == text->view();
+    }
+    return ObjectEqual{}(candidate, key);
+  };
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::size_t held = slots[slot];
+    if (held == 0) return slot;
+    if (fingerprintMatches(held, hash) && held != kRemovedSlot && equal(entries_[positionIn(held)].first)) return slot;
+  }
+}
+
 std::size_t NSDictionary::slotOf(const id& key) const noexcept {
   const std::span<const std::size_t> slots = index();
   if (slots.empty()) return 0;
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t slot = ObjectHash{}(key) & mask;; slot = (slot + 1) & mask) {
-    const std::size_t held = slots[slot];
-    if (held == 0) return slots.size();
-    if (held != kRemovedSlot && ObjectEqual{}(entries_[held - 1].first, key)) return slot;
-  }
+  const std::size_t slot = probe(slots, key, ObjectHash{}(key));
+  return slots[slot] == 0 ? slots.size() : slot;
 }
 
 std::size_t NSDictionary::positionOf(const id& key) const noexcept {
@@ -258,19 +293,22 @@ std::size_t NSDictionary::positionOf(const id& key) const noexcept {
     return entries_.size();
   }
   const std::size_t slot = slotOf(key);
-  return slot == slots.size() ? entries_.size() : slots[slot] - 1;
+  return slot == slots.size() ? entries_.size() : positionIn(slots[slot]);
 }
 
 template <class Keys>
 std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) const noexcept {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = Keys::hash(key) & mask;; slot = (slot + 1) & mask) {
+  const std::size_t hash = Keys::hash(key);
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots_[slot];
     if (held == 0) {
-      slots_[slot] = position + 1;
+      slots_[slot] = slotHolding(hash, position);
       return position;
     }
-    if (held != kRemovedSlot && Keys::equal(entries_[held - 1].first, key)) return held - 1;
+    if (fingerprintMatches(held, hash) && held != kRemovedSlot && Keys::equal(entries_[positionIn(held)].first, key)) {
+      return positionIn(held);
+    }
   }
 }
 
@@ -281,7 +319,14 @@ void NSDictionary::reindex(std::size_t slotCount) const noexcept {
     return;
   }
   std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(slotCount), 0);
-  for (std::size_t i = 0; i < entries_.size(); ++i) indexPosition(entries_[i].first, i);
+  // The keys are distinct, so each takes the first free slot without comparing.
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::size_t hash = AnyKeys::hash(entries_[i].first);
+    std::size_t slot = hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = slotHolding(hash, i);
+  }
 }
 
 template <class LookUp>
@@ -316,10 +361,13 @@ id NSDictionary::findTextKey(std::string_view key) const noexcept {
     return nullptr;
   }
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t slot = mixedHash(NSString::hashOfText(key)) & mask;; slot = (slot + 1) & mask) {
+  const std::size_t hash = mixedHash(NSString::hashOfText(key));
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::size_t held = slots[slot];
     if (held == 0) return nullptr;
-    if (held != kRemovedSlot && matches(entries_[held - 1].first)) return entries_[held - 1].second;
+    if (fingerprintMatches(held, hash) && held != kRemovedSlot && matches(entries_[positionIn(held)].first)) {
+      return entries_[positionIn(held)].second;
+    }
   }
 }
 
@@ -341,17 +389,24 @@ void NSDictionary::setEntry(id key, id object) {
   if (!key) return;
   if (!object) object = NSNull::null();
   dropAttached();
-  if (const std::size_t position = positionOf(key); position != entries_.size()) {
+  // One hash and one probe: a new key goes to the free slot where the probe for it ended.
+  const std::span<const std::size_t> slots = index();
+  const std::size_t hash = slots.empty() ? 0 : ObjectHash{}(key);
+  const std::size_t slot = slots.empty() ? 0 : probe(slots, key, hash);
+  if (const std::size_t position = slots.empty()      ? positionOf(key)
+                                   : slots[slot] == 0 ? entries_.size()
+                                                      : positionIn(slots[slot]);
+      position != entries_.size()) {
     entries_[position].second = std::move(object);
     return;
   }
   keyTraits_.store(0, std::memory_order_relaxed);
   ++count_;
   // Holes count as taken slots until they are closed.
-  if (!slots_.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
+  if (!slots.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
     owned().entries.emplace_back(std::move(key), std::move(object));
     refreshViews();
-    indexPosition(entries_.back().first, entries_.size() - 1);
+    slots_[slot] = slotHolding(hash, entries_.size() - 1);
     return;
   }
   settle();
@@ -366,10 +421,15 @@ void NSDictionary::setEntry(id key, id object) {
 
 void NSDictionary::removeEntry(const id& key) {
   if (!key) return;
-  const std::size_t position = positionOf(key);
+  // One probe finds both the entry and its slot.
+  const std::span<const std::size_t> slots = index();
+  const std::size_t slot = slots.empty() ? 0 : probe(slots, key, ObjectHash{}(key));
+  const std::size_t position = slots.empty()      ? positionOf(key)
+                               : slots[slot] == 0 ? entries_.size()
+                                                  : positionIn(slots[slot]);
   if (position == entries_.size()) return;
   dropAttached();
-  if (!slots_.empty()) slots_[slotOf(key)] = kRemovedSlot;
+  if (!slots.empty()) slots_[slot] = kRemovedSlot;
   entries_[position] = Entry();
   --count_;
   keyTraits_.store(0, std::memory_order_relaxed);

@@ -2,6 +2,7 @@
 #include <unicode/rbbi.h>
 #include <unicode/locid.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +81,11 @@ constexpr std::size_t firstFlaggedByte(std::uint64_t flags) {
 
 constexpr bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// A lookup in the trie costs a fraction of asking ICU for three properties, and building the trie
+// costs about as much as 200,000 such questions: a thread that has asked a third of that builds it.
+constexpr std::uint32_t kAskedBeforeBuilding = 65536;
+thread_local std::uint32_t askedOnThisThread = 0;
+
 // ICU reads a window of the text at a time: its offsets are 32-bit, and a window that ends soon
 // after the character asked for spares it boundaries computed ahead and thrown away.
 constexpr std::size_t kFirstWindow = 256;
@@ -103,9 +109,9 @@ constexpr bool continuesSyllable(GraphemeClass last, GraphemeClass next) {
 }
 
 // Walks well-formed text from its start, one character at a time. Most characters are decided here:
-// ASCII (no ASCII character extends, joins, prepends or pairs; CR LF is the one pair), and a letter,
-// a Hangul syllable or a flag with marks that only extend it. Characters with joiners or prepended
-// marks are ICU's, read in windows that start at a boundary already found.
+// ASCII (no ASCII character extends, joins, prepends or pairs; CR LF is the one pair), a letter, a
+// Hangul syllable or a flag with marks that only extend it, and emoji ZWJ sequences. Characters with
+// other joiners or prepended marks are ICU's, read in windows that start at a boundary already found.
 class CharacterWalk {
  public:
   explicit CharacterWalk(std::string_view text) noexcept : text_(text) {}
@@ -181,8 +187,20 @@ class CharacterWalk {
       ++at;
       return lead == '\r' ? kCR : lead < 0x20 || lead == 0x7F ? kControl : kBase;
     }
-    // Fetched on first need, so that ASCII text never builds them; without them ICU fails as well.
-    if (classes_ == nullptr && (classes_ = graphemeClasses()) == nullptr) return kUndecided;
+    // Fetched on first need, so that ASCII text never looks for them. Until the trie is built, ICU is
+    // asked code point by code point; this thread builds it once it has asked kAskedBeforeBuilding
+    // times. Without the trie ICU fails as well.
+    if (classes_ == nullptr && (classes_ = builtGraphemeClasses()) == nullptr) {
+      if (askedOnThisThread < kAskedBeforeBuilding) {
+        ++askedOnThisThread;
+        std::int32_t length = 0;
+        UChar32 code = 0;
+        U8_NEXT(at, length, bytes(text_.size()) - at, code);
+        at += length;
+        return graphemeClassOf(code);
+      }
+      if ((classes_ = graphemeClasses()) == nullptr) return kUndecided;
+    }
     std::uint32_t value;
     UCPTRIE_FAST_U8_NEXT(classes_, UCPTRIE_8, at, bytes(text_.size()), value);
     return static_cast<GraphemeClass>(value);
@@ -201,7 +219,9 @@ class CharacterWalk {
       case kControl:
         return static_cast<std::size_t>(at - bytes(0));
       case kBase:
+      case kPictograph:
       case kMark:
+      case kSpacingMark:
         break;
       case kRegional: {
         // position_ is a boundary, so this indicator starts a pair.
@@ -225,13 +245,26 @@ class CharacterWalk {
       default:
         return kNowhere;
     }
+    // A ZWJ after a pictograph and Extend marks joins the pictograph after it (an emoji ZWJ sequence);
+    // a spacing mark in between keeps it from joining. Any other joiner is ICU's to judge.
+    bool joins = first == kPictograph;
     while (at != limit && *at >= 0x80) {
       const std::uint8_t* next = at;
       const GraphemeClass following = classAt(next);
+      if (following == kMark || following == kSpacingMark) {
+        joins = joins && following == kMark;
+        at = next;
+        continue;
+      }
+      if (following == kZWJ && joins) {
+        const std::uint8_t* after = next;
+        if (after == limit || classAt(after) != kPictograph) return kNowhere;
+        at = after;
+        continue;
+      }
       // Undecided: without the classes (memory is short) a mark cannot be told from a base.
-      if (following == kJoiner || following == kUndecided) return kNowhere;
-      if (following != kMark) break;
-      at = next;
+      if (following == kZWJ || following == kJoiner || following == kUndecided) return kNowhere;
+      break;
     }
     return static_cast<std::size_t>(at - bytes(0));
   }

@@ -3,8 +3,11 @@
 #include <unicode/uchar.h>
 #include <unicode/ucpmap.h>
 #include <unicode/umutablecptrie.h>
+#include <unicode/uset.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace Vestiquarion_macOS::platform::unicode::internal {
 
@@ -15,10 +18,11 @@ GraphemeClass classOfBreak(std::uint32_t graphemeClusterBreak) {
     case U_GCB_OTHER:
       return kBase;
     case U_GCB_EXTEND:
-    case U_GCB_SPACING_MARK:
       return kMark;
+    case U_GCB_SPACING_MARK:
+      return kSpacingMark;
     case U_GCB_ZWJ:
-      return kJoiner;
+      return kZWJ;
     case U_GCB_PREPEND:
       return kPrepend;
     case U_GCB_CONTROL:
@@ -75,8 +79,24 @@ UCPTrie* build() {
       forEachRange(UCHAR_CANONICAL_COMBINING_CLASS, [&](UChar32 start, UChar32 end, std::uint32_t value) {
         return value != 9 || setClass(start, end, kJoiner);
       });
-  UCPTrie* trie = filled ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status)
-                         : nullptr;
+  // Pictographs are letters (Grapheme_Cluster_Break Other) that emoji ZWJ sequences join.
+  const USet* pictographs = filled ? u_getBinaryPropertySet(UCHAR_EXTENDED_PICTOGRAPHIC, &status) : nullptr;
+  bool marked = pictographs != nullptr && U_SUCCESS(status);
+  for (std::int32_t item = 0; marked && item < uset_getItemCount(pictographs); ++item) {
+    UChar32 start = 0;
+    UChar32 end = 0;
+    if (uset_getItem(pictographs, item, &start, &end, nullptr, 0, &status) != 0) continue;
+    // Range by range of one class, so that the walk over the set's code points stays short.
+    while (marked && start <= end) {
+      std::uint32_t value = 0;
+      const UChar32 last =
+          std::min(end, umutablecptrie_getRange(classes, start, UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &value));
+      if (value == kBase) marked = setClass(start, last, kPictograph);
+      start = last + 1;
+    }
+  }
+  UCPTrie* trie =
+      marked ? umutablecptrie_buildImmutable(classes, UCPTRIE_TYPE_FAST, UCPTRIE_VALUE_BITS_8, &status) : nullptr;
   umutablecptrie_close(classes);
   if (trie != nullptr && U_FAILURE(status)) {
     ucptrie_close(trie);
@@ -87,16 +107,34 @@ UCPTrie* build() {
 
 }  // namespace
 
+namespace {
+
+// The table once a thread has built it. One that could not be built is not kept: the next call
+// builds it again.
+constinit std::atomic<const UCPTrie*> builtClasses{nullptr};
+
+}  // namespace
+
 const UCPTrie* graphemeClasses() {
-  // A table that could not be built is not kept: the next call builds it again.
-  static constinit std::atomic<const UCPTrie*> classes{nullptr};
-  if (const UCPTrie* built = classes.load(std::memory_order_acquire)) return built;
+  if (const UCPTrie* built = builtClasses.load(std::memory_order_acquire)) return built;
   UCPTrie* built = build();
   if (built == nullptr) return nullptr;
   const UCPTrie* earlier = nullptr;
-  if (classes.compare_exchange_strong(earlier, built, std::memory_order_acq_rel)) return built;
+  if (builtClasses.compare_exchange_strong(earlier, built, std::memory_order_acq_rel)) return built;
   ucptrie_close(built);
   return earlier;
+}
+
+const UCPTrie* builtGraphemeClasses() noexcept { return builtClasses.load(std::memory_order_acquire); }
+
+GraphemeClass graphemeClassOf(UChar32 code) noexcept {
+  if (code < 0) return kUndecided;
+  const GraphemeClass byBreak =
+      classOfBreak(static_cast<std::uint32_t>(u_getIntPropertyValue(code, UCHAR_GRAPHEME_CLUSTER_BREAK)));
+  // Every virama is a mark, so only marks need their combining class (which ICU keeps in its
+  // normalisation data, loaded on first use).
+  if ((byBreak == kMark || byBreak == kSpacingMark) && u_getCombiningClass(code) == 9) return kJoiner;
+  return byBreak;
 }
 
 }  // namespace Vestiquarion_macOS::platform::unicode::internal

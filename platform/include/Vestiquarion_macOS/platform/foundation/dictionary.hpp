@@ -141,6 +141,8 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
   [[nodiscard]] unsigned char workOutKeyTraits() const noexcept;
   // The index slot of the key's entry, or slots_.size() when there is none (or no index).
   [[nodiscard]] std::size_t slotOf(const id& key) const noexcept;
+  // The slot of the key's entry in the index, or the free slot where the search for it ended.
+  [[nodiscard]] std::size_t probe(std::span<const std::size_t> slots, const id& key, std::size_t hash) const noexcept;
   // The position of the key's entry, or entries_.size() when there is none.
   [[nodiscard]] std::size_t positionOf(const id& key) const noexcept;
   [[nodiscard]] id findTextKey(std::string_view key) const noexcept;
@@ -188,8 +190,8 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
   mutable std::unique_ptr<OwnedEntries> owned_;
   // The entries and the index in use: the vectors above, or the room after the dictionary.
   // The index is open addressing with linear probing over a power-of-two table at most half full:
-  // each slot holds an entry's position plus one, 0 when free, or kRemovedSlot. No node
-  // allocations, one hash per key and look-up.
+  // each slot holds an entry's position plus one beside a fingerprint of its key's hash, 0 when free,
+  // or kRemovedSlot. No node allocations, one hash per key and look-up.
   mutable std::span<Entry> entries_;
   mutable std::span<std::size_t> slots_;
   std::size_t count_ = 0;

@@ -23,6 +23,12 @@ namespace Vestiquarion_macOS::platform::unicode {
 [[nodiscard]] inline bool isASCII(std::string_view text) noexcept {
   std::uint64_t bits = 0;
   std::size_t i = 0;
+  // Four words a step, so that long texts are not read one dependent OR at a time.
+  for (; i + 32 <= text.size(); i += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, text.data() + i, sizeof words);
+    bits |= (words[0] | words[1]) | (words[2] | words[3]);
+  }
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
