@@ -251,7 +251,7 @@ TEST(JSONSubscript, AgreesWithTheDictionaryOnRandomDocuments) {
   std::vector<std::string> texts;
   RandomJSON documents(1225);
   for (int i = 0; i < 300; ++i) texts.push_back(documents.document());
-  for (std::size_t size : {1, 7, 8, 9, 31, 32, 33, 40, 47, 48, 49, 64, 200}) {
+  for (std::size_t size : {1u, 7u, 8u, 9u, 31u, 32u, 33u, 40u, 47u, 48u, 49u, 64u, 200u}) {
     std::string text = "{";
     for (std::size_t k = 0; k < size; ++k) {
       // Keys of one length that differ late, and keys of many lengths.

@@ -336,7 +336,7 @@ TEST(DataWithJSONObject, NestingLimitAndSelfContainingContainers) {
 // The bytes after the text are zeros, as NSData promises, so that a reader may parse the text
 // where it is. (AddressSanitizer fills new memory with other bytes, so one left unwritten shows.)
 TEST(DataWithJSONObject, TheSpareBytesAfterTheTextAreZeros) {
-  for (std::size_t length : {1, 100, 3000}) {
+  for (std::size_t length : {1u, 100u, 3000u}) {
     SCOPED_TRACE(length);
     const auto data = NSJSONSerialization::dataWithJSONObject(arrayOf({box(std::string(length, 'a'))}), 0);
     ASSERT_TRUE(data);

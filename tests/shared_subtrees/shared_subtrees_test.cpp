@@ -253,8 +253,8 @@ TEST(SharedSubTrees, QueryTextsOfManyEntriesSharingOneValue) {
 // it: each conversion meets 30 containers around it, on 2^30 paths.
 TEST(SharedSubTrees, JSONObjectOrNullWithCyclesToEveryLevelAbove) {
   std::vector<Ref<NSMutableDictionary>> levels;
-  for (int k = 0; k <= kDepth; ++k) levels.push_back(NSMutableDictionary::dictionary());
-  for (int k = 1; k <= kDepth; ++k) {
+  for (std::size_t k = 0; k <= std::size_t{kDepth}; ++k) levels.push_back(NSMutableDictionary::dictionary());
+  for (std::size_t k = 1; k <= std::size_t{kDepth}; ++k) {
     levels[k]->setObjectForKey(levels[k - 1], box("a"));
     levels[k]->setObjectForKey(levels[k - 1], box("b"));
     levels[0]->setObjectForKey(levels[k], box("up" + std::to_string(k)));

@@ -161,8 +161,8 @@ TEST(Quoted, TextWithOneOddByteAnywhereAgreesWithThePlainRule) {
     if (text.find('\0') != std::string::npos) {
       std::string literal = "CAST(x'";
       char pair[3];
-      for (const unsigned char byte : text) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
+      for (const char byte : text) {
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(byte));
         literal += pair;
       }
       return literal + "' AS TEXT)";
@@ -172,7 +172,7 @@ TEST(Quoted, TextWithOneOddByteAnywhereAgreesWithThePlainRule) {
     sqlite3_free(expected);
     return literal;
   };
-  for (const std::size_t length : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 159, 160, 161, 300}) {
+  for (const std::size_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 127u, 128u, 129u, 159u, 160u, 161u, 300u}) {
     for (const char odd : {'\0', '\xFF', '\xC3'}) {
       for (std::size_t at = 0; at < length; ++at) {
         std::string text;

@@ -197,7 +197,7 @@ TEST(DateFormatterReadsAsIcu, CraftedTexts) {
 // Fractions of 35 digits and more make ICU divide by zero; they are refused before any reading.
 TEST(DateFormatterReadsAsIcu, FractionsIcuCannotRead) {
   ScopedDateSettings settings("en_US", "UTC");
-  for (std::size_t digits : {35, 36, 200, 100000}) {
+  for (std::size_t digits : {35u, 36u, 200u, 100000u}) {
     EXPECT_FALSE(DateFormatter::f5().dateFromString("14:30:15." + std::string(digits, '4')));
     EXPECT_FALSE(DateFormatter::f2().dateFromString("2017-05-09T14:30:15." + std::string(digits, '4') + "Z"));
   }

@@ -262,10 +262,12 @@ std::size_t NSDictionary::probe(std::span<const std::size_t> slots, const id& ke
   const std::size_t mask = slots.size() - 1;
   // A key of class NSString itself equals another such string of the same bytes, which is compared
   // here without the virtual isEqual.
-  const NSString* const text = &typeid(*key) == &typeid(NSString) ? static_cast<const NSString*>(key.get()) : nullptr;
+  const NSObject& keyObject = *key;
+  const NSString* const text = &typeid(keyObject) == &typeid(NSString) ? static_cast<const NSString*>(&keyObject) : nullptr;
   const auto equal = [&](const id& candidate) {
-    if (text != nullptr && &typeid(*candidate) == &typeid(NSString)) {
-      return static_cast<const NSString&>(*candidate).view() == text->view();
+    const NSObject& candidateObject = *candidate;
+    if (text != nullptr && &typeid(candidateObject) == &typeid(NSString)) {
+      return static_cast<const NSString&>(candidateObject).view() == text->view();
     }
     return ObjectEqual{}(candidate, key);
   };

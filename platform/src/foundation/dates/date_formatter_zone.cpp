@@ -23,7 +23,7 @@ class OffsetsByYear {
   // The offset at `utc`, or nothing when this span has more changes than a slot holds.
   std::optional<std::int32_t> offsetAt(const icu::BasicTimeZone& zone, double utc) noexcept {
     const double span = std::floor(utc / kSpan);
-    Slot& slot = slots_[static_cast<std::size_t>(static_cast<std::int64_t>(span) & (kSlots - 1))];
+    Slot& slot = slots_[static_cast<std::uint64_t>(static_cast<std::int64_t>(span)) & (kSlots - 1)];
     if (slot.span != span) {
       slot.span = std::nan("");
       if (!fill(zone, span, slot)) return std::nullopt;
