@@ -14,6 +14,16 @@ namespace Vestiquarion_macOS::platform::internal {
 
 namespace {
 
+// The zone's whole offset from UTC at the instant (milliseconds since 1970, UTC).
+std::optional<std::int32_t> offsetOf(const icu::TimeZone& zone, double utc) noexcept {
+  std::int32_t raw = 0;
+  std::int32_t daylight = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  zone.getOffset(utc, false, raw, daylight, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return raw + daylight;
+}
+
 // A zone's offsets by spans of about a year (365.2425 days from 1970), each span's offset at its
 // start and at each of its clock changes, taken from the zone itself: a table lookup in place of
 // ICU's calendar arithmetic for the zone's rules. Only for a zone that a thread uses often, since
@@ -45,15 +55,6 @@ class OffsetsByYear {
     double starts[kChangesPerSlot] = {};
     std::int32_t offsets[kChangesPerSlot] = {};
   };
-
-  static std::optional<std::int32_t> offsetOf(const icu::TimeZone& zone, double utc) noexcept {
-    std::int32_t raw = 0;
-    std::int32_t daylight = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    zone.getOffset(utc, false, raw, daylight, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return raw + daylight;
-  }
 
   static bool fill(const icu::BasicTimeZone& zone, double span, Slot& slot) noexcept {
     const double start = span * kSpan;
@@ -115,12 +116,7 @@ class ThreadZone {
     if (offsets_) {
       if (auto offset = offsets_->offsetAt(static_cast<const icu::BasicTimeZone&>(*zone_), utc)) return offset;
     }
-    std::int32_t raw = 0;
-    std::int32_t daylight = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    zone_->getOffset(utc, false, raw, daylight, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return raw + daylight;
+    return offsetOf(*zone_, utc);
   }
 
  private:
@@ -152,14 +148,7 @@ std::optional<std::int32_t> zoneOffsetAt(const DateFormatterSettings& settings, 
     if (thread->zoneOf(settings) == nullptr) return std::nullopt;
     return thread->offsetAt(utc);
   }
-  return withZone(settings, [utc](const icu::TimeZone& zone) -> std::optional<std::int32_t> {
-    std::int32_t raw = 0;
-    std::int32_t daylight = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    zone.getOffset(utc, false, raw, daylight, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return raw + daylight;
-  });
+  return withZone(settings, [utc](const icu::TimeZone& zone) { return offsetOf(zone, utc); });
 }
 
 std::optional<ResolvedWallTime> resolveWallTime(const DateFormatterSettings& settings, double wall) noexcept {
