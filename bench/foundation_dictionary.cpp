@@ -72,6 +72,22 @@ void BM_dictionaryLookupText_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_dictionaryLookupText_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
+// Readers on many threads, each looking up in a dictionary of its own that a removal left a hole in
+// (look-ups step over holes): what one reader does must not hold up the others.
+void BM_dictionaryLookupBesideHoles_Library(benchmark::State& state) {
+  const auto keys = textKeys(1000);
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
+  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
+  dictionary->removeObjectForKey(vq::platform::NSString::stringWithUTF8String(keys.front()));
+  const std::vector<id> lookups = keyObjects(shuffled(keys));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dictionary->objectForKey(lookups[i]).get());
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupBesideHoles_Library)->ThreadRange(1, 16)->UseRealTime();
+
 // The found object is handed back as an id (retained and released, as objectForKey's result is)
 // when `owning`; otherwise only its address is read.
 template <class Map, bool owning = false>

@@ -158,8 +158,8 @@ TEST(NSDictionary, HashesAreMixedBeforeTheyPickASlot) {
   EXPECT_EQ(vq::platform::make<NSDictionary>(std::move(entries))->count(), kKeys);
 }
 
-// Holes left by removals are closed by whichever reader first walks the entries; look-ups on
-// other threads meanwhile still answer.
+// Holes left by removals are closed by whichever reader first walks the entries, under the
+// dictionary's own lock on its holes; look-ups on other threads meanwhile still answer.
 TEST(NSDictionaryConcurrency, ReadersOfADictionaryWithHoles) {
   for (int round = 0; round < 20; ++round) {
     auto dictionary = NSMutableDictionary::dictionary();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <mutex>
 #include <typeinfo>
 
 #include "foundation/objects/class_object.hpp"
@@ -207,18 +206,40 @@ Ref<NSDictionary> NSDictionary::dictionaryWithDictionary(const NSDictionary& oth
 
 namespace {
 
-// Held while holes are closed, and by look-ups in a dictionary that has holes, so that readers on
-// many threads never see the entries move. Dictionaries without holes never take it.
-std::mutex& holesLock() noexcept {
-  static std::mutex lock;
-  return lock;
-}
+// Held on one dictionary while its holes are closed, and by look-ups in it while it has holes, so
+// that its readers on many threads never see the entries move. Each dictionary has its own (one flag
+// beside its other states); readers of dictionaries without holes never take it, and those of
+// different dictionaries never wait for each other.
+class HolesGuard {
+ public:
+  // The flag is 0 when free, kHeld when held, kWaitedFor when held and another thread may wait: only
+  // then does releasing it wake a waiter, so that an uncontended guard touches nothing shared.
+  explicit HolesGuard(std::atomic<unsigned char>& flag) noexcept : flag_(flag) {
+    unsigned char seen = 0;
+    if (flag_.compare_exchange_strong(seen, kHeld, std::memory_order_acquire)) return;
+    if (seen != kWaitedFor) seen = flag_.exchange(kWaitedFor, std::memory_order_acquire);
+    while (seen != 0) {
+      flag_.wait(kWaitedFor, std::memory_order_relaxed);
+      seen = flag_.exchange(kWaitedFor, std::memory_order_acquire);
+    }
+  }
+  HolesGuard(const HolesGuard&) = delete;
+  HolesGuard& operator=(const HolesGuard&) = delete;
+  ~HolesGuard() {
+    if (flag_.exchange(0, std::memory_order_release) == kWaitedFor) flag_.notify_one();
+  }
+
+ private:
+  static constexpr unsigned char kHeld = 1;
+  static constexpr unsigned char kWaitedFor = 2;
+  std::atomic<unsigned char>& flag_;
+};
 
 }  // namespace
 
 void NSDictionary::closeHoles() const noexcept {
   // Closing moves entries and refills the index in place, so it allocates nothing and cannot fail.
-  const std::scoped_lock lock(holesLock());
+  const HolesGuard guard(holesBusy_);
   if (holes_.load(std::memory_order_relaxed) == 0) return;
   std::erase_if(owned_->entries, [](const Entry& entry) { return !entry.first; });
   refreshViews();
@@ -334,7 +355,7 @@ void NSDictionary::reindex(std::size_t slotCount) const noexcept {
 template <class LookUp>
 id NSDictionary::lookUpBesideHoles(const LookUp& lookUp) const noexcept {
   if (holes_.load(std::memory_order_acquire) == 0) return lookUp();
-  const std::scoped_lock lock(holesLock());
+  const HolesGuard guard(holesBusy_);
   return lookUp();
 }
 

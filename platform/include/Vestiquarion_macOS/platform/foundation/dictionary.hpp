@@ -186,7 +186,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
 
   // The entries and the index of a dictionary made from a vector, and of a mutable one once it has
   // had an entry; null for one placed in a chunk, whose entries are in the room after it.
-  // Mutable only so that a reader may close the holes a removal left (under a lock, see closeHoles).
+  // Mutable only so that a reader may close the holes a removal left (under holesBusy_, see closeHoles).
   mutable std::unique_ptr<OwnedEntries> owned_;
   // The entries and the index in use: the vectors above, or the room after the dictionary.
   // The index is open addressing with linear probing over a power-of-two table at most half full:
@@ -204,6 +204,9 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
   static constexpr unsigned char kIndexUnbuilt = 1;
   static constexpr unsigned char kIndexBuilding = 2;
   mutable std::atomic<unsigned char> indexState_{kIndexReady};
+  // This dictionary's own lock on its holes (see closeHoles): taken while a reader closes them, or
+  // looks up beside them.
+  mutable std::atomic<unsigned char> holesBusy_{0};
   // Holds a reference when not null.
   mutable std::atomic<NSObject*> attached_{nullptr};
   void dropAttached() noexcept;
