@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <span>
 #include <string>
@@ -13,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/json_documents.hpp"
 #include "support/json_trees.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -20,7 +17,8 @@ namespace vq = Vestiquarion_macOS;
 // The reader builds trees two ways: from simdjson's tape, and stepwise for what the tape cannot
 // hold (integers beyond 64 bits, which then make the whole text go stepwise). It reads the text
 // where it lies when the data has slack after it, and from a padded copy otherwise (bytes given
-// without an NSData are always copied). Every way must build the same tree.
+// without an NSData are always copied). Every way must build the same tree. The two builders are
+// also held against each other directly, without the reader, in tests/internal/.
 
 namespace {
 
@@ -74,32 +72,6 @@ id readStepwise(std::string_view text, NSJSONReadingOptions options) {
   return array->objectAtIndex(0);
 }
 
-std::vector<std::string> filesIn(const std::filesystem::path& folder, std::string_view prefix) {
-  std::vector<std::string> texts;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(prefix) && entry.path().extension() == ".json") {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return texts;
-}
-
-// Texts that both readers take: the suite's accepted texts, the sample documents and random ones.
-std::vector<std::string> documents() {
-  std::vector<std::string> texts = filesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "y_");
-  const std::vector<std::string> samples = filesIn(VESTIQUARION_DATA_DIR "/json", "");
-  texts.insert(texts.end(), samples.begin(), samples.end());
-  RandomJSON random(20261224);
-  for (int i = 0; i < 3000; ++i) texts.push_back(random.document(i % 5 == 0));
-  return texts;
-}
-
 // Where a look-up in a dictionary of the tree misses the value its entries hold ("" when none):
 // every key found by object and by text, each giving the value its entry holds.
 std::string lookupMiss(const vq::platform::NSObject* tree, int depthLeft = 600) {
@@ -124,8 +96,10 @@ std::string lookupMiss(const vq::platform::NSObject* tree, int depthLeft = 600) 
   return "";
 }
 
+// Through the public API, which decides by itself which builder reads a text: a value beside an
+// integer beyond 64 bits must come out as it does alone.
 TEST(JSONReadingPaths, TapeAndStepwiseBuildTheSameTree) {
-  const std::vector<std::string> texts = documents();
+  const std::vector<std::string> texts = acceptedJSONDocuments();
   ASSERT_GT(texts.size(), 3000u + 90u) << "the conformance suite or the sample documents are missing";
   for (const NSJSONReadingOptions options : {NSJSONReadingFragmentsAllowed,
                                              NSJSONReadingFragmentsAllowed | NSJSONReadingMutableContainers}) {
@@ -167,7 +141,7 @@ TEST(JSONReadingPaths, MutableContainersHoldTheSameValues) {
 }
 
 TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
-  std::vector<std::string> texts = documents();
+  std::vector<std::string> texts = acceptedJSONDocuments();
   texts.resize(texts.size() - 2000);
   for (const std::string& base : texts) {
     for (const std::string& text : {base, "\xEF\xBB\xBF" + base}) {
@@ -207,7 +181,7 @@ std::string refusalOfBytes(std::string_view text) {
 }
 
 TEST(JSONReadingPaths, InPlaceAndCopiedTextsAreRefusedAlike) {
-  std::vector<std::string> texts = filesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "n_");
+  std::vector<std::string> texts = jsonFilesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "n_");
   ASSERT_GT(texts.size(), 100u);
   // Random documents cut short, some with an integer beyond 64 bits before the cut.
   RandomJSON random(99);
@@ -272,7 +246,7 @@ TEST(JSONReadingPaths, BytesPastTheEndAreNotRead) {
 // Threads read the same data at once, small and large documents alike (the parser's buffers are
 // kept by each thread only up to a size), and all build the same tree.
 TEST(JSONReadingConcurrency, SameDataReadOnManyThreads) {
-  const std::vector<std::string> samples = filesIn(VESTIQUARION_DATA_DIR "/json", "");
+  const std::vector<std::string> samples = jsonFilesIn(VESTIQUARION_DATA_DIR "/json", "");
   ASSERT_FALSE(samples.empty());
   std::string large = "[";
   for (int i = 0; i < 8; ++i) large += (i != 0 ? "," : "") + samples.front();
