@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/json_documents.hpp"
+#include "support/json_reading.hpp"
 #include "support/json_trees.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -55,21 +56,8 @@ Ref<NSData> withoutSlack(std::string_view text, std::string_view after = {}) {
   return vq::platform::make<NSData>(std::move(bytes));
 }
 
-id read(const Ref<NSData>& data, NSJSONReadingOptions options) {
-  return NSJSONSerialization::JSONObjectWithData(data, options);
-}
-
 std::span<const unsigned char> bytesOf(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
-// The value read from the text as element 0 of an array that also holds an integer beyond 64 bits,
-// so that the stepwise reader builds it.
-id readStepwise(std::string_view text, NSJSONReadingOptions options) {
-  const std::string wrapped = "[" + std::string(text) + "," + std::string(kBeyond64Bits) + "]";
-  auto array = ref_cast<NSArray>(read(withSlack(wrapped), options));
-  if (!array || array->count() != 2) return nullptr;
-  return array->objectAtIndex(0);
 }
 
 // Where a look-up in a dictionary of the tree misses the value its entries hold ("" when none):
@@ -105,9 +93,9 @@ TEST(JSONReadingPaths, TapeAndStepwiseBuildTheSameTree) {
                                              NSJSONReadingFragmentsAllowed | NSJSONReadingMutableContainers}) {
     std::size_t compared = 0;
     for (const std::string& text : texts) {
-      const id tape = read(withSlack(text), options);
+      const id tape = readJSON(withSlack(text), options);
       // A suite text that is only one scalar with whitespace around it cannot be wrapped whole.
-      const id stepwise = readStepwise(text, options);
+      const id stepwise = readJSONStepwise(text, options);
       if (!tape && !stepwise) continue;
       SCOPED_TRACE(text.substr(0, 200));
       ASSERT_TRUE(tape);
@@ -128,8 +116,8 @@ TEST(JSONReadingPaths, MutableContainersHoldTheSameValues) {
   for (int i = 0; i < 500; ++i) {
     const std::string text = random.document();
     SCOPED_TRACE(text.substr(0, 200));
-    const id plain = read(withSlack(text), 0);
-    const id mutableTree = read(withSlack(text), NSJSONReadingMutableContainers);
+    const id plain = readJSON(withSlack(text), 0);
+    const id mutableTree = readJSON(withSlack(text), NSJSONReadingMutableContainers);
     ASSERT_TRUE(plain);
     ASSERT_TRUE(mutableTree);
     EXPECT_TRUE(plain->isEqual(mutableTree.get()));
@@ -149,8 +137,8 @@ TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
       const Ref<NSData> copied = withoutSlack(text);
       ASSERT_EQ(copied->slack(), 0u);
       ASSERT_GE(withSlack(text)->slack(), NSData::kReadableSlack);
-      const id inPlace = read(withSlack(text), NSJSONReadingFragmentsAllowed);
-      const id fromCopy = read(copied, NSJSONReadingFragmentsAllowed);
+      const id inPlace = readJSON(withSlack(text), NSJSONReadingFragmentsAllowed);
+      const id fromCopy = readJSON(copied, NSJSONReadingFragmentsAllowed);
       const id fromBytes = NSJSONSerialization::JSONObjectWithBytes(bytesOf(text), NSJSONReadingFragmentsAllowed);
       ASSERT_EQ(!inPlace, !fromCopy);
       ASSERT_EQ(!inPlace, !fromBytes);
@@ -230,7 +218,7 @@ TEST(JSONReadingPaths, BytesPastTheEndAreNotRead) {
     std::string after = testCase.after;
     after.resize(after.size() + 128, ' ');
     for (const Ref<NSData>& data : {withoutSlack(testCase.text, testCase.after), withoutSlack(testCase.text, after)}) {
-      const id tree = read(data, NSJSONReadingFragmentsAllowed);
+      const id tree = readJSON(data, NSJSONReadingFragmentsAllowed);
       if (testCase.expected == nullptr) {
         EXPECT_FALSE(tree);
         continue;
@@ -255,11 +243,11 @@ TEST(JSONReadingConcurrency, SameDataReadOnManyThreads) {
   const std::vector<Ref<NSData>> data = {withSlack(samples.back()), withoutSlack(samples.front()), withSlack(large),
                                          withoutSlack(large)};
   std::vector<id> expected;
-  for (const auto& text : data) expected.push_back(read(text, 0));
+  for (const auto& text : data) expected.push_back(readJSON(text, 0));
   for (const id& tree : expected) ASSERT_TRUE(tree);
   // The large text also as bytes, which each read copies (and gives back).
   const auto readAt = [&](std::size_t which) {
-    return which < data.size() ? read(data[which], 0) : NSJSONSerialization::JSONObjectWithBytes(bytesOf(large), 0);
+    return which < data.size() ? readJSON(data[which], 0) : NSJSONSerialization::JSONObjectWithBytes(bytesOf(large), 0);
   };
   expected.push_back(expected.back());
   std::vector<std::string> differences(12);

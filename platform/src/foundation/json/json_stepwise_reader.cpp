@@ -7,6 +7,7 @@
 
 #include "foundation/json/json_leaf_cache.hpp"
 #include "foundation/json/json_number_text.hpp"
+#include "foundation/json/json_tree_options.hpp"
 #include "foundation/objects/object_chunks.hpp"
 #include "foundation/json/simdjson_kernel.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
@@ -48,10 +49,7 @@ namespace {
 class TreeBuilder {
  public:
   TreeBuilder(std::string_view text, NSJSONReadingOptions options)
-      : text_(text),
-        mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
-        fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
-        leaves_(text.size(), chunks_) {}
+      : text_(text), options_(options), leaves_(text.size(), chunks_) {}
 
   [[nodiscard]] id build(od::document& document) {
     document_ = &document;
@@ -60,17 +58,18 @@ class TreeBuilder {
       fail("Unexpected character");
       return nullptr;
     }
-    if (type == od::json_type::array || type == od::json_type::object) {
+    const bool isContainer = type == od::json_type::array || type == od::json_type::object;
+    if (!options_.allowTopLevel(isContainer)) {
+      failAt("The top level is neither an array nor an object, and fragments are not allowed", 0);
+      return nullptr;
+    }
+    if (isContainer) {
       if (!open(document, type) || !run()) return nullptr;
       if (!document.current_location().error()) {
         fail("Unexpected data after the JSON value");
         return nullptr;
       }
     } else {
-      if (!fragmentsAllowed_) {
-        failAt("The top level is neither an array nor an object, and fragments are not allowed", 0);
-        return nullptr;
-      }
       // A document that is one scalar is one token.
       const std::string_view token = rawToken(document);
       if (token.data() == nullptr) {
@@ -186,13 +185,10 @@ class TreeBuilder {
       std::vector<NSDictionary::Entry> entries;
       entries.reserve(static_cast<std::size_t>(items_.end() - first) / 2);
       for (auto key = first; key != items_.end(); key += 2) entries.emplace_back(std::move(key[0]), std::move(key[1]));
-      if (mutableContainers_) {
-        container = make<NSMutableDictionary>(std::move(entries));
-      } else {
-        container = make<NSDictionary>(std::move(entries));
-      }
+      container = options_.closedObject(std::move(entries));
     } else {
-      container = make<NSArray>(std::vector<id>(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
+      container = TreeOptions::closedArray(
+          std::vector<id>(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
     }
     items_.erase(first, items_.end());
     frames_.pop_back();
@@ -284,8 +280,7 @@ class TreeBuilder {
   }
 
   std::string_view text_;
-  bool mutableContainers_;
-  bool fragmentsAllowed_;
+  TreeOptions options_;
   od::document* document_ = nullptr;
   ObjectChunks chunks_;
   std::vector<Frame> frames_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/json/json_leaf_cache.hpp"
+#include "foundation/json/json_tree_options.hpp"
 #include "foundation/objects/object_chunks.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
@@ -31,13 +32,10 @@ bool isContainer(dom::element_type type) noexcept {
 // handed over when they close.
 class TapeTreeBuilder {
  public:
-  TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options)
-      : mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
-        fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
-        leaves_(textSize, chunks_) {}
+  TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options) : options_(options), leaves_(textSize, chunks_) {}
 
   [[nodiscard]] id build(dom::element root) {
-    if (!isContainer(root.type())) return fragmentsAllowed_ ? leaf(root) : nullptr;
+    if (!isContainer(root.type())) return options_.allowTopLevel(false) ? leaf(root) : nullptr;
     open(root);
     while (true) {
       Frame& frame = frames_[depth_ - 1];
@@ -108,7 +106,9 @@ class TapeTreeBuilder {
       frame.field = object.begin();
       frame.fieldsEnd = object.end();
       const std::size_t size = object.size();
-      if (!mutableContainers_ && size < kLargestExactCount) frame.placedDictionary = chunks_.openDictionary(size);
+      if (!options_.mutableContainers && size < kLargestExactCount) {
+        frame.placedDictionary = chunks_.openDictionary(size);
+      }
       if (!frame.placedDictionary) frame.entries.reserve(size);
     } else {
       const dom::array array = container.get_array().value_unsafe();
@@ -149,11 +149,9 @@ class TapeTreeBuilder {
       ObjectChunks::finish(*frame.placedDictionary, haveDistinctKeys(frame.placedDictionary->entries(), frame));
       container = std::move(frame.placedDictionary);
     } else if (!frame.isObject) {
-      container = make<NSArray>(std::move(frame.items));
-    } else if (mutableContainers_) {
-      container = make<NSMutableDictionary>(std::move(frame.entries));
+      container = TreeOptions::closedArray(std::move(frame.items));
     } else {
-      container = make<NSDictionary>(std::move(frame.entries));
+      container = options_.closedObject(std::move(frame.entries));
     }
     frame.items.clear();
     frame.entries.clear();
@@ -217,8 +215,7 @@ class TapeTreeBuilder {
     return batch.handOut();
   }
 
-  bool mutableContainers_;
-  bool fragmentsAllowed_;
+  TreeOptions options_;
   ObjectChunks chunks_;
   std::vector<Frame> frames_;
   std::size_t depth_ = 0;
