@@ -1,5 +1,6 @@
 #include "foundation/json/json_stepwise_reader.hpp"
 
+#include <cassert>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -94,6 +95,8 @@ class TreeBuilder {
       }
       items_.push_back(std::move(root));
     }
+    // Every container closed into the one that holds it, so only the root is left.
+    assert(frames_.empty() && items_.size() == 1);
     return std::move(items_.back());
   }
 
@@ -182,6 +185,8 @@ class TreeBuilder {
     const auto first = items_.begin() + static_cast<std::ptrdiff_t>(frame.firstItem);
     id container;
     if (frame.isObject) {
+      // Each key waits on the stack with its value after it.
+      assert((items_.size() - frame.firstItem) % 2 == 0);
       std::vector<NSDictionary::Entry> entries;
       entries.reserve(static_cast<std::size_t>(items_.end() - first) / 2);
       for (auto key = first; key != items_.end(); key += 2) entries.emplace_back(std::move(key[0]), std::move(key[1]));

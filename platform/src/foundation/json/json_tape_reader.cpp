@@ -1,5 +1,6 @@
 #include "foundation/json/json_tape_reader.hpp"
 
+#include <cassert>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -139,6 +140,7 @@ class TapeTreeBuilder {
   // Finishes the container of the innermost frame and puts it in its place in the enclosing one;
   // false when it was the root, which then waits in root_.
   bool closeInto() {
+    assert(depth_ > 0);
     Frame& frame = frames_[--depth_];
     // Each frame's vectors keep their capacity for the next container at that depth, unless a
     // container too large to place takes them over.
@@ -161,6 +163,8 @@ class TapeTreeBuilder {
     }
     Frame& enclosing = frames_[depth_ - 1];
     if (enclosing.isObject) {
+      // The key was added when the container opened, and its value waits for the container.
+      assert(enclosing.lastEntry != nullptr && !enclosing.lastEntry->second);
       enclosing.lastEntry->second = std::move(container);
     } else {
       addItem(enclosing, std::move(container));
