@@ -1,14 +1,13 @@
 // The JSON reader's ways of building a tree agree on any bytes: the text read where it lies (data
-// with slack of zeros, or of leftover bytes) and from a copy (data without slack), and, for a text
-// that reads, the tape and the stepwise reader, which takes over the whole text when an integer
-// beyond 64 bits is in it.
+// with slack of zeros, or of leftover bytes) and from a copy (data without slack), and the tape and
+// the stepwise builder, called directly, on every text the tape parser takes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "internal/json_tree_builders.hpp"
 #include "support/json_trees.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -56,17 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(treeDifference(inPlace.get(), copied.get()).empty());
   check(treeDifference(inPlace.get(), amidLeftovers.get()).empty());
 
-  // Wrapped, the value is one level deeper, and a byte order mark is no longer at the start.
+  // The reader skips a byte order mark before it hands the text to a builder.
   if (text.starts_with("\xEF\xBB\xBF")) return 0;
-  // Appended rather than concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
-  std::string wrapped = "[";
-  wrapped.append(text).append(",100000000000000000000000]");
-  const auto array = vq::platform::ref_cast<vq::platform::NSArray>(read(wrapped, true));
-  if (!array) {
-    check(text.find_first_of("[{") != std::string_view::npos);
-    return 0;
-  }
-  check(array->count() == 2);
-  check(treeDifference(inPlace.get(), array->objectAtIndex(0).get()).empty());
+  // The reader builds from the tape whatever the tape parser takes, and stepwise the rest: the
+  // stepwise builder must build the same tree in either case.
+  const simdjson::padded_string padded(text);
+  simdjson::error_code code;
+  const vq::platform::id tape = vq::test::treeFromTape(padded, kRead, &code);
+  const vq::platform::id stepwise = vq::test::treeStepwise(padded, kRead);
+  check(bool(tape) == (code == simdjson::SUCCESS));
+  if (tape) check(treeDifference(inPlace.get(), tape.get()).empty());
+  check(bool(stepwise));
+  check(treeDifference(inPlace.get(), stepwise.get()).empty());
   return 0;
 }

@@ -33,14 +33,14 @@ platform::Ref<KeyIndex> KeyIndex::of(const platform::NSDictionary& dictionary) {
 
 platform::id KeyIndex::find(const platform::NSDictionary& dictionary, std::string_view key) const {
   if (!dictionary.hasOnlyTextKeys()) return nullptr;
-  if (isASCII(key)) return findCanonical(dictionary, key, true);
+  if (isASCII(key)) return findCanonical(dictionary, key, KeyCharacters::ascii);
   const std::string canonical = canonicalForm(key);
-  return findCanonical(dictionary, canonical, isASCII(canonical));
+  return findCanonical(dictionary, canonical, isASCII(canonical) ? KeyCharacters::ascii : KeyCharacters::beyondASCII);
 }
 
 platform::id KeyIndex::findCanonical(const platform::NSDictionary& dictionary, std::string_view canonical,
-                                     bool ascii) const {
-  if (!ascii) {
+                                     KeyCharacters characters) const {
+  if (characters == KeyCharacters::beyondASCII) {
     const auto found = nonASCII_.find(canonical);
     return found == nonASCII_.end() ? nullptr : found->second;
   }

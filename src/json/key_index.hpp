@@ -35,8 +35,12 @@ class KeyIndex : public platform::NSObject {
     std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
   };
 
+  // What a canonical key is made of: only ASCII keys are found in the dictionary itself, the others
+  // in nonASCII_.
+  enum class KeyCharacters { ascii, beyondASCII };
+
   [[nodiscard]] platform::id findCanonical(const platform::NSDictionary& dictionary, std::string_view canonical,
-                                           bool ascii) const;
+                                           KeyCharacters characters) const;
 
   bool asciiEquivalents_ = false;
   // Canonical form of each non-ASCII key -> the value of the last entry with that form.

@@ -10,18 +10,9 @@
 #include <new>
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
+#include "support/sanitizers.hpp"
 
 namespace vq = Vestiquarion_macOS;
-
-// Sanitizers bring their own operator new, which this one must not replace.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VESTIQUARION_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VESTIQUARION_SANITIZER_ALLOCATOR 1
-#endif
 
 namespace {
 
@@ -37,7 +28,8 @@ class LargeAllocationsFail {
 
 }  // namespace
 
-#if !defined(VESTIQUARION_SANITIZER_ALLOCATOR)
+// Sanitizers bring their own operator new, which this one must not replace.
+#if !defined(VESTIQUARION_TEST_SANITIZER_ALLOCATOR)
 void* operator new(std::size_t size) {
   if (largestAllowed != 0 && size > largestAllowed) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -61,9 +53,7 @@ id sharedTree(int depth) {
 }
 
 TEST(JSONWritingOutOfMemory, IsARefusalWithNothingPartial) {
-#if defined(VESTIQUARION_SANITIZER_ALLOCATOR)
-  GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail here";
-#endif
+  if (vq::test::kSanitizerAllocator) GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail here";
   const id tree = sharedTree(24);
   const LargeAllocationsFail limit(std::size_t{16} << 20);
   for (const vq::platform::NSJSONWritingOptions options : {0ULL, vq::platform::NSJSONWritingPrettyPrinted}) {

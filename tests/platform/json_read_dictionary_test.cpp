@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/json_reading.hpp"
 #include "support/json_trees.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -31,12 +32,7 @@ using vq::platform::Ref;
 using vq::platform::ref_cast;
 
 Ref<NSDictionary> readObject(const std::string& text, NSJSONReadingOptions options, bool stepwise) {
-  // An integer beyond 64 bits anywhere sends the whole text the stepwise way.
-  const std::string whole = stepwise ? "[" + text + ",100000000000000000000000]" : text;
-  const id tree = NSJSONSerialization::JSONObjectWithData(NSData::dataWithBytes(whole.data(), whole.size()), options);
-  if (!stepwise) return ref_cast<NSDictionary>(tree);
-  const auto array = ref_cast<NSArray>(tree);
-  return array ? ref_cast<NSDictionary>(array->objectAtIndex(0)) : nullptr;
+  return ref_cast<NSDictionary>(stepwise ? readJSONStepwise(text, options) : readJSON(text, options));
 }
 
 std::string jsonKey(const std::string& key) { return "\"" + key + "\""; }

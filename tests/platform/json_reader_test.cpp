@@ -10,6 +10,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
 #include "support/data_bytes.hpp"
+#include "support/json_reading.hpp"
 
 namespace vq = Vestiquarion_macOS;
 
@@ -26,11 +27,6 @@ using vq::platform::NSNumber;
 using vq::platform::NSString;
 using vq::platform::Ref;
 using vq::platform::ref_cast;
-
-id read(std::string_view text, vq::platform::NSJSONReadingOptions options = vq::platform::NSJSONReadingFragmentsAllowed,
-        Ref<NSError>* error = nullptr) {
-  return NSJSONSerialization::JSONObjectWithData(bytesOf(text), options, error);
-}
 
 std::string debugDescription(const Ref<NSError>& error) {
   auto text = ref_cast<NSString>(error->userInfo()->objectForKey(NSString::stringWithUTF8String("NSDebugDescription")));
@@ -72,13 +68,13 @@ TEST(JSONObjectWithData, NumbersKeepTheirKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    auto number = ref_cast<NSNumber>(read(c.text));
+    auto number = ref_cast<NSNumber>(readJSON(c.text));
     ASSERT_TRUE(number);
     EXPECT_EQ(number->kind(), c.kind);
     EXPECT_EQ(number->doubleValue(), c.value);
     EXPECT_EQ(std::signbit(number->doubleValue()), std::signbit(c.value));
   }
-  EXPECT_EQ(ref_cast<NSNumber>(read("18446744073709551615"))->unsignedLongLongValue(), 18446744073709551615ULL);
+  EXPECT_EQ(ref_cast<NSNumber>(readJSON("18446744073709551615"))->unsignedLongLongValue(), 18446744073709551615ULL);
 }
 
 // Long mantissas were once read as 0 by a fast path that gave up without saying so.
@@ -110,7 +106,7 @@ TEST(JSONObjectWithData, LongDecimalsReadAsTheNearestDouble) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
     for (const std::string& text : {c.text, "[" + c.text + "]"}) {
-      const id object = read(text);
+      const id object = readJSON(text);
       auto number = ref_cast<NSNumber>(text.starts_with('[') ? ref_cast<NSArray>(object)->objectAtIndex(0) : object);
       ASSERT_TRUE(number);
       EXPECT_EQ(number->kind(), NSNumber::Kind::floating);
@@ -120,7 +116,7 @@ TEST(JSONObjectWithData, LongDecimalsReadAsTheNearestDouble) {
   }
   for (const char* beyond : {"1.7976931348623159e308", "1000000000000000000000e300", "0.1e99999999999999999999"}) {
     SCOPED_TRACE(beyond);
-    EXPECT_FALSE(read(beyond));
+    EXPECT_FALSE(readJSON(beyond));
   }
 }
 
@@ -147,10 +143,10 @@ TEST(JSONObjectWithData, RandomDecimalsAgreeWithStrtod) {
     SCOPED_TRACE(text);
     const double expected = std::strtod(text.c_str(), nullptr);
     if (std::isinf(expected)) {
-      EXPECT_FALSE(read(text));
+      EXPECT_FALSE(readJSON(text));
       continue;
     }
-    auto number = ref_cast<NSNumber>(read(text));
+    auto number = ref_cast<NSNumber>(readJSON(text));
     ASSERT_TRUE(number);
     if (number->kind() == NSNumber::Kind::floating) {
       EXPECT_EQ(number->doubleValue(), expected);
@@ -162,20 +158,20 @@ TEST(JSONObjectWithData, RandomDecimalsAgreeWithStrtod) {
 }
 
 TEST(JSONObjectWithData, LiteralsStringsAndNull) {
-  auto yes = ref_cast<NSNumber>(read("true"));
-  auto no = ref_cast<NSNumber>(read("false"));
+  auto yes = ref_cast<NSNumber>(readJSON("true"));
+  auto no = ref_cast<NSNumber>(readJSON("false"));
   ASSERT_TRUE(yes && no);
   EXPECT_TRUE(yes->isBoolean() && yes->boolValue());
   EXPECT_TRUE(no->isBoolean() && !no->boolValue());
-  EXPECT_EQ(read("null"), NSNull::null());
+  EXPECT_EQ(readJSON("null"), NSNull::null());
   // Whitespace may stand around every value, a top-level null included.
   for (const char* text : {"null ", "null\n", "\nnull\r", " \tnull \t", "true ", " false\n", "1 ", "\"a\" "}) {
     SCOPED_TRACE(text);
-    EXPECT_TRUE(read(text));
+    EXPECT_TRUE(readJSON(text));
   }
-  EXPECT_EQ(read("\nnull\r"), NSNull::null());
-  EXPECT_FALSE(read("null x"));
-  EXPECT_FALSE(read("null null"));
+  EXPECT_EQ(readJSON("\nnull\r"), NSNull::null());
+  EXPECT_FALSE(readJSON("null x"));
+  EXPECT_FALSE(readJSON("null null"));
 
   const struct {
     const char* text;
@@ -190,7 +186,7 @@ TEST(JSONObjectWithData, LiteralsStringsAndNull) {
   };
   for (const auto& c : strings) {
     SCOPED_TRACE(c.text);
-    auto string = ref_cast<NSString>(read(c.text));
+    auto string = ref_cast<NSString>(readJSON(c.text));
     ASSERT_TRUE(string);
     EXPECT_EQ(string->str(), c.expected);
   }
@@ -231,20 +227,20 @@ TEST(JSONObjectWithData, RefusesWhatIsNotJSON) {
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     Ref<NSError> error;
-    EXPECT_FALSE(read(text, vq::platform::NSJSONReadingFragmentsAllowed, &error));
+    EXPECT_FALSE(readJSON(text, vq::platform::NSJSONReadingFragmentsAllowed, &error));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), "NSCocoaErrorDomain");
     EXPECT_EQ(error->code(), 3840);
     EXPECT_FALSE(debugDescription(error).empty());
   }
   EXPECT_FALSE(NSJSONSerialization::JSONObjectWithData(nullptr, 0));
-  EXPECT_FALSE(read("[1,]", 0, nullptr));
+  EXPECT_FALSE(readJSON("[1,]", 0, nullptr));
 }
 
 TEST(JSONObjectWithData, ErrorSaysWhatAndWhere) {
   const std::string text = "[1,\n  2,\n  x]";
   Ref<NSError> error;
-  ASSERT_FALSE(read(text, 0, &error));
+  ASSERT_FALSE(readJSON(text, 0, &error));
   ASSERT_TRUE(error);
   EXPECT_NE(debugDescription(error).find("line 3, column 3"), std::string::npos) << debugDescription(error);
   auto index = ref_cast<NSNumber>(
@@ -252,33 +248,33 @@ TEST(JSONObjectWithData, ErrorSaysWhatAndWhere) {
   ASSERT_TRUE(index);
   EXPECT_EQ(index->unsignedLongLongValue(), text.find('x'));
 
-  ASSERT_FALSE(read("[1, 1e999]", 0, &error));
+  ASSERT_FALSE(readJSON("[1, 1e999]", 0, &error));
   EXPECT_NE(debugDescription(error).find("range"), std::string::npos) << debugDescription(error);
-  ASSERT_FALSE(read("[\"ok\", \"a\xFF\"]", 0, &error));
+  ASSERT_FALSE(readJSON("[\"ok\", \"a\xFF\"]", 0, &error));
   EXPECT_NE(debugDescription(error).find("byte 9"), std::string::npos) << debugDescription(error);
 }
 
 TEST(JSONObjectWithData, FragmentsOnlyWithTheirOption) {
   for (const char* fragment : {"1", "\"a\"", "null", "true", " 2.5 "}) {
     SCOPED_TRACE(fragment);
-    EXPECT_FALSE(read(fragment, 0));
+    EXPECT_FALSE(readJSON(fragment, 0));
     EXPECT_FALSE(
-        read(fragment, vq::platform::NSJSONReadingMutableContainers | vq::platform::NSJSONReadingMutableLeaves));
-    EXPECT_TRUE(read(fragment, vq::platform::NSJSONReadingFragmentsAllowed));
+        readJSON(fragment, vq::platform::NSJSONReadingMutableContainers | vq::platform::NSJSONReadingMutableLeaves));
+    EXPECT_TRUE(readJSON(fragment, vq::platform::NSJSONReadingFragmentsAllowed));
   }
-  EXPECT_TRUE(ref_cast<NSArray>(read(" [ ] ", 0)));
-  EXPECT_TRUE(ref_cast<NSDictionary>(read("{}", 0)));
+  EXPECT_TRUE(ref_cast<NSArray>(readJSON(" [ ] ", 0)));
+  EXPECT_TRUE(ref_cast<NSDictionary>(readJSON("{}", 0)));
 }
 
 TEST(JSONObjectWithData, SkipsAByteOrderMark) {
-  auto array = ref_cast<NSArray>(read("\xEF\xBB\xBF[1]", 0));
+  auto array = ref_cast<NSArray>(readJSON("\xEF\xBB\xBF[1]", 0));
   ASSERT_TRUE(array);
   EXPECT_EQ(array->count(), 1u);
-  EXPECT_FALSE(read("\xEF\xBB\xBF\xEF\xBB\xBF[1]", 0));
+  EXPECT_FALSE(readJSON("\xEF\xBB\xBF\xEF\xBB\xBF[1]", 0));
 }
 
 TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
-  auto dictionary = ref_cast<NSDictionary>(read(R"({"a":1,"b":2,"a":3})"));
+  auto dictionary = ref_cast<NSDictionary>(readJSON(R"({"a":1,"b":2,"a":3})"));
   ASSERT_TRUE(dictionary);
   ASSERT_EQ(dictionary->count(), 2u);
   EXPECT_EQ(ref_cast<NSNumber>(dictionary->objectForKey(vq::platform::box("a")))->longLongValue(), 3);
@@ -290,7 +286,7 @@ TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
     std::string text = "{";
     for (int i = 0; i < size; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += "\"k0\":-1,\"k" + std::to_string(size / 2) + "\":-2}";
-    auto object = ref_cast<NSDictionary>(read(text));
+    auto object = ref_cast<NSDictionary>(readJSON(text));
     ASSERT_TRUE(object);
     ASSERT_EQ(object->count(), static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) {
@@ -306,11 +302,11 @@ TEST(JSONObjectWithData, LastOfDuplicateKeysWins) {
 
 TEST(JSONObjectWithData, MutableContainersOption) {
   const char* text = R"({"a":{"b":[{}]}})";
-  auto root = ref_cast<vq::platform::NSMutableDictionary>(read(text, vq::platform::NSJSONReadingMutableContainers));
+  auto root = ref_cast<vq::platform::NSMutableDictionary>(readJSON(text, vq::platform::NSJSONReadingMutableContainers));
   ASSERT_TRUE(root);
   auto inner = ref_cast<vq::platform::NSMutableDictionary>(root->objectForKey(vq::platform::box("a")));
   ASSERT_TRUE(inner);
-  EXPECT_FALSE(ref_cast<vq::platform::NSMutableDictionary>(read(text, 0)));
+  EXPECT_FALSE(ref_cast<vq::platform::NSMutableDictionary>(readJSON(text, 0)));
 
   // The dictionary keeps working as it grows past a handful of entries and shrinks again.
   for (int i = 0; i < 20; ++i) root->setObjectForKey(vq::platform::box(i), vq::platform::box("n" + std::to_string(i)));
@@ -327,17 +323,17 @@ TEST(JSONObjectWithData, MutableContainersOption) {
 TEST(JSONObjectWithData, NestingLimit) {
   const std::size_t limit = NSJSONSerialization::kMaximumNestingDepth;
   ASSERT_EQ(limit, 512u);
-  EXPECT_TRUE(read(nested(limit, "[", "1", "]"), 0));
-  EXPECT_TRUE(read(nested(limit - 1, "{\"a\":", "[]", "}"), 0));
-  EXPECT_FALSE(read(nested(limit, "{\"a\":", "[]", "}"), 0));
+  EXPECT_TRUE(readJSON(nested(limit, "[", "1", "]"), 0));
+  EXPECT_TRUE(readJSON(nested(limit - 1, "{\"a\":", "[]", "}"), 0));
+  EXPECT_FALSE(readJSON(nested(limit, "{\"a\":", "[]", "}"), 0));
   for (std::size_t depth : {limit + 1, std::size_t{100000}}) {
     SCOPED_TRACE(depth);
     Ref<NSError> error;
-    EXPECT_FALSE(read(nested(depth, "[", "", "]"), 0, &error));
+    EXPECT_FALSE(readJSON(nested(depth, "[", "", "]"), 0, &error));
     ASSERT_TRUE(error);
     EXPECT_NE(debugDescription(error).find("Nesting deeper than 512"), std::string::npos) << debugDescription(error);
   }
-  EXPECT_FALSE(read(std::string(100000, '['), 0));
+  EXPECT_FALSE(readJSON(std::string(100000, '['), 0));
 }
 
 TEST(JSONObjectWithData, LargeDocument) {
@@ -348,7 +344,7 @@ TEST(JSONObjectWithData, LargeDocument) {
   }
   text += ']';
   ASSERT_GT(text.size(), std::size_t{8} << 20);
-  auto array = ref_cast<NSArray>(read(text, 0));
+  auto array = ref_cast<NSArray>(readJSON(text, 0));
   ASSERT_TRUE(array);
   ASSERT_EQ(array->count(), 200000u);
   auto last = ref_cast<NSDictionary>(array->objectAtIndex(199999));

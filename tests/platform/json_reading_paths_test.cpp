@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <span>
 #include <string>
@@ -13,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/json_documents.hpp"
+#include "support/json_reading.hpp"
 #include "support/json_trees.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -20,7 +18,8 @@ namespace vq = Vestiquarion_macOS;
 // The reader builds trees two ways: from simdjson's tape, and stepwise for what the tape cannot
 // hold (integers beyond 64 bits, which then make the whole text go stepwise). It reads the text
 // where it lies when the data has slack after it, and from a padded copy otherwise (bytes given
-// without an NSData are always copied). Every way must build the same tree.
+// without an NSData are always copied). Every way must build the same tree. The two builders are
+// also held against each other directly, without the reader, in tests/internal/.
 
 namespace {
 
@@ -57,47 +56,8 @@ Ref<NSData> withoutSlack(std::string_view text, std::string_view after = {}) {
   return vq::platform::make<NSData>(std::move(bytes));
 }
 
-id read(const Ref<NSData>& data, NSJSONReadingOptions options) {
-  return NSJSONSerialization::JSONObjectWithData(data, options);
-}
-
 std::span<const unsigned char> bytesOf(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
-// The value read from the text as element 0 of an array that also holds an integer beyond 64 bits,
-// so that the stepwise reader builds it.
-id readStepwise(std::string_view text, NSJSONReadingOptions options) {
-  const std::string wrapped = "[" + std::string(text) + "," + std::string(kBeyond64Bits) + "]";
-  auto array = ref_cast<NSArray>(read(withSlack(wrapped), options));
-  if (!array || array->count() != 2) return nullptr;
-  return array->objectAtIndex(0);
-}
-
-std::vector<std::string> filesIn(const std::filesystem::path& folder, std::string_view prefix) {
-  std::vector<std::string> texts;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(prefix) && entry.path().extension() == ".json") {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return texts;
-}
-
-// Texts that both readers take: the suite's accepted texts, the sample documents and random ones.
-std::vector<std::string> documents() {
-  std::vector<std::string> texts = filesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "y_");
-  const std::vector<std::string> samples = filesIn(VESTIQUARION_DATA_DIR "/json", "");
-  texts.insert(texts.end(), samples.begin(), samples.end());
-  RandomJSON random(20261224);
-  for (int i = 0; i < 3000; ++i) texts.push_back(random.document(i % 5 == 0));
-  return texts;
 }
 
 // Where a look-up in a dictionary of the tree misses the value its entries hold ("" when none):
@@ -124,16 +84,18 @@ std::string lookupMiss(const vq::platform::NSObject* tree, int depthLeft = 600) 
   return "";
 }
 
+// Through the public API, which decides by itself which builder reads a text: a value beside an
+// integer beyond 64 bits must come out as it does alone.
 TEST(JSONReadingPaths, TapeAndStepwiseBuildTheSameTree) {
-  const std::vector<std::string> texts = documents();
+  const std::vector<std::string> texts = acceptedJSONDocuments();
   ASSERT_GT(texts.size(), 3000u + 90u) << "the conformance suite or the sample documents are missing";
   for (const NSJSONReadingOptions options : {NSJSONReadingFragmentsAllowed,
                                              NSJSONReadingFragmentsAllowed | NSJSONReadingMutableContainers}) {
     std::size_t compared = 0;
     for (const std::string& text : texts) {
-      const id tape = read(withSlack(text), options);
+      const id tape = readJSON(withSlack(text), options);
       // A suite text that is only one scalar with whitespace around it cannot be wrapped whole.
-      const id stepwise = readStepwise(text, options);
+      const id stepwise = readJSONStepwise(text, options);
       if (!tape && !stepwise) continue;
       SCOPED_TRACE(text.substr(0, 200));
       ASSERT_TRUE(tape);
@@ -154,8 +116,8 @@ TEST(JSONReadingPaths, MutableContainersHoldTheSameValues) {
   for (int i = 0; i < 500; ++i) {
     const std::string text = random.document();
     SCOPED_TRACE(text.substr(0, 200));
-    const id plain = read(withSlack(text), 0);
-    const id mutableTree = read(withSlack(text), NSJSONReadingMutableContainers);
+    const id plain = readJSON(withSlack(text), 0);
+    const id mutableTree = readJSON(withSlack(text), NSJSONReadingMutableContainers);
     ASSERT_TRUE(plain);
     ASSERT_TRUE(mutableTree);
     EXPECT_TRUE(plain->isEqual(mutableTree.get()));
@@ -167,7 +129,7 @@ TEST(JSONReadingPaths, MutableContainersHoldTheSameValues) {
 }
 
 TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
-  std::vector<std::string> texts = documents();
+  std::vector<std::string> texts = acceptedJSONDocuments();
   texts.resize(texts.size() - 2000);
   for (const std::string& base : texts) {
     for (const std::string& text : {base, "\xEF\xBB\xBF" + base}) {
@@ -175,8 +137,8 @@ TEST(JSONReadingPaths, InPlaceAndCopiedTextsBuildTheSameTree) {
       const Ref<NSData> copied = withoutSlack(text);
       ASSERT_EQ(copied->slack(), 0u);
       ASSERT_GE(withSlack(text)->slack(), NSData::kReadableSlack);
-      const id inPlace = read(withSlack(text), NSJSONReadingFragmentsAllowed);
-      const id fromCopy = read(copied, NSJSONReadingFragmentsAllowed);
+      const id inPlace = readJSON(withSlack(text), NSJSONReadingFragmentsAllowed);
+      const id fromCopy = readJSON(copied, NSJSONReadingFragmentsAllowed);
       const id fromBytes = NSJSONSerialization::JSONObjectWithBytes(bytesOf(text), NSJSONReadingFragmentsAllowed);
       ASSERT_EQ(!inPlace, !fromCopy);
       ASSERT_EQ(!inPlace, !fromBytes);
@@ -207,7 +169,7 @@ std::string refusalOfBytes(std::string_view text) {
 }
 
 TEST(JSONReadingPaths, InPlaceAndCopiedTextsAreRefusedAlike) {
-  std::vector<std::string> texts = filesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "n_");
+  std::vector<std::string> texts = jsonFilesIn(VESTIQUARION_DATA_DIR "/JSONTestSuite/test_parsing", "n_");
   ASSERT_GT(texts.size(), 100u);
   // Random documents cut short, some with an integer beyond 64 bits before the cut.
   RandomJSON random(99);
@@ -256,7 +218,7 @@ TEST(JSONReadingPaths, BytesPastTheEndAreNotRead) {
     std::string after = testCase.after;
     after.resize(after.size() + 128, ' ');
     for (const Ref<NSData>& data : {withoutSlack(testCase.text, testCase.after), withoutSlack(testCase.text, after)}) {
-      const id tree = read(data, NSJSONReadingFragmentsAllowed);
+      const id tree = readJSON(data, NSJSONReadingFragmentsAllowed);
       if (testCase.expected == nullptr) {
         EXPECT_FALSE(tree);
         continue;
@@ -272,7 +234,7 @@ TEST(JSONReadingPaths, BytesPastTheEndAreNotRead) {
 // Threads read the same data at once, small and large documents alike (the parser's buffers are
 // kept by each thread only up to a size), and all build the same tree.
 TEST(JSONReadingConcurrency, SameDataReadOnManyThreads) {
-  const std::vector<std::string> samples = filesIn(VESTIQUARION_DATA_DIR "/json", "");
+  const std::vector<std::string> samples = jsonFilesIn(VESTIQUARION_DATA_DIR "/json", "");
   ASSERT_FALSE(samples.empty());
   std::string large = "[";
   for (int i = 0; i < 8; ++i) large += (i != 0 ? "," : "") + samples.front();
@@ -281,11 +243,11 @@ TEST(JSONReadingConcurrency, SameDataReadOnManyThreads) {
   const std::vector<Ref<NSData>> data = {withSlack(samples.back()), withoutSlack(samples.front()), withSlack(large),
                                          withoutSlack(large)};
   std::vector<id> expected;
-  for (const auto& text : data) expected.push_back(read(text, 0));
+  for (const auto& text : data) expected.push_back(readJSON(text, 0));
   for (const id& tree : expected) ASSERT_TRUE(tree);
   // The large text also as bytes, which each read copies (and gives back).
   const auto readAt = [&](std::size_t which) {
-    return which < data.size() ? read(data[which], 0) : NSJSONSerialization::JSONObjectWithBytes(bytesOf(large), 0);
+    return which < data.size() ? readJSON(data[which], 0) : NSJSONSerialization::JSONObjectWithBytes(bytesOf(large), 0);
   };
   expected.push_back(expected.back());
   std::vector<std::string> differences(12);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/json_trees.hpp"
+#include "support/json_reading.hpp"
 
 namespace vq = Vestiquarion_macOS;
 
@@ -30,10 +31,6 @@ using vq::platform::NSNumber;
 using vq::platform::NSString;
 using vq::platform::Ref;
 using vq::platform::ref_cast;
-
-id read(const std::string& text, NSJSONReadingOptions options = vq::platform::NSJSONReadingFragmentsAllowed) {
-  return NSJSONSerialization::JSONObjectWithData(NSData::dataWithBytes(text.data(), text.size()), options);
-}
 
 std::string compactText(const id& tree) {
   const auto data = NSJSONSerialization::dataWithJSONObject(tree, vq::platform::NSJSONWritingFragmentsAllowed);
@@ -91,16 +88,16 @@ TEST(JSONTreeLifetime, PartsOutliveTheirDocument) {
     id kept;
     std::string expected;
     {
-      const auto root = ref_cast<NSDictionary>(read(document(kLargeDocumentItems, 1)));
+      const auto root = ref_cast<NSDictionary>(readJSON(document(kLargeDocumentItems, 1)));
       ASSERT_TRUE(root);
       kept = pick.pick(root);
       ASSERT_TRUE(kept);
       expected = compactText(kept);
     }
     // A document of the same shape takes the storage the first one gave back.
-    ASSERT_TRUE(read(document(kLargeDocumentItems, 2)));
+    ASSERT_TRUE(readJSON(document(kLargeDocumentItems, 2)));
     EXPECT_EQ(compactText(kept), expected);
-    EXPECT_EQ(kept->description(), read(expected)->description());
+    EXPECT_EQ(kept->description(), readJSON(expected)->description());
     if (const auto text = ref_cast<NSString>(kept)) {
       EXPECT_EQ(text->view().size(), text->str().size());
     }
@@ -112,7 +109,7 @@ TEST(JSONTreeLifetime, PartsOfManyDocumentsInterleaved) {
   std::vector<Ref<NSDictionary>> roots;
   std::vector<std::pair<id, std::string>> kept;
   for (int salt = 0; salt < 40; ++salt) {
-    roots.push_back(ref_cast<NSDictionary>(read(document(60, salt))));
+    roots.push_back(ref_cast<NSDictionary>(readJSON(document(60, salt))));
     ASSERT_TRUE(roots.back());
     for (int i = 0; i < 20; ++i) {
       const auto entry = ref_cast<NSDictionary>(item(roots.back(), random() % 60));
@@ -125,7 +122,7 @@ TEST(JSONTreeLifetime, PartsOfManyDocumentsInterleaved) {
   while (!roots.empty()) {
     roots.pop_back();
     // Reading while others are freed hands the freed storage to the new objects.
-    const id other = read(document(30, static_cast<int>(roots.size()) + 100));
+    const id other = readJSON(document(30, static_cast<int>(roots.size()) + 100));
     ASSERT_TRUE(other);
   }
   std::shuffle(kept.begin(), kept.end(), random);
@@ -138,7 +135,7 @@ TEST(JSONTreeLifetime, PartsOfManyDocumentsInterleaved) {
 TEST(JSONTreeLifetimeConcurrency, ValuesOfOneDocumentDroppedOnManyThreads) {
   constexpr int kThreads = 16;
   constexpr int kItems = 4000;
-  auto root = ref_cast<NSDictionary>(read(document(kItems, 3)));
+  auto root = ref_cast<NSDictionary>(readJSON(document(kItems, 3)));
   ASSERT_TRUE(root);
   const auto items = ref_cast<NSArray>(root->objectForTextKey("items"));
   ASSERT_TRUE(items);
@@ -203,7 +200,7 @@ TEST(JSONTreeLifetimeConcurrency, TreesFreedOnOtherThreads) {
     threads.emplace_back([&, t] {
       std::mt19937 random(static_cast<unsigned>(t));
       for (int i = 0; i < kDocuments; ++i) {
-        const auto root = ref_cast<NSDictionary>(read(document(40 + t, t * 1000 + i)));
+        const auto root = ref_cast<NSDictionary>(readJSON(document(40 + t, t * 1000 + i)));
         if (!root) {
           failed = true;
           return;

@@ -14,14 +14,7 @@
 #include <string_view>
 
 #include "Vestiquarion_macOS/platform/foundation.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VESTIQUARION_TEST_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESTIQUARION_TEST_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "support/sanitizers.hpp"
 
 namespace vq = Vestiquarion_macOS;
 
@@ -134,15 +127,12 @@ const struct {
 };
 
 TEST(JSONTreesUnderAddressSanitizer, EveryUseOfADeadObjectIsReported) {
-#if !defined(VESTIQUARION_TEST_ADDRESS_SANITIZER)
-  GTEST_SKIP() << "only AddressSanitizer sees each object";
-#else
+  if (!vq::test::kAddressSanitizer) GTEST_SKIP() << "only AddressSanitizer sees each object";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_DEATH(c.run(), "AddressSanitizer: (heap-use-after-free|use-after-poison)");
   }
-#endif
 }
 
 }  // namespace

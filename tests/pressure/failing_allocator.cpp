@@ -8,13 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VESTIQUARION_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VESTIQUARION_SANITIZER_ALLOCATOR 1
-#endif
-#endif
+#include "support/sanitizers.hpp"
 
 namespace Vestiquarion_macOS::pressure {
 
@@ -74,17 +68,11 @@ void stopCounting() noexcept { counting = countingICU = false; }
 
 bool failedOne() noexcept { return failed; }
 
-bool countsAllocationsOutsideICU() noexcept {
-#if defined(VESTIQUARION_SANITIZER_ALLOCATOR)
-  return false;
-#else
-  return true;
-#endif
-}
+bool countsAllocationsOutsideICU() noexcept { return !test::kSanitizerAllocator; }
 
 }  // namespace Vestiquarion_macOS::pressure
 
-#if !defined(VESTIQUARION_SANITIZER_ALLOCATOR)
+#if !defined(VESTIQUARION_TEST_SANITIZER_ALLOCATOR)
 // glibc's own allocator under its other names, which the replacements below hand over to.
 extern "C" {
 void* __libc_malloc(std::size_t size);

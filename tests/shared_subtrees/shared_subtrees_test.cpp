@@ -14,17 +14,9 @@
 #include <vector>
 
 #include "Vestiquarion_macOS/Vestiquarion_macOS.hpp"
+#include "support/sanitizers.hpp"
 
 namespace vq = Vestiquarion_macOS;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VESTIQUARION_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VESTIQUARION_SANITIZER_ALLOCATOR 1
-#endif
 
 namespace {
 
@@ -32,7 +24,7 @@ thread_local std::size_t allocatedBytes = 0;
 
 }  // namespace
 
-#if !defined(VESTIQUARION_SANITIZER_ALLOCATOR)
+#if !defined(VESTIQUARION_TEST_SANITIZER_ALLOCATOR)
 void* operator new(std::size_t size) {
   allocatedBytes += size;
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -69,7 +61,7 @@ template <class Call>
 void expectFewBytes(const Call& call) {
   [[maybe_unused]] const std::size_t before = allocatedBytes;
   call();
-#if !defined(VESTIQUARION_SANITIZER_ALLOCATOR)
+#if !defined(VESTIQUARION_TEST_SANITIZER_ALLOCATOR)
   EXPECT_LT(allocatedBytes - before, kMostBytes);
 #endif
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/sanitizers.hpp"
+
 namespace {
 
 using Vestiquarion_macOS::kPaddingWidthLimit;
@@ -72,18 +74,6 @@ TEST(PaddingWith, WideWidthsAgreeWithTheCLibrary) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Whether every character of the text is `c`, compared a block at a time (2 GiB go by quickly).
 bool consistsOf(std::string_view text, char c) {
   const std::string block(1 << 20, c);
@@ -96,7 +86,7 @@ bool consistsOf(std::string_view text, char c) {
 }
 
 TEST(PaddingWith, TheWidestWidthPrintfTakes) {
-  if (kSanitized) GTEST_SKIP() << "a 2 GiB text is too heavy under a sanitizer";
+  if (Vestiquarion_macOS::test::kSanitizerAllocator) GTEST_SKIP() << "a 2 GiB text is too heavy under a sanitizer";
   ASSERT_EQ(kPaddingWidthLimit, std::numeric_limits<int>::max());
   const auto limit = static_cast<std::size_t>(kPaddingWidthLimit);
   const std::string text = paddingWith(-42, kPaddingWidthLimit);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/sanitizers.hpp"
 #include "support/utf8_encoding.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -259,13 +260,7 @@ const LargeText& largeText() {
 }
 
 TEST(Substring, TextsOfMoreThanTwoGiB) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "2 GiB of text is too much for a sanitizer build";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "2 GiB of text is too much for a sanitizer build";
-#endif
-#endif
+  if (vq::test::kSanitizerAllocator) GTEST_SKIP() << "2 GiB of text is too much for a sanitizer build";
   const LargeText& large = largeText();
   ASSERT_GT(large.text.size(), std::size_t{1} << 31);
   const std::int64_t first = large.positions.front();

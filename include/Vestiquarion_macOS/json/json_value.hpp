@@ -91,7 +91,7 @@ class VESTIQUARION_EXPORT JSON {
   [[nodiscard]] static MaybeJSON fromData(
       const platform::Ref<platform::NSData>& data,
       platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
-  // Absent: no data (so that fromData(nullptr) still reads as before text could be given).
+  // Absent: no data. Without it fromData(nullptr) would be ambiguous between the data and the text.
   [[nodiscard]] static MaybeJSON fromData(std::nullptr_t,
                                           platform::NSJSONReadingOptions options = platform::NSJSONReadingFragmentsAllowed);
   // The same for UTF-8 text held by the caller.

@@ -76,8 +76,8 @@ class LeafCache {
 
   // Longer strings are made each time; hashing them would cost more than sharing saves. Keys
   // repeat far more than values do, and the values that repeat are mostly short (codes, names of
-  // kinds): sharing values up to 64 bytes made twitter.json's tree 8 % smaller and its reading
-  // 6-8 % slower.
+  // kinds), so values are shared only up to 16 bytes: up to 64, as keys are, twitter.json's tree
+  // is 8 % smaller but reads 6-8 % slower.
   static constexpr std::size_t kLongestShared = 64;
   static constexpr std::size_t kLongestSharedValue = 16;
 

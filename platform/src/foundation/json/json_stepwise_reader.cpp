@@ -1,5 +1,6 @@
 #include "foundation/json/json_stepwise_reader.hpp"
 
+#include <cassert>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "foundation/json/json_leaf_cache.hpp"
 #include "foundation/json/json_number_text.hpp"
+#include "foundation/json/json_tree_options.hpp"
 #include "foundation/objects/object_chunks.hpp"
 #include "foundation/json/simdjson_kernel.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
@@ -48,10 +50,7 @@ namespace {
 class TreeBuilder {
  public:
   TreeBuilder(std::string_view text, NSJSONReadingOptions options)
-      : text_(text),
-        mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
-        fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
-        leaves_(text.size(), chunks_) {}
+      : text_(text), options_(options), leaves_(text.size(), chunks_) {}
 
   [[nodiscard]] id build(od::document& document) {
     document_ = &document;
@@ -60,17 +59,18 @@ class TreeBuilder {
       fail("Unexpected character");
       return nullptr;
     }
-    if (type == od::json_type::array || type == od::json_type::object) {
+    const bool isContainer = type == od::json_type::array || type == od::json_type::object;
+    if (!options_.allowTopLevel(isContainer)) {
+      failAt("The top level is neither an array nor an object, and fragments are not allowed", 0);
+      return nullptr;
+    }
+    if (isContainer) {
       if (!open(document, type) || !run()) return nullptr;
       if (!document.current_location().error()) {
         fail("Unexpected data after the JSON value");
         return nullptr;
       }
     } else {
-      if (!fragmentsAllowed_) {
-        failAt("The top level is neither an array nor an object, and fragments are not allowed", 0);
-        return nullptr;
-      }
       // A document that is one scalar is one token.
       const std::string_view token = rawToken(document);
       if (token.data() == nullptr) {
@@ -95,6 +95,8 @@ class TreeBuilder {
       }
       items_.push_back(std::move(root));
     }
+    // Every container closed into the one that holds it, so only the root is left.
+    assert(frames_.empty() && items_.size() == 1);
     return std::move(items_.back());
   }
 
@@ -183,16 +185,15 @@ class TreeBuilder {
     const auto first = items_.begin() + static_cast<std::ptrdiff_t>(frame.firstItem);
     id container;
     if (frame.isObject) {
+      // Each key waits on the stack with its value after it.
+      assert((items_.size() - frame.firstItem) % 2 == 0);
       std::vector<NSDictionary::Entry> entries;
       entries.reserve(static_cast<std::size_t>(items_.end() - first) / 2);
       for (auto key = first; key != items_.end(); key += 2) entries.emplace_back(std::move(key[0]), std::move(key[1]));
-      if (mutableContainers_) {
-        container = make<NSMutableDictionary>(std::move(entries));
-      } else {
-        container = make<NSDictionary>(std::move(entries));
-      }
+      container = options_.closedObject(std::move(entries));
     } else {
-      container = make<NSArray>(std::vector<id>(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
+      container = TreeOptions::closedArray(
+          std::vector<id>(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
     }
     items_.erase(first, items_.end());
     frames_.pop_back();
@@ -284,8 +285,7 @@ class TreeBuilder {
   }
 
   std::string_view text_;
-  bool mutableContainers_;
-  bool fragmentsAllowed_;
+  TreeOptions options_;
   od::document* document_ = nullptr;
   ObjectChunks chunks_;
   std::vector<Frame> frames_;

@@ -1,11 +1,13 @@
 #include "foundation/json/json_tape_reader.hpp"
 
+#include <cassert>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/json/json_leaf_cache.hpp"
+#include "foundation/json/json_tree_options.hpp"
 #include "foundation/objects/object_chunks.hpp"
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
@@ -31,13 +33,10 @@ bool isContainer(dom::element_type type) noexcept {
 // handed over when they close.
 class TapeTreeBuilder {
  public:
-  TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options)
-      : mutableContainers_((options & NSJSONReadingMutableContainers) != 0),
-        fragmentsAllowed_((options & NSJSONReadingFragmentsAllowed) != 0),
-        leaves_(textSize, chunks_) {}
+  TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options) : options_(options), leaves_(textSize, chunks_) {}
 
   [[nodiscard]] id build(dom::element root) {
-    if (!isContainer(root.type())) return fragmentsAllowed_ ? leaf(root) : nullptr;
+    if (!isContainer(root.type())) return options_.allowTopLevel(false) ? leaf(root) : nullptr;
     open(root);
     while (true) {
       Frame& frame = frames_[depth_ - 1];
@@ -108,7 +107,9 @@ class TapeTreeBuilder {
       frame.field = object.begin();
       frame.fieldsEnd = object.end();
       const std::size_t size = object.size();
-      if (!mutableContainers_ && size < kLargestExactCount) frame.placedDictionary = chunks_.openDictionary(size);
+      if (!options_.mutableContainers && size < kLargestExactCount) {
+        frame.placedDictionary = chunks_.openDictionary(size);
+      }
       if (!frame.placedDictionary) frame.entries.reserve(size);
     } else {
       const dom::array array = container.get_array().value_unsafe();
@@ -139,6 +140,7 @@ class TapeTreeBuilder {
   // Finishes the container of the innermost frame and puts it in its place in the enclosing one;
   // false when it was the root, which then waits in root_.
   bool closeInto() {
+    assert(depth_ > 0);
     Frame& frame = frames_[--depth_];
     // Each frame's vectors keep their capacity for the next container at that depth, unless a
     // container too large to place takes them over.
@@ -149,11 +151,9 @@ class TapeTreeBuilder {
       ObjectChunks::finish(*frame.placedDictionary, haveDistinctKeys(frame.placedDictionary->entries(), frame));
       container = std::move(frame.placedDictionary);
     } else if (!frame.isObject) {
-      container = make<NSArray>(std::move(frame.items));
-    } else if (mutableContainers_) {
-      container = make<NSMutableDictionary>(std::move(frame.entries));
+      container = TreeOptions::closedArray(std::move(frame.items));
     } else {
-      container = make<NSDictionary>(std::move(frame.entries));
+      container = options_.closedObject(std::move(frame.entries));
     }
     frame.items.clear();
     frame.entries.clear();
@@ -163,6 +163,8 @@ class TapeTreeBuilder {
     }
     Frame& enclosing = frames_[depth_ - 1];
     if (enclosing.isObject) {
+      // The key was added when the container opened, and its value waits for the container.
+      assert(enclosing.lastEntry != nullptr && !enclosing.lastEntry->second);
       enclosing.lastEntry->second = std::move(container);
     } else {
       addItem(enclosing, std::move(container));
@@ -217,8 +219,7 @@ class TapeTreeBuilder {
     return batch.handOut();
   }
 
-  bool mutableContainers_;
-  bool fragmentsAllowed_;
+  TreeOptions options_;
   ObjectChunks chunks_;
   std::vector<Frame> frames_;
   std::size_t depth_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,7 +68,11 @@ std::string classNameOf(const NSObject* object) { return std::string(class_getNa
 // when the text itself passes the bound.
 class TextWriter {
  public:
-  TextWriter(bool pretty, std::size_t longest) : pretty_(pretty), longest_(longest) {}
+  // Compact text has no whitespace at all; pretty text puts each item on a line of its own,
+  // indented by its depth, and " : " between a key and its value.
+  enum class Layout { compact, pretty };
+
+  TextWriter(Layout layout, std::size_t longest) : pretty_(layout == Layout::pretty), longest_(longest) {}
 
   bool write(const NSObject* root) {
     root_ = root;
@@ -110,6 +115,7 @@ class TextWriter {
       out = value(out, item);
     }
     if (out == nullptr) return false;
+    assert(frames_.empty());
     chunks_.back().size = static_cast<std::size_t>(out - chunks_.back().bytes.get());
     if (written_ + chunks_.back().size > longest_) throw Refusal{tooLong()};
     return true;
@@ -166,6 +172,8 @@ class TextWriter {
 
   // Writes a leaf, or the opening of a container whose items the loop in write() then takes.
   Byte* value(Byte* out, const NSObject* object) {
+    // Of the step's kSlack bytes, the separators (a comma, " : ") may have taken theirs.
+    assert(out != nullptr && static_cast<std::size_t>(limit_ - out) + 1 + 3 >= kSlack);
     if (object == nullptr) return fail("Nothing to write (nil)");
     // Objects of the classes themselves are told apart by their type alone, which is far cheaper
     // than a dynamic_cast; subclasses take the general way.
@@ -410,8 +418,9 @@ Ref<NSData> writeJSON(const id& object, NSJSONWritingOptions options, std::size_
   // with the writer.
   try {
     // (A copy of the bound: a reference to it would make it a symbol of the library.)
-    TextWriter writer((options & NSJSONWritingPrettyPrinted) != 0,
-                      std::min(longest, std::size_t{NSJSONSerialization::kLongestText}));
+    const auto layout =
+        (options & NSJSONWritingPrettyPrinted) != 0 ? TextWriter::Layout::pretty : TextWriter::Layout::compact;
+    TextWriter writer(layout, std::min(longest, std::size_t{NSJSONSerialization::kLongestText}));
     if (!writer.write(object.get())) {
       reportWriteError(error, writer.problem());
       return nullptr;
