@@ -122,6 +122,18 @@ TEST(DateFormatterFormatted, AbsentWithoutADateOrOutsideTheReadableRange) {
   EXPECT_EQ(formatted(DateFormatter::f2(), kPastLastYear - 8 * 3600), std::nullopt);
 }
 
+// A zone used often enough for the thread to keep its offsets by year, then asked about instants
+// beyond any calendar, whose year number no table holds.
+TEST(DateFormatterFormatted, InstantsFarBeyondTheRangeInAZoneWithClockChanges) {
+  ScopedDateSettings settings("en_US", "America/New_York");
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(formatted(DateFormatter::f2(), 1494340215.0 + 86400.0 * i));
+  for (const double seconds : {1e185, -1e185, 1e300, -0x1p62, 0x1p70}) {
+    SCOPED_TRACE(seconds);
+    EXPECT_EQ(formatted(DateFormatter::f2(), seconds), std::nullopt);
+  }
+  EXPECT_EQ(formatted(DateFormatter::f2(), 1494340215.25), "2017-05-09T10:30:15.250-04:00");
+}
+
 // Every text written near both ends and beyond 9999 reads back to its instant.
 TEST(DateFormatterFormatted, TextsOfTheWholeRangeReadBack) {
   ScopedDateSettings settings("en_US", "America/New_York");

@@ -30,9 +30,11 @@ std::optional<std::int32_t> offsetOf(const icu::TimeZone& zone, double utc) noex
 // the zone works out its transitions once per copy, at some cost.
 class OffsetsByYear {
  public:
-  // The offset at `utc`, or nothing when this span has more changes than a slot holds.
+  // The offset at `utc`, or nothing when this span has more changes than a slot holds or lies
+  // beyond any calendar (whose spans would not fit the slot number).
   std::optional<std::int32_t> offsetAt(const icu::BasicTimeZone& zone, double utc) noexcept {
     const double span = std::floor(utc / kSpan);
+    if (!(std::fabs(span) < 0x1p52)) return std::nullopt;
     Slot& slot = slots_[static_cast<std::uint64_t>(static_cast<std::int64_t>(span)) & (kSlots - 1)];
     if (slot.span != span) {
       slot.span = std::nan("");
