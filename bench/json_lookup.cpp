@@ -214,7 +214,10 @@ constexpr std::int64_t kWalked = 100'000;
 
 std::string integersText() {
   std::string text = "[";
-  for (std::int64_t i = 0; i < kWalked; ++i) text += (i ? "," : "") + std::to_string(i * 7919 % 100'003);
+  for (std::int64_t i = 0; i < kWalked; ++i) {
+    if (i != 0) text += ',';
+    text += std::to_string(i * 7919 % 100'003);
+  }
   return text + "]";
 }
 
