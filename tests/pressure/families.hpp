@@ -155,6 +155,21 @@ inline const Family kFamilies[] = {
        return expectText("klassNameOfClass", armed([] { return vq::klassName(vq::platform::NSString::classObject()); }),
                          "NSString");
      }},
+    {"classLookup", Failure::absent,
+     [] {
+       // In a fresh process the first lookup builds the runtime's class table (classObject and
+       // getClass, which cannot throw, may be that first use); no lookup may fail for lack of memory.
+       const id number = vq::platform::box(7);
+       const bool found = armed([&] {
+         using namespace vq::platform;
+         const Class cls = objc_getClass("NSMutableAttributedString");
+         return cls != nullptr && class_getName(class_getSuperclass(cls)) == "NSAttributedString" &&
+                class_respondsToSelector(cls, sel_registerName("description")) &&
+                number->isKindOfClass(NSObject::classObject()) &&
+                class_getClassMethod(NSString::classObject(), sel_registerName("alloc")) != nullptr;
+       });
+       return found ? Outcome::right : Outcome::wrong;
+     }},
     {"qs", Failure::badAlloc,
      [] {
        const auto map = queryMap();

@@ -42,25 +42,6 @@ using pressure::Outcome;
 std::uint64_t failing = 0;
 bool icuToo = false;
 
-// Faults the library still has, shown with their reason and not failed, so that any other fault
-// fails the test.
-struct KnownFault {
-  std::string_view line;  // the start of the report line
-  std::string_view reason;
-};
-constexpr KnownFault kKnownFaults[] = {
-    {"klassNameOfClass first",
-     "the object runtime builds its class table on first use, inside class lookups that are noexcept "
-     "(classObject, getClass): a failed allocation there ends the process"},
-};
-
-const KnownFault* knownFaultOf(const std::string& line) {
-  for (const KnownFault& known : kKnownFaults) {
-    if (line.starts_with(known.line)) return &known;
-  }
-  return nullptr;
-}
-
 // How a process that ran one k ended.
 enum Verdict : int {
   kClean = 0,        // the k-th allocation failed and everything was as it must be
@@ -284,10 +265,6 @@ int main(int argc, char** argv) {
   for (const std::string& line : lines) {
     std::printf("%s\n", line.c_str());
     if (line.find('\t') == std::string::npos) continue;
-    if (const KnownFault* known = knownFaultOf(line)) {
-      std::printf("    (known: %.*s)\n", int(known->reason.size()), known->reason.data());
-      continue;
-    }
     ++(line.find(" icu ") != std::string::npos ? icuFaults : ownFaults);
   }
   const bool allReported = lines.size() == runs;

@@ -12,8 +12,8 @@ namespace {
 using Shared = std::shared_lock<std::shared_mutex>;
 using Exclusive = std::unique_lock<std::shared_mutex>;
 
-RuntimeState& state() { return RuntimeState::instance(); }
-ClassData& data(Class cls) { return RuntimeState::data(cls); }
+RuntimeState& state() noexcept { return RuntimeState::instance(); }
+ClassData& data(Class cls) noexcept { return RuntimeState::data(cls); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ std::vector<Method> class_copyMethodList(Class cls) {
   std::vector<Method> methods;
   if (cls == nullptr) return methods;
   Shared lock(state().mutex());
-  for (const auto& method : data(cls).methods) methods.push_back(method.get());
+  methods.assign(data(cls).methods.begin(), data(cls).methods.end());
   return methods;
 }
 
@@ -70,8 +70,8 @@ std::string_view method_getTypeEncoding(Method method) noexcept {
 Property class_getProperty(Class cls, std::string_view name) {
   if (cls == nullptr) return nullptr;
   Shared lock(state().mutex());
-  for (const auto& property : data(cls).properties) {
-    if (property->name == name) return property.get();
+  for (const objc_property* property : data(cls).properties) {
+    if (property->name == name) return property;
   }
   return nullptr;
 }
@@ -80,7 +80,7 @@ std::vector<Property> class_copyPropertyList(Class cls) {
   std::vector<Property> properties;
   if (cls == nullptr) return properties;
   Shared lock(state().mutex());
-  for (const auto& property : data(cls).properties) properties.push_back(property.get());
+  properties.assign(data(cls).properties.begin(), data(cls).properties.end());
   return properties;
 }
 
@@ -96,7 +96,7 @@ std::vector<Category> class_copyCategoryList(Class cls) {
   std::vector<Category> categories;
   if (cls == nullptr) return categories;
   Shared lock(state().mutex());
-  for (const auto& category : data(cls).categories) categories.push_back(category.get());
+  categories.assign(data(cls).categories.begin(), data(cls).categories.end());
   return categories;
 }
 
@@ -112,15 +112,18 @@ std::string_view category_getName(Category category) noexcept {
 }
 
 std::vector<Method> category_copyInstanceMethodList(Category category) {
-  return category ? category->instanceMethods : std::vector<Method>();
+  if (category == nullptr) return {};
+  return {category->instanceMethods.begin(), category->instanceMethods.end()};
 }
 
 std::vector<Method> category_copyClassMethodList(Category category) {
-  return category ? category->classMethods : std::vector<Method>();
+  if (category == nullptr) return {};
+  return {category->classMethods.begin(), category->classMethods.end()};
 }
 
 std::vector<Property> category_copyPropertyList(Category category) {
-  return category ? category->properties : std::vector<Property>();
+  if (category == nullptr) return {};
+  return {category->properties.begin(), category->properties.end()};
 }
 
 id class_createInstance(Class cls) {
@@ -183,7 +186,7 @@ bool class_addMethod(Class cls, const runtime::MethodDescription& method) {
   SEL selector = sel_registerName(method.selector);
   Exclusive lock(state().mutex());
   if (data(cls).methodsBySelector.contains(selector)) return false;
-  RuntimeState::addMethod(cls, method);
+  state().addMethod(cls, method);
   return true;
 }
 

@@ -45,9 +45,9 @@ Method methodForSelector(const id& receiver, SEL selector) {
 bool hasTypeCodes(Method method, std::string_view typeCodes) noexcept { return sameTypeCodes(method->types, typeCodes); }
 
 void throwArgumentMismatch(const id& receiver, SEL selector, std::string_view typeCodes, Method method) {
-  throw NSException(NSInvalidArgumentException, messageName(receiver, selector) + ": the call's types " +
-                                                    std::string(typeCodes) +
-                                                    " do not match the method's type encoding " + method->types);
+  throw NSException(NSInvalidArgumentException,
+                    messageName(receiver, selector) + ": the call's types " + std::string(typeCodes) +
+                        " do not match the method's type encoding " + std::string(method->types));
 }
 
 void invokeMethod(Method method, void* result, void* const* arguments) { method->invoke(result, arguments); }

@@ -8,6 +8,6 @@ namespace Vestiquarion_macOS::platform {
 objc_class::objc_class() noexcept { makeImmortal(); }
 objc_class::~objc_class() = default;
 
-std::string objc_class::description() const { return data_->name; }
+std::string objc_class::description() const { return std::string(data_->name); }
 
 }  // namespace Vestiquarion_macOS::platform

@@ -1,6 +1,9 @@
 #include "runtime/runtime_state.hpp"
 
+#include <cassert>
+#include <cstring>
 #include <mutex>
+#include <span>
 
 // The linker gathers the published records of this shared object between these symbols.
 extern "C" {
@@ -24,34 +27,50 @@ std::span<const T* const> section(const T* const* start, const T* const* stop) n
   return {start, stop};
 }
 
+// The published classes' tables take about 20 KiB of this (the debug assertion below fails the
+// tests if they ever outgrow it); the rest is room for classes and methods made at run time before
+// the heap is asked. Pages never touched cost no memory.
+constexpr std::size_t kReservedBytes = std::size_t{64} << 10;
+alignas(std::max_align_t) std::byte reservedStorage[kReservedBytes];
+alignas(RuntimeState) std::byte stateStorage[sizeof(RuntimeState)];
+
+// Makes room for one more element, growing as push_back would, so that the push_back after it
+// cannot fail.
+template <class Vector>
+void roomForOneMore(Vector& vector) {
+  if (vector.size() == vector.capacity()) vector.reserve(vector.empty() ? 4 : 2 * vector.capacity());
+}
+
 }  // namespace
 
-RuntimeState& RuntimeState::instance() {
+RuntimeState& RuntimeState::instance() noexcept {
   // Never destroyed: classes outlive every object, including those released at exit.
-  static RuntimeState* const state = new RuntimeState();
+  static RuntimeState* const state = new (stateStorage) RuntimeState();
   return *state;
 }
 
-RuntimeState::RuntimeState() {
+RuntimeState::RuntimeState()
+    : arena_(reservedStorage, kReservedBytes),
+      classesByName_(runtime::ArenaAllocator<std::pair<const std::string_view, Class>>(arena_)) {
   loadPublishedClasses();
   loadPublishedCategories();
+  assert(!arena_.spilled() && "the published classes no longer fit in the runtime's reserved storage");
 }
 
 Class RuntimeState::newClass(std::string_view name, bool isMeta) {
-  auto* cls = new objc_class();
-  cls->data_ = new ClassData();
-  cls->data_->name = std::string(name);
-  cls->data_->isMeta = isMeta;
+  void* memory = arena_.allocate(sizeof(objc_class), alignof(objc_class));
+  auto* cls = new (memory) objc_class();
+  cls->data_ = runtime::makeForever<ClassData>(arena_, arena_, name, isMeta);
   return cls;
 }
 
-Class RuntimeState::classNamed(std::string_view name) const {
-  auto found = classesByName_.find(std::string(name));
+Class RuntimeState::classNamed(std::string_view name) const noexcept {
+  auto found = classesByName_.find(name);
   return found == classesByName_.end() || !data(found->second).registered ? nullptr : found->second;
 }
 
 Class RuntimeState::makeClassPair(Class superclass, std::string_view name, runtime::InstanceFactory factory) {
-  if (classesByName_.contains(std::string(name))) return nullptr;
+  if (classesByName_.contains(name)) return nullptr;
   Class cls = newClass(name, false);
   Class meta = newClass(name, true);
   ClassData& classData = data(cls);
@@ -70,7 +89,7 @@ Class RuntimeState::makeClassPair(Class superclass, std::string_view name, runti
   metaData.metaclass = rootMetaclass_;
   object_setClass(cls, meta);
   object_setClass(meta, rootMetaclass_);
-  classesByName_.emplace(std::string(name), cls);
+  classesByName_.emplace(std::string_view(classData.name), cls);
   return cls;
 }
 
@@ -89,25 +108,37 @@ Method RuntimeState::findMethod(Class cls, SEL selector) noexcept {
 
 Method RuntimeState::addMethod(Class cls, const runtime::MethodDescription& description) {
   ClassData& classData = data(cls);
-  auto method = std::make_unique<objc_method>(
-      objc_method{sel_registerName(description.selector), description.types, description.invoke});
-  const objc_method* added = method.get();
-  classData.methodsBySelector[added->name] = added;
-  classData.methods.push_back(std::move(method));
+  const SEL selector = sel_registerName(description.selector);
+  // Room first, so that a failure leaves the class as it was.
+  roomForOneMore(classData.methods);
+  auto* added = runtime::makeForever<objc_method>(
+      arena_, objc_method{selector, runtime::ArenaString(description.types, runtime::ArenaAllocator<char>(arena_)),
+                          description.invoke});
+  classData.methodsBySelector[selector] = added;
+  classData.methods.push_back(added);
   return added;
 }
 
 Property RuntimeState::addProperty(Class cls, const runtime::PropertyDescription& description) {
-  auto property = std::make_unique<objc_property>(objc_property{description.name, description.attributes});
-  const objc_property* added = property.get();
-  data(cls).properties.push_back(std::move(property));
+  ClassData& classData = data(cls);
+  roomForOneMore(classData.properties);
+  const runtime::ArenaAllocator<char> characters(arena_);
+  auto* added = runtime::makeForever<objc_property>(
+      arena_, objc_property{runtime::ArenaString(description.name, characters),
+                            runtime::ArenaString(description.attributes, characters)});
+  classData.properties.push_back(added);
   return added;
 }
 
 void RuntimeState::loadPublishedClasses() {
   auto published = section(__start_Vestiquarion_macOS_classes, __stop_Vestiquarion_macOS_classes);
-  std::unordered_map<std::string_view, const runtime::ClassDescription*> byName;
-  for (const auto* description : published) byName.emplace(description->name, description);
+  // A few dozen records: a search through them costs less than an index would, and allocates nothing.
+  auto describedAs = [&](const char* name) -> const runtime::ClassDescription* {
+    for (const auto* description : published) {
+      if (std::strcmp(description->name, name) == 0) return description;
+    }
+    return nullptr;
+  };
 
   // Superclasses first, whatever order the linker laid the records in.
   auto realize = [&](auto& self, const runtime::ClassDescription& description) -> Class {
@@ -116,9 +147,9 @@ void RuntimeState::loadPublishedClasses() {
     }
     Class superclass = nullptr;
     if (description.superclass != nullptr) {
-      auto parent = byName.find(description.superclass);
-      if (parent == byName.end()) return nullptr;
-      superclass = self(self, *parent->second);
+      const auto* parent = describedAs(description.superclass);
+      if (parent == nullptr) return nullptr;
+      superclass = self(self, *parent);
       if (superclass == nullptr) return nullptr;
     }
     Class cls = makeClassPair(superclass, description.name, description.allocate);
@@ -139,13 +170,13 @@ void RuntimeState::loadPublishedCategories() {
     // Several records may add to one category: they are the same category.
     auto& categories = data(cls).categories;
     objc_category* category = nullptr;
-    for (auto& existing : categories) {
-      if (existing->name == description->name) category = existing.get();
+    for (objc_category* existing : categories) {
+      if (existing->name == description->name) category = existing;
     }
     if (category == nullptr) {
-      categories.push_back(std::make_unique<objc_category>());
-      category = categories.back().get();
+      category = runtime::makeForever<objc_category>(arena_, arena_);
       category->name = description->name;
+      categories.push_back(category);
     }
     for (const auto& method : description->instanceMethods) category->instanceMethods.push_back(addMethod(cls, method));
     for (const auto& method : description->classMethods) category->classMethods.push_back(addMethod(meta, method));
