@@ -1,8 +1,10 @@
 // Values whose containers share sub-trees, 31 objects whose levels each hold the level below
 // twice (2^30 paths): the writer's refusal, compactJSONText and a description falling back to the
 // short form, qs over 200 entries sharing the value, and JSONObjectOrNull where the lowest level
-// holds every level above it. Each costs the distinct containers; the peak of the heap during one
-// call is a counter beside the time. There is no peer: the peers' trees cannot share a sub-tree.
+// holds every level above it; descriptions and qs again where the levels are dictionaries whose
+// lowest holds the top (a cycle on every path). Each costs the distinct containers; the peak of
+// the heap during one call is a counter beside the time. There is no peer: the peers' trees cannot
+// share a sub-tree.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,6 +30,19 @@ id sharedTree() {
   id node = vq::platform::box("leaf");
   for (int k = 0; k < kDepth; ++k) node = vq::platform::NSArray::arrayWithObjects({node, node});
   return node;
+}
+
+// Levels of dictionaries each holding the level below twice, the lowest holding the top: kept
+// alive by the cycle until the caller empties the levels.
+std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> cyclicLevels() {
+  std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> levels;
+  for (int k = 0; k <= kDepth; ++k) levels.push_back(vq::platform::NSMutableDictionary::dictionary());
+  for (int k = 1; k <= kDepth; ++k) {
+    levels[k]->setObjectForKey(levels[k - 1], vq::platform::box("a"));
+    levels[k]->setObjectForKey(levels[k - 1], vq::platform::box("b"));
+  }
+  levels[0]->setObjectForKey(levels.back(), vq::platform::box("top"));
+  return levels;
 }
 
 template <class Call>
@@ -65,6 +80,23 @@ void BM_SharedTreeQs200Entries(benchmark::State& state) {
   measure(state, [&] { return vq::qs(dictionary); });
 }
 BENCHMARK(BM_SharedTreeQs200Entries);
+
+void BM_SharedTreeDescriptionWithCycle(benchmark::State& state) {
+  auto levels = cyclicLevels();
+  measure(state, [&] { return levels.back()->description(); });
+  for (auto& level : levels) level->removeAllObjects();
+}
+BENCHMARK(BM_SharedTreeDescriptionWithCycle);
+
+void BM_SharedTreeQs200EntriesWithCycle(benchmark::State& state) {
+  auto levels = cyclicLevels();
+  std::vector<vq::platform::NSDictionary::Entry> entries;
+  for (int i = 0; i < 200; ++i) entries.emplace_back(vq::platform::box(numbered("k", i)), levels.back());
+  const auto dictionary = vq::platform::make<vq::platform::NSDictionary>(std::move(entries));
+  measure(state, [&] { return vq::qs(dictionary); });
+  for (auto& level : levels) level->removeAllObjects();
+}
+BENCHMARK(BM_SharedTreeQs200EntriesWithCycle)->Unit(benchmark::kMillisecond);
 
 void BM_SharedTreeJSONObjectOrNullWithCycles(benchmark::State& state) {
   std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> levels;

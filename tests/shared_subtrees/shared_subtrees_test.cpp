@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <random>
 #include <sstream>
@@ -30,8 +31,13 @@ void* operator new(std::size_t size) {
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
+// Inlined where a constructor may throw after `new`, these free() what g++ saw come from operator
+// new, which it takes for a mismatch: this operator new's memory does come from malloc().
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 #endif
 
 namespace {
@@ -64,6 +70,13 @@ void expectFewBytes(const Call& call) {
 #if !defined(VESTIQUARION_TEST_SANITIZER_ALLOCATOR)
   EXPECT_LT(allocatedBytes - before, kMostBytes);
 #endif
+}
+
+// A dictionary of 200 entries, "k0" to "k199", all holding the value.
+Ref<NSDictionary> entriesSharing(const id& value) {
+  std::map<std::string, id> entries;
+  for (int i = 0; i < 200; ++i) entries.emplace("k" + std::to_string(i), value);
+  return vq::platform::ref_cast<NSDictionary>(box(entries));
 }
 
 std::string reasonOf(const Ref<NSError>& error) {
@@ -231,14 +244,35 @@ TEST(SharedSubTrees, TheDescriptionsBoundIsItsExactLength) {
 }
 
 TEST(SharedSubTrees, QueryTextsOfManyEntriesSharingOneValue) {
-  const id tree = sharedTree(kDepth);
-  std::vector<NSDictionary::Entry> entries;
-  for (int i = 0; i < 200; ++i) entries.emplace_back(box("k" + std::to_string(i)), tree);
-  const auto dictionary = vq::platform::make<NSDictionary>(std::move(entries));
+  const auto dictionary = entriesSharing(sharedTree(kDepth));
   std::string text;
   expectFewBytes([&] { text = vq::qs(dictionary); });
   EXPECT_EQ(text.rfind("k0=<NSArray: 0x", 0), 0u) << text.substr(0, 100);
   expectFewBytes([&] { EXPECT_EQ(vq::qsSorted(dictionary).size(), text.size()); });
+}
+
+// Levels of dictionaries each holding the level below twice, the lowest holding the top (or every
+// level above it): every path meets a cycle, so no collection's text is the same everywhere, and
+// yet the description costs the distinct collections and the distinct paths above them.
+TEST(SharedSubTrees, DescriptionsOnCyclesAreRefusedBeforeAnyIsPrinted) {
+  for (const bool toEveryLevel : {false, true}) {
+    std::vector<Ref<NSMutableDictionary>> levels;
+    for (std::size_t k = 0; k <= std::size_t{kDepth}; ++k) levels.push_back(NSMutableDictionary::dictionary());
+    for (std::size_t k = 1; k <= std::size_t{kDepth}; ++k) {
+      levels[k]->setObjectForKey(levels[k - 1], box("a"));
+      levels[k]->setObjectForKey(levels[k - 1], box("b"));
+      if (toEveryLevel || k == std::size_t{kDepth})
+        levels[0]->setObjectForKey(levels[k], box("up" + std::to_string(k)));
+    }
+    const id top = levels.back();
+    std::string text;
+    expectFewBytes([&] { text = top->description(); });
+    EXPECT_EQ(text, top->NSObject::description());
+    const auto dictionary = entriesSharing(top);
+    expectFewBytes([&] { text = vq::qs(dictionary); });
+    EXPECT_EQ(text.rfind("k0=<NSMutableDictionary: 0x", 0), 0u) << text.substr(0, 100);
+    for (auto& level : levels) level->removeAllObjects();
+  }
 }
 
 // Levels of dictionaries each holding the level below twice, the lowest holding every level above

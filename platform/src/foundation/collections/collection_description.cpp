@@ -82,15 +82,21 @@ std::size_t quotedLength(std::string_view text) noexcept {
 
 // Counts the characters the printer would write, without writing them, and stops (throwing
 // TooLong) as soon as the count passes the limit, so that a description too long is refused
-// before any of it is made. A collection whose text holds no "..." (it met no cycle and no depth
-// cut) prints the same wherever it stands but for its indentation, so its count is kept and
-// reused: shared sub-trees cost their distinct collections, not the paths to them. The others are
-// counted again on each path, within the limit.
+// before any of it is made. What a collection prints depends, but for its indentation, only on the
+// collections above it (which of those it meets again prints "...", and their number sets where
+// the depth cut falls), so its count is kept and reused wherever it stands again below the same
+// ones: shared sub-trees cost their distinct collections and the distinct paths of collections
+// above them, not every path through the graph. One that meets no cut at all prints the same
+// anywhere the depth allows and is reused everywhere.
 class Counter {
  public:
   explicit Counter(std::size_t limit) : limit_(limit) {}
 
-  void count(const NSObject* object) { measure(object, 0); }
+  // The characters the object prints as.
+  std::size_t count(const NSObject* object) {
+    measure(object, 0);
+    return total_;
+  }
 
  private:
   // A text printed at level L takes base + 4 * L * indents characters; height counts the levels of
@@ -121,9 +127,17 @@ class Counter {
     const std::size_t depth = sharedPath->size();
     if (const auto known = counted_.find(object);
         known != counted_.end() && depth + known->second.height - 1 <= kDeepestLevel) {
-      take(known->second.base + 4 * static_cast<std::size_t>(level) * known->second.indents);
-      return known->second;
+      return reuse(known->second, level);
     }
+    const Placed here{pathAbove_, object};
+    if (const auto known = countedBelow_.find(here); known != countedBelow_.end()) return reuse(known->second, level);
+    const std::size_t above = pathAbove_;
+    pathAbove_ = pathThrough(here);
+    struct Restore {
+      std::size_t& path;
+      std::size_t value;
+      ~Restore() { path = value; }
+    } restore{pathAbove_, above};
     const OnPath onPath(object);
     Measure measured;
     if (array != nullptr) {
@@ -143,8 +157,44 @@ class Counter {
       add(measured, level, 1, 1);
     }
     ++measured.height;
-    if (measured.cutFree) counted_.emplace(object, measured);
+    if (measured.cutFree) {
+      counted_.emplace(object, measured);
+    } else if (countedBelow_.size() < kMostKeptPlaces) {
+      countedBelow_.emplace(here, measured);
+    }
     return measured;
+  }
+
+  // A collection below a path of collections: the path's number (pathThrough) and the collection.
+  struct Placed {
+    std::size_t pathAbove;
+    const NSObject* collection;
+    bool operator==(const Placed&) const = default;
+  };
+  struct PlacedHash {
+    std::size_t operator()(const Placed& placed) const noexcept {
+      return std::hash<const NSObject*>{}(placed.collection) ^ (placed.pathAbove * 0x9E3779B97F4A7C15u);
+    }
+  };
+
+  // A graph whose paths above its collections all differ (a cycle through sub-trees that are
+  // shared but not equal) would keep one count per step of the walk: past this many, the counts
+  // kept stop growing and the walk goes path by path, within the limit, in bounded memory.
+  static constexpr std::size_t kMostKeptPlaces = std::size_t{1} << 16;
+
+  // The number of the path that goes on from `placed.pathAbove` into `placed.collection`: equal
+  // paths (the same collections in the same order) have equal numbers. 0 is the path as it stood
+  // when counting began. Past kMostKeptPlaces, every new path has a number of its own.
+  std::size_t pathThrough(const Placed& placed) {
+    if (const auto known = paths_.find(placed); known != paths_.end()) return known->second;
+    const std::size_t number = ++lastPath_;
+    if (paths_.size() < kMostKeptPlaces) paths_.emplace(placed, number);
+    return number;
+  }
+
+  const Measure& reuse(const Measure& known, int level) {
+    take(known.base + 4 * static_cast<std::size_t>(level) * known.indents);
+    return known;
   }
 
   template <class Objects>
@@ -190,12 +240,19 @@ class Counter {
 
   std::size_t limit_;
   std::size_t total_ = 0;
+  // Counts of collections that met no cut, wherever they stand.
   std::unordered_map<const NSObject*, Measure> counted_;
+  // Counts of the others, by the path above them.
+  std::unordered_map<Placed, Measure, PlacedHash> countedBelow_;
+  std::unordered_map<Placed, std::size_t, PlacedHash> paths_;
+  std::size_t pathAbove_ = 0;
+  std::size_t lastPath_ = 0;
 };
 
 class Printer {
  public:
-  explicit Printer(std::size_t limit) : limit_(limit) {}
+  // `length`: what the text will take (counted), reserved at once.
+  Printer(std::size_t limit, std::size_t length) : limit_(limit) { out_.reserve(length); }
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
@@ -302,13 +359,23 @@ class Printer {
 
 }  // namespace
 
-std::string collectionDescription(const NSObject* collection) {
+std::optional<std::size_t> collectionDescriptionLength(const NSObject* collection, std::size_t longest) {
+  const PathHold pathHold;
+  try {
+    return Counter(longest).count(collection);
+  } catch (const TooLong&) {
+    return std::nullopt;
+  }
+}
+
+std::string collectionDescription(const NSObject* collection, std::size_t longest) {
   try {
     const PathHold pathHold;
-    Counter(kLongestCollectionDescription).count(collection);
-    Printer printer(kLongestCollectionDescription);
-    printer.print(collection, 0);
-    return printer.take();
+    if (const auto length = collectionDescriptionLength(collection, longest)) {
+      Printer printer(longest, *length);
+      printer.print(collection, 0);
+      return printer.take();
+    }
   } catch (const TooLong&) {
   } catch (const std::bad_alloc&) {
   }

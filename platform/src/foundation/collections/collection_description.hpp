@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
@@ -14,11 +15,18 @@ inline constexpr std::size_t kLongestCollectionDescription = std::size_t{64} << 
 // not a plain word, nested collections indented by four blanks a level. It ends on every input: a
 // collection that one of its enclosing collections already prints (a mutable dictionary may contain
 // itself) and one nested beyond a fixed depth print as "...". A description that would pass
-// kLongestCollectionDescription characters (shared sub-trees can make one grow as 2^depth), or
-// that memory cannot hold, is not made: the collection then prints as NSObject does,
-// "<NSArray: 0x…>", and nothing of the long text is kept. The length is counted before anything is
-// printed, each shared collection that meets no cycle once, so such a refusal costs the distinct
-// collections; collections on cycles are counted on each path, up to the limit.
-[[nodiscard]] std::string collectionDescription(const NSObject* collection);
+// `longest` characters (shared sub-trees can make one grow as 2^depth), or that memory cannot hold,
+// is not made: the collection then prints as NSObject does, "<NSArray: 0x…>", and nothing of the
+// long text is kept. The length is counted before anything is printed, each collection once for
+// each distinct path of collections above it (once in all when it meets no cut), so a refusal costs
+// the distinct collections and paths, cycles included, not the 2^depth paths through the graph.
+[[nodiscard]] std::string collectionDescription(const NSObject* collection,
+                                                std::size_t longest = kLongestCollectionDescription);
+
+// The length collectionDescription(collection, longest) prints, counted without printing; nothing
+// when it would pass `longest` (the count stops there). Throws std::bad_alloc when memory for the
+// count runs out.
+// Example: collectionDescriptionLength(box(std::vector<int>{1}).get(), 100) == 9  // "(\n    1\n)"
+[[nodiscard]] std::optional<std::size_t> collectionDescriptionLength(const NSObject* collection, std::size_t longest);
 
 }  // namespace Vestiquarion_macOS::platform::internal
