@@ -1,6 +1,6 @@
 #include <unicode/brkiter.h>
 #include <unicode/rbbi.h>
-#include <unicode/locid.h>
+#include <unicode/udata.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
@@ -24,18 +24,33 @@ using namespace internal;
 // The character break iterator whose compiled rules every walk's own iterator is made from; null
 // while ICU cannot make one (a later call tries again: nothing half-made is kept). Its rules are
 // immutable; only their address is read (getBinaryRules, which ICU does not mark const).
+//
+// It is made from the compiled rules in ICU's data ("char.brk", which the root locale's character
+// breaks name) rather than by createCharacterInstance: that opens the locale's resource bundle,
+// and on its way sets up ICU's default locale, whose first set-up dereferences a null pointer (or
+// locks its own mutex again) when it finds no memory. The data stays open as long as the prototype.
 icu::RuleBasedBreakIterator* characterIteratorPrototype() {
   static constinit std::atomic<icu::RuleBasedBreakIterator*> prototype{nullptr};
   if (auto* made = prototype.load(std::memory_order_acquire)) return made;
+  struct Close {
+    void operator()(UDataMemory* data) const noexcept { udata_close(data); }
+  };
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> iterator(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  auto* rules = dynamic_cast<icu::RuleBasedBreakIterator*>(iterator.get());
-  if (U_FAILURE(status) || rules == nullptr) return nullptr;
+  std::unique_ptr<UDataMemory, Close> data(udata_open(U_ICUDATA_NAME "-brkitr", "brk", "char", &status));
+  if (U_FAILURE(status)) return nullptr;
+  const auto* rules = static_cast<const std::uint8_t*>(udata_getMemory(data.get()));
+  // Compiled rules start with their magic number, format version and length, 4 bytes each; the
+  // constructor checks the first two.
+  std::uint32_t length = 0;
+  std::memcpy(&length, rules + 8, sizeof length);
+  // Declared after the data, so that it goes first.
+  auto iterator = std::make_unique<icu::RuleBasedBreakIterator>(rules, length, status);
+  if (U_FAILURE(status)) return nullptr;
   icu::RuleBasedBreakIterator* earlier = nullptr;
-  if (!prototype.compare_exchange_strong(earlier, rules, std::memory_order_acq_rel)) return earlier;
-  iterator.release();
-  return rules;
+  if (!prototype.compare_exchange_strong(earlier, iterator.get(), std::memory_order_acq_rel)) return earlier;
+  // Kept open for the prototype, which lives as long as the process.
+  static_cast<void>(data.release());
+  return iterator.release();
 }
 
 // An iterator made from the prototype's compiled rules rather than by clone(): ICU's copy

@@ -1,5 +1,6 @@
 #include "foundation/text/grapheme_classes.hpp"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ucpmap.h>
 #include <unicode/umutablecptrie.h>
@@ -132,8 +133,15 @@ GraphemeClass graphemeClassOf(UChar32 code) noexcept {
   const GraphemeClass byBreak =
       classOfBreak(static_cast<std::uint32_t>(u_getIntPropertyValue(code, UCHAR_GRAPHEME_CLUSTER_BREAK)));
   // Every virama is a mark, so only marks need their combining class (which ICU keeps in its
-  // normalisation data, loaded on first use).
-  if ((byBreak == kMark || byBreak == kSpacingMark) && u_getCombiningClass(code) == 9) return kJoiner;
+  // normalisation data, loaded on first use). u_getCombiningClass answers 0 when that data could
+  // not be loaded, and a virama would pass for a plain mark: asked here, the failure shows, and
+  // the character goes to ICU's own rules.
+  if (byBreak == kMark || byBreak == kSpacingMark) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decomposition = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status) || decomposition == nullptr) return kUndecided;
+    if (decomposition->getCombiningClass(code) == 9) return kJoiner;
+  }
   return byBreak;
 }
 
