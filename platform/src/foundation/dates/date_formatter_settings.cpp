@@ -1,7 +1,9 @@
 #include "foundation/dates/date_formatter_settings.hpp"
 
-#include <unicode/calendar.h>
 #include <unicode/numsys.h>
+#include <unicode/ucal.h>
+#include <unicode/uenum.h>
+#include <unicode/uloc.h>
 
 #include <atomic>
 #include <cstring>
@@ -74,9 +76,20 @@ bool writesGregorianAsciiDigits(const icu::Locale& locale) {
   if (U_FAILURE(status) || !numbers || numbers->isAlgorithmic() || std::strcmp(numbers->getName(), "latn") != 0) {
     return false;
   }
-  const std::unique_ptr<icu::Calendar> calendar(
-      icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), locale, status));
-  return U_SUCCESS(status) && calendar && std::strcmp(calendar->getType(), "gregorian") == 0;
+  // The calendar Calendar::createInstance would pick (the locale's keyword, else its region's
+  // preference), asked without making one: ICU's cache of shared calendars, set up on the first
+  // calendar made, dereferences a null table when that set-up finds no memory. ICU makes its ISO 8601
+  // calendar a Gregorian one; a keyword that names no calendar ICU knows counts as another calendar,
+  // which only leaves the locale to ICU's writer.
+  char keyword[32];
+  const int32_t keywordLength = uloc_getKeywordValue(locale.getName(), "calendar", keyword, sizeof keyword, &status);
+  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return false;
+  if (keywordLength > 0) return std::strcmp(keyword, "gregorian") == 0 || std::strcmp(keyword, "iso8601") == 0;
+  UEnumeration* calendars = ucal_getKeywordValuesForLocale("calendar", locale.getName(), true, &status);
+  const char* preferred = U_SUCCESS(status) ? uenum_next(calendars, nullptr, &status) : nullptr;
+  const bool gregorian = U_SUCCESS(status) && preferred != nullptr && std::strcmp(preferred, "gregorian") == 0;
+  uenum_close(calendars);
+  return gregorian;
 }
 
 std::uint64_t currentDateFormatterGeneration() noexcept { return ProcessSettings::shared().generation(); }
