@@ -5,10 +5,14 @@
 // (plain text only) std::bad_alloc; the same call with memory back must then give the right answer.
 //
 // Two sweeps each: ICU's own allocations spared, which must be clean, and ICU's failing too, whose
-// faults are reported but do not fail the test: ICU 72 itself crashes, hangs, drops a field from
-// what it writes or remembers a failed set-up for good when some of its allocations fail (its
-// Calendar and RuleBasedBreakIterator copies go on without their parts, DecimalFormat ignores its
-// own errors, umtx_initOnce keeps the first error). Under a sanitizer only the second sweep runs.
+// faults are reported but do not fail the test, since they are ICU 72's own. On the first use of a
+// process: the set-up of ICU's default locale (locale_set_default_internal, which every lookup in
+// ICU's locale data reaches) locks its own mutex again or hands out a reference through a null
+// pointer when an allocation fails; the NFC normaliser's set-up keeps its first error for the rest
+// of the process (umtx_initOnce), so canonical key lookups stay absent, never wrong. Elsewhere ICU
+// has more (Calendar and RuleBasedBreakIterator copies go on without their parts, DecimalFormat
+// ignores its own errors), which the library's paths avoid. Under a sanitizer only the second sweep
+// runs.
 //
 // Usage: test_out_of_memory [--verbose] [--check] [family...]   (no family: all of them; --check runs
 // each call once, with no failure; --at K runs the first family with its K-th allocation failing in
