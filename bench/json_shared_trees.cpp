@@ -88,6 +88,29 @@ void BM_SharedTreeDescriptionWithCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_SharedTreeDescriptionWithCycle);
 
+// Pairs of dictionaries a_k, b_k each holding both of the level below, the lowest pair holding the
+// top: no two paths above a collection are the same, so past the counts it keeps the description
+// is counted path by path up to its bound (the shape's cost is the bound's, not the collections').
+void BM_SharedTreeDescriptionWhereEveryPathDiffers(benchmark::State& state) {
+  std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> nodes{
+      vq::platform::NSMutableDictionary::dictionary()};
+  std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> level{nodes.front()};
+  for (int k = 0; k < kDepth; ++k) {
+    std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> below{
+        vq::platform::NSMutableDictionary::dictionary(), vq::platform::NSMutableDictionary::dictionary()};
+    for (const auto& node : level) {
+      node->setObjectForKey(below[0], vq::platform::box("a"));
+      node->setObjectForKey(below[1], vq::platform::box("b"));
+    }
+    nodes.insert(nodes.end(), below.begin(), below.end());
+    level = below;
+  }
+  for (const auto& node : level) node->setObjectForKey(nodes.front(), vq::platform::box("top"));
+  measure(state, [&] { return nodes.front()->description(); });
+  for (auto& node : nodes) node->removeAllObjects();
+}
+BENCHMARK(BM_SharedTreeDescriptionWhereEveryPathDiffers)->Unit(benchmark::kMillisecond);
+
 void BM_SharedTreeQs200EntriesWithCycle(benchmark::State& state) {
   auto levels = cyclicLevels();
   std::vector<vq::platform::NSDictionary::Entry> entries;
