@@ -31,6 +31,7 @@ using namespace internal;
 // locks its own mutex again) when it finds no memory. The data stays open as long as the prototype.
 icu::RuleBasedBreakIterator* characterIteratorPrototype() {
   static constinit std::atomic<icu::RuleBasedBreakIterator*> prototype{nullptr};
+  static constinit std::atomic<UDataMemory*> prototypeRules{nullptr};
   if (auto* made = prototype.load(std::memory_order_acquire)) return made;
   struct Close {
     void operator()(UDataMemory* data) const noexcept { udata_close(data); }
@@ -49,7 +50,7 @@ icu::RuleBasedBreakIterator* characterIteratorPrototype() {
   icu::RuleBasedBreakIterator* earlier = nullptr;
   if (!prototype.compare_exchange_strong(earlier, iterator.get(), std::memory_order_acq_rel)) return earlier;
   // Kept open for the prototype, which lives as long as the process.
-  static_cast<void>(data.release());
+  prototypeRules.store(data.release(), std::memory_order_relaxed);
   return iterator.release();
 }
 
