@@ -89,15 +89,17 @@ void BM_SharedTreeDescriptionWithCycle(benchmark::State& state) {
 BENCHMARK(BM_SharedTreeDescriptionWithCycle);
 
 // Pairs of dictionaries a_k, b_k each holding both of the level below, the lowest pair holding the
-// top: no two paths above a collection are the same, so past the counts it keeps the description
-// is counted path by path up to its bound (the shape's cost is the bound's, not the collections').
-void BM_SharedTreeDescriptionWhereEveryPathDiffers(benchmark::State& state) {
-  std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> nodes{
-      vq::platform::NSMutableDictionary::dictionary()};
-  std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> level{nodes.front()};
+// top (or every dictionary above it): 2^k paths lead to each level. Below the top alone a level
+// prints the same on every path and is counted once; below every dictionary above it, its text
+// differs from path to path, and past the counts it keeps the description is counted path by path
+// up to its bound (that shape costs the bound, not the collections).
+std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> pairsOfLevels(bool toEveryDictionary) {
+  using vq::platform::NSMutableDictionary;
+  std::vector<vq::platform::Ref<NSMutableDictionary>> nodes{NSMutableDictionary::dictionary()};
+  std::vector<vq::platform::Ref<NSMutableDictionary>> level{nodes.front()};
   for (int k = 0; k < kDepth; ++k) {
-    std::vector<vq::platform::Ref<vq::platform::NSMutableDictionary>> below{
-        vq::platform::NSMutableDictionary::dictionary(), vq::platform::NSMutableDictionary::dictionary()};
+    std::vector<vq::platform::Ref<NSMutableDictionary>> below{NSMutableDictionary::dictionary(),
+                                                              NSMutableDictionary::dictionary()};
     for (const auto& node : level) {
       node->setObjectForKey(below[0], vq::platform::box("a"));
       node->setObjectForKey(below[1], vq::platform::box("b"));
@@ -105,7 +107,24 @@ void BM_SharedTreeDescriptionWhereEveryPathDiffers(benchmark::State& state) {
     nodes.insert(nodes.end(), below.begin(), below.end());
     level = below;
   }
-  for (const auto& node : level) node->setObjectForKey(nodes.front(), vq::platform::box("top"));
+  for (const auto& node : level) {
+    node->setObjectForKey(nodes.front(), vq::platform::box("top"));
+    if (!toEveryDictionary) continue;
+    for (std::size_t i = 1; i + 2 < nodes.size(); ++i)
+      node->setObjectForKey(nodes[i], vq::platform::box(numbered("up", int(i))));
+  }
+  return nodes;
+}
+
+void BM_SharedTreeDescriptionOfPairsWithCycle(benchmark::State& state) {
+  auto nodes = pairsOfLevels(false);
+  measure(state, [&] { return nodes.front()->description(); });
+  for (auto& node : nodes) node->removeAllObjects();
+}
+BENCHMARK(BM_SharedTreeDescriptionOfPairsWithCycle);
+
+void BM_SharedTreeDescriptionWhereEveryPathDiffers(benchmark::State& state) {
+  auto nodes = pairsOfLevels(true);
   measure(state, [&] { return nodes.front()->description(); });
   for (auto& node : nodes) node->removeAllObjects();
 }

@@ -11,8 +11,8 @@
 
 namespace vq = Vestiquarion_macOS;
 
-// A description's length is counted on the graph (each collection once for each distinct path of
-// collections above it) before it is printed path by path. The printer is the reference: on
+// A description's length is counted on the graph, reusing the counts of shared collections, before
+// it is printed path by path. The printer is the reference: on
 // thousands of random graphs with shared sub-trees, cycles and depth cuts, the count must be the
 // printed length exactly, and a bound one character shorter must refuse.
 
@@ -124,24 +124,34 @@ TEST(CollectionDescriptionLength, IsThePrintedLengthOnRandomGraphs) {
   EXPECT_GT(withCuts, 1000u);
 }
 
-// Pairs of dictionaries a_k, b_k each holding both of the level below, the lowest holding the top:
-// every path above a collection differs from every other, so the counts kept stop growing (past
-// 2^16) and the count goes on path by path, still exact.
-TEST(CollectionDescriptionLength, IsExactWhereEveryPathDiffers) {
-  for (const int depth : {6, 17}) {
-    Graph graph;
-    const auto top = graph.add();
-    std::vector<Ref<NSMutableDictionary>> level{top};
-    for (int k = 0; k < depth; ++k) {
-      std::vector<Ref<NSMutableDictionary>> below{graph.add(), graph.add()};
-      for (const auto& node : level) {
-        Graph::link(node, "a", below[0]);
-        Graph::link(node, "b", below[1]);
+// Pairs of dictionaries a_k, b_k each holding both of the level below. With the lowest pair
+// holding the top, every level is met below 2^k different paths, yet its text is the same below all
+// of them; with the lowest pair holding every dictionary above, the texts do differ from path to
+// path, the counts kept reach their bound and the count goes on path by path, still exact.
+TEST(CollectionDescriptionLength, IsExactOnPairsOfLevelsWithCycles) {
+  for (const bool toEveryDictionary : {false, true}) {
+    for (const int depth : {6, 11}) {
+      Graph graph;
+      const auto top = graph.add();
+      std::vector<Ref<NSMutableDictionary>> level{top};
+      for (int k = 0; k < depth; ++k) {
+        std::vector<Ref<NSMutableDictionary>> below{graph.add(), graph.add()};
+        for (const auto& node : level) {
+          Graph::link(node, "a", below[0]);
+          Graph::link(node, "b", below[1]);
+        }
+        level = below;
       }
-      level = below;
+      for (const auto& node : level) {
+        Graph::link(node, "top", top);
+        if (!toEveryDictionary) continue;
+        for (std::size_t i = 1; i + 2 < graph.nodes.size(); ++i) {
+          Graph::link(node, "up" + std::to_string(i), graph.nodes[i]);
+        }
+      }
+      expectCountedExactly(top, std::size_t{1} << 30,
+                           toEveryDictionary ? "pairs, to every level" : "pairs, to the top");
     }
-    for (const auto& node : level) Graph::link(node, "top", top);
-    expectCountedExactly(top, std::size_t{1} << 30, "pairs of levels");
   }
 }
 

@@ -82,12 +82,16 @@ std::size_t quotedLength(std::string_view text) noexcept {
 
 // Counts the characters the printer would write, without writing them, and stops (throwing
 // TooLong) as soon as the count passes the limit, so that a description too long is refused
-// before any of it is made. What a collection prints depends, but for its indentation, only on the
-// collections above it (which of those it meets again prints "...", and their number sets where
-// the depth cut falls), so its count is kept and reused wherever it stands again below the same
-// ones: shared sub-trees cost their distinct collections and the distinct paths of collections
-// above them, not every path through the graph. One that meets no cut at all prints the same
-// anywhere the depth allows and is reused everywhere.
+// before any of it is made.
+//
+// Counts are kept and reused, so that shared sub-trees cost their distinct collections rather than
+// their paths. A collection's text depends, but for its indentation, on its depth and on which of
+// the collections it meets are on the path above it (those print "..."). One whose text met no cut
+// meets no collection above it wherever it stands (one it met above it would have led back to
+// itself, a cut), so its count holds anywhere the depth allows. For the others the count keeps the
+// collections they met and which of them were above: it holds at the same depth below any path that
+// holds the same ones of them. That covers cycles back to the top of a shared tree, whose levels
+// are met below many different paths.
 class Counter {
  public:
   explicit Counter(std::size_t limit) : limit_(limit) {}
@@ -108,6 +112,19 @@ class Counter {
     bool cutFree = true;
   };
 
+  // The count of a collection whose text met cuts, and where it holds.
+  struct Kept {
+    Measure measure;
+    std::size_t depth;
+    std::vector<const NSObject*> met;    // the collections its text met, sorted
+    std::vector<const NSObject*> above;  // those of them that were on the path above it, sorted
+  };
+
+  // What the counts kept may hold, in collections met, and how many a collection may have; past
+  // either, the count goes on path by path (within the limit) and keeps no more.
+  static constexpr std::size_t kMostKeptMet = std::size_t{1} << 20;
+  static constexpr std::size_t kMostKeptPerCollection = 8;
+
   Measure measure(const NSObject* object, int level) {
     if (object == nullptr) return leaf(6);
     const auto* array = dynamic_cast<const NSArray*>(object);
@@ -120,6 +137,7 @@ class Counter {
       return leaf(object->description().size());
     }
     if (isCut(object)) {
+      noteMet(object);
       Measure cut = leaf(3);
       cut.cutFree = false;
       return cut;
@@ -129,67 +147,91 @@ class Counter {
         known != counted_.end() && depth + known->second.height - 1 <= kDeepestLevel) {
       return reuse(known->second, level);
     }
-    const Placed here{pathAbove_, object};
-    if (const auto known = countedBelow_.find(here); known != countedBelow_.end()) return reuse(known->second, level);
-    const std::size_t above = pathAbove_;
-    pathAbove_ = pathThrough(here);
-    struct Restore {
-      std::size_t& path;
-      std::size_t value;
-      ~Restore() { path = value; }
-    } restore{pathAbove_, above};
-    const OnPath onPath(object);
+    if (const Kept* known = keptFor(object, depth)) {
+      noteMet(object);
+      if (noting_) met_.insert(met_.end(), known->met.begin(), known->met.end());
+      return reuse(known->measure, level);
+    }
+    const std::size_t metBefore = met_.size();
+    noteMet(object);
     Measure measured;
-    if (array != nullptr) {
-      measured = list(array->objects(), level, 1, 1);
-    } else if (set != nullptr) {
-      measured = list(set->allObjects(), level, 2, 2);
-    } else {
-      // "{\n", and for each entry its indentation, " = " and ";\n"; then the closing indentation and "}".
-      add(measured, level, 2, 0);
-      for (const auto& [key, value] : dictionary->entries()) {
-        add(measured, level, 4, 1);
-        nest(measured, measure(key.get(), level + 1));
-        add(measured, level, 3, 0);
-        nest(measured, measure(value.get(), level + 1));
+    {
+      const OnPath onPath(object);
+      if (array != nullptr) {
+        measured = list(array->objects(), level, 1, 1);
+      } else if (set != nullptr) {
+        measured = list(set->allObjects(), level, 2, 2);
+      } else {
+        // "{\n", and for each entry its indentation, " = " and ";\n"; then the closing indentation and "}".
         add(measured, level, 2, 0);
+        for (const auto& [key, value] : dictionary->entries()) {
+          add(measured, level, 4, 1);
+          nest(measured, measure(key.get(), level + 1));
+          add(measured, level, 3, 0);
+          nest(measured, measure(value.get(), level + 1));
+          add(measured, level, 2, 0);
+        }
+        add(measured, level, 1, 1);
       }
-      add(measured, level, 1, 1);
     }
     ++measured.height;
     if (measured.cutFree) {
       counted_.emplace(object, measured);
-    } else if (countedBelow_.size() < kMostKeptPlaces) {
-      countedBelow_.emplace(here, measured);
+      // Nothing it met matters to the collections around it.
+      if (noting_) met_.resize(metBefore);
+    } else {
+      keep(object, measured, depth, metBefore);
     }
     return measured;
   }
 
-  // A collection below a path of collections: the path's number (pathThrough) and the collection.
-  struct Placed {
-    std::size_t pathAbove;
-    const NSObject* collection;
-    bool operator==(const Placed&) const = default;
-  };
-  struct PlacedHash {
-    std::size_t operator()(const Placed& placed) const noexcept {
-      return std::hash<const NSObject*>{}(placed.collection) ^ (placed.pathAbove * 0x9E3779B97F4A7C15u);
+  // A kept count of the collection at this depth that holds below the current path.
+  const Kept* keptFor(const NSObject* object, std::size_t depth) const {
+    const auto known = kept_.find(object);
+    if (known == kept_.end()) return nullptr;
+    for (const Kept& kept : known->second) {
+      if (kept.depth == depth && holdsHere(kept)) return &kept;
     }
-  };
+    return nullptr;
+  }
 
-  // A graph whose paths above its collections all differ (a cycle through sub-trees that are
-  // shared but not equal) would keep one count per step of the walk: past this many, the counts
-  // kept stop growing and the walk goes path by path, within the limit, in bounded memory.
-  static constexpr std::size_t kMostKeptPlaces = std::size_t{1} << 16;
+  // Whether the collections of the path that the kept text met are the ones that were above it.
+  static bool holdsHere(const Kept& kept) {
+    std::size_t above = 0;
+    for (const NSObject* onPath : *sharedPath) {
+      if (!std::binary_search(kept.met.begin(), kept.met.end(), onPath)) continue;
+      if (!std::binary_search(kept.above.begin(), kept.above.end(), onPath)) return false;
+      ++above;
+    }
+    return above == kept.above.size();
+  }
 
-  // The number of the path that goes on from `placed.pathAbove` into `placed.collection`: equal
-  // paths (the same collections in the same order) have equal numbers. 0 is the path as it stood
-  // when counting began. Past kMostKeptPlaces, every new path has a number of its own.
-  std::size_t pathThrough(const Placed& placed) {
-    if (const auto known = paths_.find(placed); known != paths_.end()) return known->second;
-    const std::size_t number = ++lastPath_;
-    if (paths_.size() < kMostKeptPlaces) paths_.emplace(placed, number);
-    return number;
+  // Keeps the count of a collection whose text met cuts, with what it met since `metBefore`; the
+  // collections around it met the same, once each.
+  void keep(const NSObject* object, const Measure& measured, std::size_t depth, std::size_t metBefore) {
+    if (!noting_) return;
+    std::sort(met_.begin() + static_cast<std::ptrdiff_t>(metBefore), met_.end());
+    met_.erase(std::unique(met_.begin() + static_cast<std::ptrdiff_t>(metBefore), met_.end()), met_.end());
+    const std::size_t metCount = met_.size() - metBefore;
+    auto& keptOfObject = kept_[object];
+    if (keptMet_ + metCount > kMostKeptMet || keptOfObject.size() == kMostKeptPerCollection) {
+      // Beyond what is kept: stop noting, which only the counts to keep need.
+      noting_ = false;
+      met_.clear();
+      return;
+    }
+    Kept kept{measured, depth, {met_.begin() + static_cast<std::ptrdiff_t>(metBefore), met_.end()}, {}};
+    for (const NSObject* onPath : *sharedPath) {
+      if (std::binary_search(kept.met.begin(), kept.met.end(), onPath)) kept.above.push_back(onPath);
+    }
+    std::sort(kept.above.begin(), kept.above.end());
+    kept.above.erase(std::unique(kept.above.begin(), kept.above.end()), kept.above.end());
+    keptMet_ += metCount;
+    keptOfObject.push_back(std::move(kept));
+  }
+
+  void noteMet(const NSObject* collection) {
+    if (noting_) met_.push_back(collection);
   }
 
   const Measure& reuse(const Measure& known, int level) {
@@ -242,11 +284,12 @@ class Counter {
   std::size_t total_ = 0;
   // Counts of collections that met no cut, wherever they stand.
   std::unordered_map<const NSObject*, Measure> counted_;
-  // Counts of the others, by the path above them.
-  std::unordered_map<Placed, Measure, PlacedHash> countedBelow_;
-  std::unordered_map<Placed, std::size_t, PlacedHash> paths_;
-  std::size_t pathAbove_ = 0;
-  std::size_t lastPath_ = 0;
+  // Counts of the others, with where they hold.
+  std::unordered_map<const NSObject*, std::vector<Kept>> kept_;
+  std::size_t keptMet_ = 0;
+  // The collections met by the texts being counted, each text's after those of the texts around it.
+  std::vector<const NSObject*> met_;
+  bool noting_ = true;
 };
 
 class Printer {

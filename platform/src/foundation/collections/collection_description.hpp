@@ -17,9 +17,12 @@ inline constexpr std::size_t kLongestCollectionDescription = std::size_t{64} << 
 // itself) and one nested beyond a fixed depth print as "...". A description that would pass
 // `longest` characters (shared sub-trees can make one grow as 2^depth), or that memory cannot hold,
 // is not made: the collection then prints as NSObject does, "<NSArray: 0x…>", and nothing of the
-// long text is kept. The length is counted before anything is printed, each collection once for
-// each distinct path of collections above it (once in all when it meets no cut), so a refusal costs
-// the distinct collections and paths, cycles included, not the 2^depth paths through the graph.
+// long text is kept. The length is counted before anything is printed, and the counts of shared
+// collections are reused, on cycles too: a collection is counted again only below a path that holds
+// other ones of the collections its text meets (or at another depth), so a refusal costs the
+// distinct collections, not the 2^depth paths through the graph. Only where a collection's text
+// itself differs from path to path (it meets many different collections of the paths above it) is
+// the count made path by path, up to the bound.
 [[nodiscard]] std::string collectionDescription(const NSObject* collection,
                                                 std::size_t longest = kLongestCollectionDescription);
 
