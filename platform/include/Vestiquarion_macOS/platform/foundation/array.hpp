@@ -40,7 +40,9 @@ class VESTIQUARION_PLATFORM_EXPORT NSArray : public NSObject {
   // (a cycle) or one nested more than 64 levels deep prints as "...", and a description that would
   // pass 64 MiB (shared sub-trees grow it as 2^depth), or that memory cannot hold, is not made: the
   // collection then prints as NSObject does, "<NSArray: 0x…>". Its length is counted before any of
-  // it is printed, each shared collection once, so such a refusal costs the distinct collections.
+  // it is printed, each shared collection once, cycles included, so such a refusal costs the
+  // distinct collections; only a collection whose own text differs from path to path (it meets
+  // different collections of the paths above it) is counted path by path, up to the bound.
   // Dictionaries and sets print so too.
   [[nodiscard]] std::string description() const override;
   // Equal to an array of as many equal objects in the same order. Equality of collections
