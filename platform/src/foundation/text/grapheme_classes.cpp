@@ -1,9 +1,9 @@
 #include "foundation/text/grapheme_classes.hpp"
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ucpmap.h>
 #include <unicode/umutablecptrie.h>
+#include <unicode/unorm2.h>
 #include <unicode/uset.h>
 
 #include <algorithm>
@@ -138,9 +138,9 @@ GraphemeClass graphemeClassOf(UChar32 code) noexcept {
   // the character goes to ICU's own rules.
   if (byBreak == kMark || byBreak == kSpacingMark) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* decomposition = icu::Normalizer2::getNFDInstance(status);
+    const UNormalizer2* decomposition = unorm2_getNFDInstance(&status);
     if (U_FAILURE(status) || decomposition == nullptr) return kUndecided;
-    if (decomposition->getCombiningClass(code) == 9) return kJoiner;
+    if (unorm2_getCombiningClass(decomposition, code) == 9) return kJoiner;
   }
   return byBreak;
 }
