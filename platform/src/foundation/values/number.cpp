@@ -67,7 +67,7 @@ const char* NSNumber::objCType() const noexcept {
   return "q";
 }
 
-long long NSNumber::longLongValue() const noexcept {
+long long NSNumber::longLongValueOfOtherKind() const noexcept {
   switch (kind_) {
     case Kind::unsignedInteger:
       return unsigned_ > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
@@ -93,7 +93,7 @@ int NSNumber::intValue() const noexcept {
   return static_cast<int>(value);
 }
 
-double NSNumber::doubleValue() const noexcept {
+double NSNumber::doubleValueOfOtherKind() const noexcept {
   switch (kind_) {
     case Kind::unsignedInteger: return static_cast<double>(unsigned_);
     case Kind::floating: return floating_;
