@@ -144,7 +144,7 @@ class TextWriter {
  private:
   using Byte = unsigned char;
 
-  static constexpr std::size_t kPrefetchDistance = 4;
+  static constexpr std::size_t kPrefetchDistance = 16;
   // The fixed-size pieces of one step: a comma, " : ", and the longest of a number (the room
   // writeDouble uses, or a sign and the room writeDecimal uses), a literal or brackets.
   static constexpr std::size_t kSlack = 64;
