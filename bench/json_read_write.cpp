@@ -1,9 +1,7 @@
-// Reading JSON text into a JSON value and writing it back compact, beside nlohmann::json, RapidJSON
-// and (for reading, the limit) simdjson's DOM parser, on two public documents.
+// Reading JSON text into a JSON value beside nlohmann::json, RapidJSON and (the limit) simdjson's DOM
+// parser, on two public documents (writing is in json_write_shapes.cpp).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <simdjson.h>
 
 #include <cstdint>
@@ -75,36 +73,6 @@ void BM_ReadSimdjsonDOMParse(benchmark::State& state, const std::string& name) {
   countBytes(state, text->size());
 }
 
-void BM_WriteJSONData(benchmark::State& state, const std::string& name) {
-  const std::string* text;
-  if (!load(state, name, text)) return;
-  const auto json = JSON::fromData(vq::platform::NSData::dataWithBytes(text->data(), text->size()));
-  for (auto _ : state) benchmark::DoNotOptimize(json->jsonData(false));
-  countBytes(state, text->size());
-}
-
-void BM_WriteNlohmannDump(benchmark::State& state, const std::string& name) {
-  const std::string* text;
-  if (!load(state, name, text)) return;
-  const auto json = nlohmann::json::parse(*text);
-  for (auto _ : state) benchmark::DoNotOptimize(json.dump());
-  countBytes(state, text->size());
-}
-
-void BM_WriteRapidJSONWriter(benchmark::State& state, const std::string& name) {
-  const std::string* text;
-  if (!load(state, name, text)) return;
-  rapidjson::Document document;
-  document.Parse(text->data(), text->size());
-  for (auto _ : state) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    benchmark::DoNotOptimize(buffer.GetString());
-  }
-  countBytes(state, text->size());
-}
-
 #define JSON_DOCUMENT_BENCHMARKS(function)                           \
   BENCHMARK_CAPTURE(function, twitter, std::string("twitter.json")); \
   BENCHMARK_CAPTURE(function, citm_catalog, std::string("citm_catalog.json"))
@@ -113,9 +81,6 @@ JSON_DOCUMENT_BENCHMARKS(BM_ReadJSONFromData);
 JSON_DOCUMENT_BENCHMARKS(BM_ReadNlohmannParse);
 JSON_DOCUMENT_BENCHMARKS(BM_ReadRapidJSONParse);
 JSON_DOCUMENT_BENCHMARKS(BM_ReadSimdjsonDOMParse);
-JSON_DOCUMENT_BENCHMARKS(BM_WriteJSONData);
-JSON_DOCUMENT_BENCHMARKS(BM_WriteNlohmannDump);
-JSON_DOCUMENT_BENCHMARKS(BM_WriteRapidJSONWriter);
 
 }  // namespace
 

@@ -73,7 +73,7 @@ std::optional<Role> classifiedOlderName(std::string_view base, std::string_view 
     std::string_view ours;  // the start of who for the library, after the prefix
   };
   static constexpr Rule kRules[] = {
-      {"Read", "JSON read", "JSON"},     {"Write", "JSON write", "JSON"},
+      {"Read", "JSON read", "JSON"},
       {"Lookup", "JSON lookup", "JSON"}, {"FirstLookup", "JSON first lookup", "JSON"},
   };
   for (const Rule& rule : kRules) {

@@ -57,9 +57,12 @@ class VESTIQUARION_EXPORT JSON {
   using Array = std::vector<JSON>;
   // Keys compared as canonically equivalent text (see canonical_key.hpp).
   using Dictionary = std::unordered_map<std::string, JSON, CanonicalKeyHash, CanonicalKeyEqual>;
-  class Elements;
-  class Entries;
   struct Entry;
+  template <class Place, class Item>
+  class Walk;
+  // What elements() and entries() give: ranges that walk a container in place (see Walk).
+  using Elements = Walk<platform::id, JSON>;
+  using Entries = Walk<platform::NSDictionary::Entry, Entry>;
   struct ReadResult;
 
   // Wraps the object as it is, of any kind, nil included: no test, no conversion. Copying a JSON
@@ -225,6 +228,11 @@ class VESTIQUARION_EXPORT JSON {
   // that cannot change (a mutable one could drop the value while it is held).
   [[nodiscard]] platform::id passedOwner(platform::NSObject* found) &&;
   [[nodiscard]] platform::NSObject* elementAt(std::int64_t index) const noexcept;
+  // The item a walk shows before its first place, and how it shows a place (defined after Walk).
+  static JSON blankItem(const JSON*) noexcept;
+  static Entry blankItem(const Entry*) noexcept;
+  static void showPlace(JSON& item, const platform::id& element) noexcept;
+  static void showPlace(Entry& item, const platform::NSDictionary::Entry& entry) noexcept;
   // integer() of a number that is not a signed integer: unsigned, floating or boolean.
   [[nodiscard]] static std::optional<std::int64_t> integerOfOtherKind(const platform::NSNumber& number) noexcept;
 
@@ -245,39 +253,41 @@ struct JSON::Entry {
   JSON value;
 };
 
-// The elements of an array, each a JSON; see JSON::elements(). Its iterators are input iterators
-// that hold the JSON they give: a reference from one stays valid until it moves on.
-class JSON::Elements {
+// A walk over a container's places in order: the elements of an array (JSON::Elements, each item a
+// JSON) or the entries of a dictionary (JSON::Entries, each item a JSON::Entry); see JSON::elements()
+// and JSON::entries(). It holds the container, and its iterators are input iterators that hold the
+// item they give: a reference from one stays valid until it moves on.
+template <class Place, class Item>
+class JSON::Walk {
  public:
-  // An input iterator over the elements; ++ moves it on, == compares places.
+  // An input iterator over the items; ++ moves it on, == compares places.
   class iterator {
    public:
-    // The standard iterator traits of an input iterator over JSON.
+    // The standard iterator traits of an input iterator over Item.
     using iterator_concept = std::input_iterator_tag;
     using iterator_category = std::input_iterator_tag;
-    using value_type = JSON;
+    using value_type = Item;
     using difference_type = std::ptrdiff_t;
-    using reference = const JSON&;
-    using pointer = const JSON*;
+    using reference = const Item&;
+    using pointer = const Item*;
 
     // A past-the-end iterator of no range, and copies, which share the place and what it gives.
-    iterator() noexcept : current_(nullptr, Borrowed{}) {}
-    iterator(const iterator& other) noexcept
-        : at_(other.at_), end_(other.end_), current_(other.current_.object_, Borrowed{}) {}
+    iterator() noexcept = default;
+    iterator(const iterator& other) noexcept : at_(other.at_), end_(other.end_) { show(); }
     iterator& operator=(const iterator& other) noexcept {
       at_ = other.at_;
       end_ = other.end_;
-      current_.object_ = other.current_.object_;
+      show();
       return *this;
     }
     ~iterator() = default;
 
     // The item at the place, valid until the iterator moves on; moving on; comparing places.
-    [[nodiscard]] const JSON& operator*() const noexcept { return current_; }
-    [[nodiscard]] const JSON* operator->() const noexcept { return &current_; }
+    [[nodiscard]] const Item& operator*() const noexcept { return current_; }
+    [[nodiscard]] const Item* operator->() const noexcept { return &current_; }
     iterator& operator++() noexcept {
       ++at_;
-      current_.object_ = at_ != end_ ? at_->get() : nullptr;
+      show();
       return *this;
     }
     iterator operator++(int) noexcept {
@@ -288,116 +298,46 @@ class JSON::Elements {
     [[nodiscard]] friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.at_ == b.at_; }
 
    private:
-    friend class Elements;
-    iterator(const platform::id* at, const platform::id* end) noexcept
-        : at_(at), end_(end), current_(at != end ? at->get() : nullptr, Borrowed{}) {}
+    friend class Walk;
+    iterator(const Place* at, const Place* end) noexcept : at_(at), end_(end) { show(); }
+    void show() noexcept {
+      if (at_ != end_) JSON::showPlace(current_, *at_);
+    }
 
-    const platform::id* at_ = nullptr;
-    const platform::id* end_ = nullptr;
-    JSON current_;
+    const Place* at_ = nullptr;
+    const Place* end_ = nullptr;
+    Item current_ = JSON::blankItem(static_cast<const Item*>(nullptr));
   };
 
-  // No elements.
-  Elements() noexcept : array_(nullptr) {}
+  // No items.
+  Walk() noexcept : container_(nullptr) {}
 
-  // The range's ends, its number of elements and whether it has none.
-  [[nodiscard]] iterator begin() const noexcept { return iterator(items_.data(), items_.data() + items_.size()); }
+  // The range's ends, its number of items and whether it has none.
+  [[nodiscard]] iterator begin() const noexcept { return iterator(places_.data(), places_.data() + places_.size()); }
   [[nodiscard]] iterator end() const noexcept {
-    return iterator(items_.data() + items_.size(), items_.data() + items_.size());
+    return iterator(places_.data() + places_.size(), places_.data() + places_.size());
   }
-  [[nodiscard]] std::size_t size() const noexcept { return items_.size(); }
-  [[nodiscard]] bool empty() const noexcept { return items_.empty(); }
+  [[nodiscard]] std::size_t size() const noexcept { return places_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return places_.empty(); }
 
  private:
   friend class JSON;
-  Elements(JSON array, std::span<const platform::id> items) noexcept : array_(std::move(array)), items_(items) {}
+  Walk(JSON container, std::span<const Place> places) noexcept : container_(std::move(container)), places_(places) {}
 
-  // Keeps the items alive.
-  JSON array_;
-  std::span<const platform::id> items_;
+  // Keeps the places alive.
+  JSON container_;
+  std::span<const Place> places_;
 };
 
-// The entries of a dictionary, each a JSON::Entry; see JSON::entries(). Its iterators hold the entry
-// they give, as those of Elements hold their JSON.
-class JSON::Entries {
- public:
-  // An input iterator over the entries; ++ moves it on, == compares places.
-  class iterator {
-   public:
-    // The standard iterator traits of an input iterator over Entry.
-    using iterator_concept = std::input_iterator_tag;
-    using iterator_category = std::input_iterator_tag;
-    using value_type = Entry;
-    using difference_type = std::ptrdiff_t;
-    using reference = const Entry&;
-    using pointer = const Entry*;
-
-    // A past-the-end iterator of no range, and copies, which share the place and what it gives.
-    iterator() noexcept : current_{{}, JSON(nullptr, Borrowed{})} {}
-    iterator(const iterator& other) noexcept
-        : at_(other.at_),
-          end_(other.end_),
-          current_{other.current_.key, JSON(other.current_.value.object_, Borrowed{})} {}
-    iterator& operator=(const iterator& other) noexcept {
-      at_ = other.at_;
-      end_ = other.end_;
-      current_.key = other.current_.key;
-      current_.value.object_ = other.current_.value.object_;
-      return *this;
-    }
-    ~iterator() = default;
-
-    // The item at the place, valid until the iterator moves on; moving on; comparing places.
-    [[nodiscard]] const Entry& operator*() const noexcept { return current_; }
-    [[nodiscard]] const Entry* operator->() const noexcept { return &current_; }
-    iterator& operator++() noexcept {
-      ++at_;
-      take();
-      return *this;
-    }
-    iterator operator++(int) noexcept {
-      iterator before = *this;
-      ++*this;
-      return before;
-    }
-    [[nodiscard]] friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.at_ == b.at_; }
-
-   private:
-    friend class Entries;
-    using Place = const platform::NSDictionary::Entry*;
-    iterator(Place at, Place end) noexcept : at_(at), end_(end), current_{{}, JSON(nullptr, Borrowed{})} { take(); }
-    void take() noexcept {
-      if (at_ == end_) return;
-      // Entries only walks dictionaries whose keys are all NSString.
-      current_.key = static_cast<const platform::NSString&>(*at_->first).view();
-      current_.value.object_ = at_->second.get();
-    }
-
-    Place at_ = nullptr;
-    Place end_ = nullptr;
-    Entry current_;
-  };
-
-  // No entries.
-  Entries() noexcept : dictionary_(nullptr) {}
-
-  // The range's ends, its number of entries and whether it has none.
-  [[nodiscard]] iterator begin() const noexcept { return iterator(entries_.data(), entries_.data() + entries_.size()); }
-  [[nodiscard]] iterator end() const noexcept {
-    return iterator(entries_.data() + entries_.size(), entries_.data() + entries_.size());
-  }
-  [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
-  [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
-
- private:
-  friend class JSON;
-  Entries(JSON dictionary, std::span<const platform::NSDictionary::Entry> entries) noexcept
-      : dictionary_(std::move(dictionary)), entries_(entries) {}
-
-  // Keeps the entries alive.
-  JSON dictionary_;
-  std::span<const platform::NSDictionary::Entry> entries_;
-};
+// How a walk shows a place: a borrowed JSON of the element, or the key's text and the value.
+inline JSON JSON::blankItem(const JSON*) noexcept { return JSON(nullptr, Borrowed{}); }
+inline JSON::Entry JSON::blankItem(const Entry*) noexcept { return Entry{{}, JSON(nullptr, Borrowed{})}; }
+inline void JSON::showPlace(JSON& item, const platform::id& element) noexcept { item.object_ = element.get(); }
+inline void JSON::showPlace(Entry& item, const platform::NSDictionary::Entry& entry) noexcept {
+  // Entries only walks dictionaries whose keys are all NSString.
+  item.key = static_cast<const platform::NSString&>(*entry.first).view();
+  item.value.object_ = entry.second.get();
+}
 
 // The result of a lookup: a std::optional<JSON> (has_value, *, ->, value_or, comparison with
 // std::nullopt) that goes on answering the JSON accessors, each absent when the value is, so that

@@ -96,7 +96,7 @@ std::optional<double> nearestDouble(std::string_view numberText) {
 }
 
 char* writeDouble(char* out, double value) noexcept {
-  char* const end = std::to_chars(out, out + kLongestDoubleText, value).ptr;
+  char* const end = writeShortestDouble(out, value);
   // A fraction always shows a point or an exponent. A whole number is written with digits only (and
   // a sign), which the reader takes for an integer, unless the exponent form is shorter ("1e+21").
   if (std::trunc(value) != value || std::memchr(out, 'e', static_cast<std::size_t>(end - out)) != nullptr) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "foundation/text/shortest_double.hpp"
+
 namespace Vestiquarion_macOS::platform::internal {
 
 // Whether the text is one number of RFC 8259's grammar, -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?,
@@ -16,8 +18,9 @@ namespace Vestiquarion_macOS::platform::internal {
 // Example: assert(nearestDouble("0.99999999999999999999") == 1.0);
 [[nodiscard]] std::optional<double> nearestDouble(std::string_view numberText);
 
-// The room writeDouble needs: the longest shortest form of a double (24 characters) and ".0".
-inline constexpr std::size_t kLongestDoubleText = 26;
+// The room writeDouble needs: that of writeShortestDouble, which covers its longest text and ".0".
+inline constexpr std::size_t kLongestDoubleText = kShortestDoubleRoom;
+static_assert(kShortestDoubleRoom >= kLongestShortestDoubleText + 2);
 
 // Writes a finite double at `out`, which has kLongestDoubleText characters of room, in the shortest
 // form that reads back as the same double and as a double, not an integer: a whole number gets ".0"

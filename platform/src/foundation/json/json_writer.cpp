@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -143,7 +144,7 @@ class TextWriter {
  private:
   using Byte = unsigned char;
 
-  static constexpr std::size_t kPrefetchDistance = 4;
+  static constexpr std::size_t kPrefetchDistance = 16;
   // The fixed-size pieces of one step: a comma, " : ", and the longest of a number (the room
   // writeDouble uses, or a sign and the room writeDecimal uses), a literal or brackets.
   static constexpr std::size_t kSlack = 64;
@@ -256,42 +257,60 @@ class TextWriter {
     return out + length + 2;
   }
 
+  // Copies the text a word at a time into room reserved for the worst case of a block of it (every
+  // byte escaped), so that a word is stored whole and the cursor moved past its bytes that stand as
+  // they are. On a little-endian machine a word's first byte to escape is found at once from its
+  // escape bits, whose lowest flagged byte is exact (a false flag needs a borrow from a byte below).
   [[gnu::noinline]] Byte* escapedString(Byte* out, std::string_view text) {
-    constexpr char kHexDigits[] = "0123456789abcdef";
-    constexpr std::size_t kLongestEscape = 6;
+    constexpr std::size_t kBlock = 512;
+    const char* const bytes = text.data();
+    const std::size_t length = text.size();
     *out++ = '"';
-    std::size_t unescaped = 0;
     std::size_t i = 0;
-    while (i < text.size()) {
-      if (i + 8 <= text.size() && escapeBits(wordAt(text.data() + i)) == 0) {
-        i += 8;
-        continue;
+    while (i < length) {
+      const std::size_t blockEnd = std::min(length, i + kBlock);
+      out = reserve(out, (blockEnd - i) * kLongestEscape + kSlack);
+      while (i + 8 <= blockEnd) {
+        const std::uint64_t word = wordAt(bytes + i);
+        std::memcpy(out, &word, sizeof word);
+        const std::uint64_t bits = escapeBits(word);
+        if (bits == 0) {
+          i += 8;
+          out += 8;
+          continue;
+        }
+        if constexpr (std::endian::native == std::endian::little) {
+          const auto clean = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+          i += clean;
+          out += clean;
+        }
+        out = escapedByte(out, static_cast<unsigned char>(bytes[i++]));
       }
-      const auto byte = static_cast<unsigned char>(text[i]);
-      const char escape = kEscapes[byte];
-      ++i;
-      if (escape == 0) continue;
-      const std::string_view run = text.substr(unescaped, i - 1 - unescaped);
-      out = reserve(out, run.size() + kLongestEscape + kSlack);
-      out = put(out, run);
-      out[0] = '\\';
-      out[1] = static_cast<Byte>(escape);
-      out += 2;
-      if (escape == 'u') {
-        out[0] = '0';
-        out[1] = '0';
-        out[2] = static_cast<Byte>(kHexDigits[byte >> 4]);
-        out[3] = static_cast<Byte>(kHexDigits[byte & 0x0F]);
-        out += 4;
-      }
-      unescaped = i;
+      for (; i < blockEnd; ++i) out = escapedByte(out, static_cast<unsigned char>(bytes[i]));
     }
-    const std::string_view rest = text.substr(unescaped);
-    out = reserve(out, rest.size() + 1 + kSlack);
-    out = put(out, rest);
+    out = reserve(out, 1 + kSlack);
     *out++ = '"';
     return out;
   }
+
+  // Writes the byte, escaped when it must be, into room already reserved.
+  static Byte* escapedByte(Byte* out, unsigned char byte) noexcept {
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    const char escape = kEscapes[byte];
+    if (escape == 0) {
+      *out = byte;
+      return out + 1;
+    }
+    out[0] = '\\';
+    out[1] = static_cast<Byte>(escape);
+    if (escape != 'u') return out + 2;
+    out[2] = '0';
+    out[3] = '0';
+    out[4] = static_cast<Byte>(kHexDigits[byte >> 4]);
+    out[5] = static_cast<Byte>(kHexDigits[byte & 0x0F]);
+    return out + kLongestEscape;
+  }
+  static constexpr std::size_t kLongestEscape = 6;
 
   // Whether the text holds a control character, a quotation mark or a backslash. Texts of four
   // bytes or more are read in words, the last one overlapping the one before; shorter ones are

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "foundation/objects/class_object.hpp"
+#include "foundation/text/shortest_double.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
 
 namespace Vestiquarion_macOS::platform {
@@ -67,7 +68,7 @@ const char* NSNumber::objCType() const noexcept {
   return "q";
 }
 
-long long NSNumber::longLongValue() const noexcept {
+long long NSNumber::longLongValueOfOtherKind() const noexcept {
   switch (kind_) {
     case Kind::unsignedInteger:
       return unsigned_ > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
@@ -93,7 +94,7 @@ int NSNumber::intValue() const noexcept {
   return static_cast<int>(value);
 }
 
-double NSNumber::doubleValue() const noexcept {
+double NSNumber::doubleValueOfOtherKind() const noexcept {
   switch (kind_) {
     case Kind::unsignedInteger: return static_cast<double>(unsigned_);
     case Kind::floating: return floating_;
@@ -112,8 +113,8 @@ bool NSNumber::boolValue() const noexcept {
 std::string shortestText(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  char buffer[internal::kShortestDoubleRoom];
+  return std::string(buffer, internal::writeShortestDouble(buffer, value));
 }
 
 std::string NSNumber::description() const {

@@ -42,11 +42,16 @@ class VESTIQUARION_PLATFORM_EXPORT NSNumber : public NSObject {
   // "q", "Q", "d" or "c" (booleans), the platform's type codes.
   [[nodiscard]] const char* objCType() const noexcept;
 
-  // Conversions saturate at the target's limits; NaN converts to 0.
-  [[nodiscard]] long long longLongValue() const noexcept;
+  // Conversions saturate at the target's limits; NaN converts to 0. A number read as its own kind
+  // is answered inline, so that walking many numbers costs no call per number.
+  [[nodiscard]] long long longLongValue() const noexcept {
+    return kind_ == Kind::signedInteger ? signed_ : longLongValueOfOtherKind();
+  }
   [[nodiscard]] unsigned long long unsignedLongLongValue() const noexcept;
   [[nodiscard]] int intValue() const noexcept;
-  [[nodiscard]] double doubleValue() const noexcept;
+  [[nodiscard]] double doubleValue() const noexcept {
+    return kind_ == Kind::floating ? floating_ : doubleValueOfOtherKind();
+  }
   [[nodiscard]] bool boolValue() const noexcept;
 
   // Integers in decimal, doubles in the shortest form that reads back exactly ("0.1", "1e+21",
@@ -64,6 +69,9 @@ class VESTIQUARION_PLATFORM_EXPORT NSNumber : public NSObject {
   [[nodiscard]] Class naturalClass() const noexcept override;
 
  private:
+  [[nodiscard]] long long longLongValueOfOtherKind() const noexcept;
+  [[nodiscard]] double doubleValueOfOtherKind() const noexcept;
+
   Kind kind_;
   union {
     long long signed_;
