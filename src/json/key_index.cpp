@@ -25,8 +25,9 @@ KeyIndex::KeyIndex(const platform::NSDictionary& dictionary) {
 }
 
 platform::Ref<KeyIndex> KeyIndex::of(const platform::NSDictionary& dictionary) {
-  if (auto kept = platform::ref_cast<KeyIndex>(dictionary.attached())) return kept;
-  auto kept = platform::ref_cast<KeyIndex>(dictionary.attach(platform::make<KeyIndex>(dictionary)));
+  using platform::internal::DictionaryCompanion;
+  if (auto kept = platform::ref_cast<KeyIndex>(DictionaryCompanion::of(dictionary))) return kept;
+  auto kept = platform::ref_cast<KeyIndex>(DictionaryCompanion::keep(dictionary, platform::make<KeyIndex>(dictionary)));
   // Something else is kept with the dictionary: an index for this lookup alone.
   return kept ? kept : platform::make<KeyIndex>(dictionary);
 }

@@ -13,8 +13,8 @@ namespace Vestiquarion_macOS::internal {
 // What lookups by key in one dictionary need to know of its keys that are not ASCII, found out
 // once: the canonical forms of those keys. An ASCII key is its own canonical form, so looking one
 // up is the dictionary's own byte-wise lookup, unless a non-ASCII key of the dictionary is
-// equivalent to an ASCII one (KELVIN SIGN is K). Kept with the dictionary (NSDictionary::attach),
-// so it is made once for all the values that hold the dictionary.
+// equivalent to an ASCII one (KELVIN SIGN is K). Kept with the dictionary (see
+// platform::internal::DictionaryCompanion), so it is made once for all the values that hold it.
 class KeyIndex : public platform::NSObject {
  public:
   explicit KeyIndex(const platform::NSDictionary& dictionary);

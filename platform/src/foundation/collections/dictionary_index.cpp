@@ -1,0 +1,34 @@
+#include "foundation/collections/dictionary_index.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace Vestiquarion_macOS::platform::internal {
+
+std::size_t DictionaryIndex::slotCountFor(std::size_t entryCount) noexcept {
+  return std::bit_ceil(std::max<std::size_t>(2 * entryCount, 2));
+}
+
+DictionaryIndex* DictionaryIndex::make(std::size_t entryCount) noexcept {
+  if (entryCount > kMostEntries) return nullptr;
+  const std::size_t slotCount = slotCountFor(entryCount);
+  void* memory = ::operator new(sizeof(DictionaryIndex) + slotCount * sizeof(Slot), std::nothrow);
+  if (memory == nullptr) return nullptr;
+  auto* index = new (memory) DictionaryIndex(slotCount);
+  index->clear();
+  return index;
+}
+
+void DictionaryIndex::destroy(DictionaryIndex* index) noexcept { ::operator delete(index); }
+
+void DictionaryIndex::clear() noexcept { std::memset(slots(), 0, (mask_ + 1) * sizeof(Slot)); }
+
+void DictionaryIndex::add(const KeySummary& key, std::size_t position) noexcept {
+  std::size_t slot = key.hash & mask_;
+  while (slots()[slot].tag != 0) slot = (slot + 1) & mask_;
+  place(slot, key, position);
+}
+
+}  // namespace Vestiquarion_macOS::platform::internal

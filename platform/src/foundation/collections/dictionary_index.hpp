@@ -1,0 +1,165 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <typeinfo>
+
+#include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
+#include "Vestiquarion_macOS/platform/foundation/string.hpp"
+
+namespace Vestiquarion_macOS::platform::internal {
+
+// What the index keeps of a key beside its entry's position, so that a probe settles most keys
+// without reading the entry or the key object: 16 bits of the key's mixed hash, and for a string of
+// class NSString itself its length (up to kLongText) and its first 8 bytes. Equal keys have equal
+// summaries; a string of at most 8 bytes is equal to any other such string of the same summary.
+struct KeySummary {
+  // The mixed hash (see mixedHash), which picks the first slot.
+  std::size_t hash = 0;
+  // The fingerprint and the length as a slot's tag holds them, with no position.
+  std::uint64_t tag = 0;
+  // The first 8 bytes of the text, the rest zero; 0 for a key that is not such a string.
+  std::uint64_t prefix = 0;
+
+  // Of any key: of its text when it is a string of class NSString itself.
+  [[nodiscard]] static KeySummary of(const NSObject& key) noexcept;
+  // Of a string of class NSString itself with this text.
+  [[nodiscard]] static KeySummary ofText(std::string_view text) noexcept {
+    return ofText(text, mixedHash(NSString::hashOfText(text)));
+  }
+  // Whether the summary came from a text (and not from a key of another class).
+  [[nodiscard]] bool isText() const noexcept;
+  // Whether a slot of the same summary holds a key equal to this text without comparing them.
+  [[nodiscard]] bool decidesAlone() const noexcept;
+
+ private:
+  [[nodiscard]] static KeySummary ofText(std::string_view text, std::size_t hash) noexcept;
+};
+
+// An open-addressing index over a dictionary's entries: linear probing over a power-of-two table
+// kept at most half full, each 16-byte slot holding a tag (fingerprint, text length and the entry's
+// position plus one; 0 when free, kRemoved once the entry is removed) and the key's text prefix. One
+// allocation holds the header and the slots. Removed slots count as taken until the index is filled
+// again. Readers may probe it from many threads; only the dictionary's owner fills or changes it.
+class alignas(16) DictionaryIndex {
+ public:
+  struct Slot {
+    std::uint64_t tag;
+    std::uint64_t prefix;
+  };
+  // The most entries an index can hold.
+  static constexpr std::size_t kMostEntries = (std::size_t{1} << 40) - 2;
+  // What find() answers when the key is not there.
+  static constexpr std::size_t kNotFound = ~std::size_t{0};
+
+  // An empty index for up to `entryCount` entries, or null when memory runs out. Freed by destroy().
+  [[nodiscard]] static DictionaryIndex* make(std::size_t entryCount) noexcept;
+  static void destroy(DictionaryIndex* index) noexcept;
+  // The slots an index for that many entries has (a power of two at least twice the count).
+  [[nodiscard]] static std::size_t slotCountFor(std::size_t entryCount) noexcept;
+
+  // Whether `entryCount` entries (holes counted) fit without making the index larger.
+  [[nodiscard]] bool fits(std::size_t entryCount) const noexcept { return 2 * entryCount <= mask_ + 1; }
+  // Frees every slot.
+  void clear() noexcept;
+
+  // The slot holding the key summarised, or, when no slot holds it, kNotFound (find) or the free
+  // slot where the search ended (probe, for an insertion there). `equalAt(position)` tells whether
+  // the key at that entry position is the one sought; it is asked only where the summaries leave it
+  // open.
+  template <class EqualAt>
+  [[nodiscard]] std::size_t find(const KeySummary& key, const EqualAt& equalAt) const noexcept {
+    const std::size_t slot = probe(key, equalAt);
+    return slots()[slot].tag == 0 ? kNotFound : slot;
+  }
+  template <class EqualAt>
+  [[nodiscard]] std::size_t probe(const KeySummary& key, const EqualAt& equalAt) const noexcept {
+    const Slot* const slots = this->slots();
+    const bool text = key.isText();
+    const bool decidesAlone = key.decidesAlone();
+    for (std::size_t slot = key.hash & mask_;; slot = (slot + 1) & mask_) {
+      const std::uint64_t tag = slots[slot].tag;
+      if (tag == 0) return slot;
+      if (((tag ^ key.tag) & kFingerprintMask) != 0 || tag == kRemoved) continue;
+      if (text && (tag & kLengthMask) != kOtherKey) {
+        // Two strings of class NSString itself: equal only with the same length and prefix.
+        if ((tag & kLengthMask) != (key.tag & kLengthMask) || slots[slot].prefix != key.prefix) continue;
+        if (decidesAlone) return slot;
+      }
+      if (equalAt(positionIn(tag))) return slot;
+    }
+  }
+
+  // Whether a slot that probe() answered is free (the key is not there).
+  [[nodiscard]] bool isFree(std::size_t slot) const noexcept { return slots()[slot].tag == 0; }
+  // The entry position held by a slot find() or probe() answered (not a free one).
+  [[nodiscard]] std::size_t positionAt(std::size_t slot) const noexcept { return positionIn(slots()[slot].tag); }
+  // Records the key at that entry position in the slot, a free one that probe() answered.
+  void place(std::size_t slot, const KeySummary& key, std::size_t position) noexcept {
+    slots()[slot] = {key.tag | (position + 1), key.prefix};
+  }
+  // Records the key at that entry position in the first free slot of its run, for a key known to be
+  // in no other slot.
+  void add(const KeySummary& key, std::size_t position) noexcept;
+  // Marks the slot's entry removed: probes go on past it.
+  void remove(std::size_t slot) noexcept { slots()[slot].tag = kRemoved; }
+
+ private:
+  friend struct KeySummary;
+  // Tag bits: the fingerprint (top 16 bits of the mixed hash, which no table uses to choose a slot:
+  // it would need 2^48 slots), the text length, then the position plus one (40 bits: up to
+  // kMostEntries, whose entries alone would take 16 TiB).
+  static constexpr unsigned kPositionBits = 40;
+  static constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kPositionBits) - 1;
+  static constexpr std::uint64_t kLengthMask = std::uint64_t{0xFF} << kPositionBits;
+  static constexpr std::uint64_t kFingerprintMask = ~std::uint64_t{0} << 48;
+  // The length field of a key that is not a string of class NSString itself, and the largest length
+  // recorded as is (longer texts are recorded as kLongText).
+  static constexpr std::uint64_t kOtherKey = kLengthMask;
+  static constexpr std::uint64_t kLongText = 0xFE;
+  static constexpr std::uint64_t kRemoved = ~std::uint64_t{0};
+
+  explicit DictionaryIndex(std::size_t slotCount) noexcept : mask_(slotCount - 1) {}
+  [[nodiscard]] static std::size_t positionIn(std::uint64_t tag) noexcept {
+    return static_cast<std::size_t>((tag & kPositionMask) - 1);
+  }
+  [[nodiscard]] Slot* slots() noexcept { return reinterpret_cast<Slot*>(this + 1); }
+  [[nodiscard]] const Slot* slots() const noexcept { return reinterpret_cast<const Slot*>(this + 1); }
+
+  // The slots follow the header in the same allocation, 16-byte aligned so that none straddles two
+  // cache lines.
+  std::size_t mask_;
+};
+
+inline KeySummary KeySummary::ofText(std::string_view text, std::size_t hash) noexcept {
+  KeySummary summary;
+  summary.hash = hash;
+  const std::uint64_t length = std::min<std::uint64_t>(text.size(), DictionaryIndex::kLongText);
+  summary.tag = (hash & DictionaryIndex::kFingerprintMask) | (length << DictionaryIndex::kPositionBits);
+  std::memcpy(&summary.prefix, text.data(), std::min<std::size_t>(text.size(), sizeof summary.prefix));
+  return summary;
+}
+
+inline KeySummary KeySummary::of(const NSObject& key) noexcept {
+  if (&typeid(key) == &typeid(NSString)) {
+    const auto& text = static_cast<const NSString&>(key);
+    return ofText(text.view(), mixedHash(text.NSString::hash()));
+  }
+  KeySummary summary;
+  summary.hash = mixedHash(key.hash());
+  summary.tag = (summary.hash & DictionaryIndex::kFingerprintMask) | DictionaryIndex::kOtherKey;
+  return summary;
+}
+
+inline bool KeySummary::isText() const noexcept {
+  return (tag & DictionaryIndex::kLengthMask) != DictionaryIndex::kOtherKey;
+}
+
+inline bool KeySummary::decidesAlone() const noexcept {
+  return (tag & DictionaryIndex::kLengthMask) <= (std::uint64_t{sizeof prefix} << DictionaryIndex::kPositionBits);
+}
+
+}  // namespace Vestiquarion_macOS::platform::internal
