@@ -72,6 +72,33 @@ void BM_dictionaryLookupText_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_dictionaryLookupText_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
+// Borrowed look-ups: no reference taken, as the JSON wrapper and the library's own callers look up.
+void BM_dictionaryLookupBorrowed_Library(benchmark::State& state) {
+  const auto keys = textKeys(state.range(0));
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
+  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
+  const std::vector<id> lookups = keyObjects(shuffled(keys));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dictionary->borrowedObjectForKey(lookups[i]));
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupBorrowed_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupTextBorrowed_Library(benchmark::State& state) {
+  const auto keys = textKeys(state.range(0));
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
+  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
+  const std::vector<std::string> lookups = shuffled(keys);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dictionary->borrowedObjectForTextKey(lookups[i]));
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupTextBorrowed_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
+
 // Readers on many threads, each looking up in a dictionary of its own that a removal left a hole in
 // (look-ups step over holes): what one reader does must not hold up the others.
 void BM_dictionaryLookupBesideHoles_Library(benchmark::State& state) {
@@ -126,6 +153,16 @@ void BM_dictionaryLookupText_AbslFlatHashMapReturningId(benchmark::State& state)
   mapLookup<absl::flat_hash_map<std::string, id>, true>(state);
 }
 BENCHMARK(BM_dictionaryLookupText_AbslFlatHashMapReturningId)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupBorrowed_AbslFlatHashMap(benchmark::State& state) {
+  mapLookup<absl::flat_hash_map<std::string, id>>(state);
+}
+BENCHMARK(BM_dictionaryLookupBorrowed_AbslFlatHashMap)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupTextBorrowed_AbslFlatHashMap(benchmark::State& state) {
+  mapLookup<absl::flat_hash_map<std::string, id>>(state);
+}
+BENCHMARK(BM_dictionaryLookupTextBorrowed_AbslFlatHashMap)->ArgName("keys")->Arg(1000)->Arg(100000);
 
 void BM_dictionaryLookup_StdUnorderedMap(benchmark::State& state) {
   mapLookup<std::unordered_map<std::string, id>>(state);

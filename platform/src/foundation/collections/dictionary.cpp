@@ -135,9 +135,10 @@ std::size_t NSDictionary::compactEntries() noexcept {
       const std::size_t slot =
           index_->probe(summary, [&](std::size_t candidate) { return sameKey(entries_[candidate].first, *key); });
       if (index_->isFree(slot)) {
-        index_->place(slot, summary, kept);
+        index_->place(slot, summary, kept, object.get());
       } else {
         position = index_->positionAt(slot);
+        index_->replaceObject(slot, object.get());
       }
     } else {
       for (std::size_t j = 0; j < kept; ++j) {
@@ -246,7 +247,9 @@ void NSDictionary::closeHoles() const noexcept {
   if (index_ != nullptr) {
     index_->clear();
     // The keys are distinct, so each takes the first free slot of its run without comparing.
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_->add(KeySummary::of(*entries_[i].first), i);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      index_->add(KeySummary::of(*entries_[i].first), i, entries_[i].second.get());
+    }
   }
   holes_.store(0, std::memory_order_release);
 }
@@ -277,44 +280,53 @@ const DictionaryIndex* NSDictionary::buildIndex() const noexcept {
     return nullptr;
   }
   // The keys are distinct strings, so each takes the first free slot of its run without comparing.
-  for (std::size_t i = 0; i < entries_.size(); ++i) index->add(KeySummary::of(*entries_[i].first), i);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    index->add(KeySummary::of(*entries_[i].first), i, entries_[i].second.get());
+  }
   index_ = index;
   indexState_.store(kIndexReady, std::memory_order_release);
   return index;
 }
 
-std::size_t NSDictionary::positionOf(const id& key) const noexcept {
+std::size_t NSDictionary::positionInOrder(const id& key) const noexcept {
+  // Holes have a nil key, which no key equals.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (sameKey(entries_[i].first, *key)) return i;
+  }
+  return entries_.size();
+}
+
+NSObject* NSDictionary::objectOf(const id& key) const noexcept {
   const DictionaryIndex* const index = this->index();
   if (index == nullptr) {
-    // Holes have a nil key, which no key equals.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (sameKey(entries_[i].first, *key)) return i;
-    }
-    return entries_.size();
+    const std::size_t position = positionInOrder(key);
+    return position == entries_.size() ? nullptr : entries_[position].second.get();
   }
   const std::size_t slot =
       index->find(KeySummary::of(*key), [&](std::size_t position) { return sameKey(entries_[position].first, *key); });
-  return slot == DictionaryIndex::kNotFound ? entries_.size() : index->positionAt(slot);
+  return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
 }
 
-std::size_t NSDictionary::positionOfText(std::string_view key) const noexcept {
+NSObject* NSDictionary::objectOfText(std::string_view key) const noexcept {
   const DictionaryIndex* const index = this->index();
   if (index == nullptr) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (hasText(entries_[i].first, key)) return i;
+    for (const auto& [candidate, object] : entries_) {
+      if (hasText(candidate, key)) return object.get();
     }
-    return entries_.size();
+    return nullptr;
   }
   const std::size_t slot = index->find(KeySummary::ofText(key),
                                        [&](std::size_t position) { return hasText(entries_[position].first, key); });
-  return slot == DictionaryIndex::kNotFound ? entries_.size() : index->positionAt(slot);
+  return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
 }
 
 void NSDictionary::reindex(std::size_t entryCount) {
   DictionaryIndex* const index = DictionaryIndex::make(entryCount);
   if (index == nullptr) throw std::bad_alloc();
   // The keys are distinct, so each takes the first free slot of its run without comparing.
-  for (std::size_t i = 0; i < entries_.size(); ++i) index->add(KeySummary::of(*entries_[i].first), i);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    index->add(KeySummary::of(*entries_[i].first), i, entries_[i].second.get());
+  }
   DictionaryIndex::destroy(index_);
   index_ = index;
 }
@@ -328,19 +340,13 @@ NSObject* NSDictionary::lookUpBesideHoles(const LookUp& lookUp) const noexcept {
 
 NSObject* NSDictionary::borrowedObjectForKey(const id& key) const noexcept {
   if (!key) return nullptr;
-  return lookUpBesideHoles([&]() -> NSObject* {
-    const std::size_t position = positionOf(key);
-    return position == entries_.size() ? nullptr : entries_[position].second.get();
-  });
+  return lookUpBesideHoles([&] { return objectOf(key); });
 }
 
 id NSDictionary::objectForKey(const id& key) const { return id(borrowedObjectForKey(key)); }
 
 NSObject* NSDictionary::borrowedObjectForTextKey(std::string_view key) const noexcept {
-  return lookUpBesideHoles([&]() -> NSObject* {
-    const std::size_t position = positionOfText(key);
-    return position == entries_.size() ? nullptr : entries_[position].second.get();
-  });
+  return lookUpBesideHoles([&] { return objectOfText(key); });
 }
 
 id NSDictionary::objectForTextKey(std::string_view key) const noexcept { return id(borrowedObjectForTextKey(key)); }
@@ -369,7 +375,7 @@ void NSDictionary::setEntry(id key, id object) {
   std::size_t slot = 0;
   std::size_t position = entries_.size();
   if (index == nullptr) {
-    position = positionOf(key);
+    position = positionInOrder(key);
   } else {
     summary = KeySummary::of(*key);
     slot = index->probe(summary, [&](std::size_t candidate) { return sameKey(entries_[candidate].first, *key); });
@@ -377,6 +383,7 @@ void NSDictionary::setEntry(id key, id object) {
   }
   if (position != entries_.size()) {
     entries_[position].second = std::move(object);
+    if (index != nullptr) index_->replaceObject(slot, entries_[position].second.get());
     return;
   }
   if (entries_.size() >= DictionaryIndex::kMostEntries) throw std::length_error("NSDictionary: too many entries");
@@ -384,7 +391,7 @@ void NSDictionary::setEntry(id key, id object) {
   if (index != nullptr && index->fits(entries_.size() + 1)) {
     owned().entries.emplace_back(std::move(key), std::move(object));
     refreshViews();
-    index_->place(slot, summary, entries_.size() - 1);
+    index_->place(slot, summary, entries_.size() - 1, entries_.back().second.get());
   } else {
     settle();
     owned().entries.emplace_back(std::move(key), std::move(object));
@@ -402,7 +409,7 @@ void NSDictionary::removeEntry(const id& key) {
   std::size_t slot = DictionaryIndex::kNotFound;
   std::size_t position = entries_.size();
   if (index == nullptr) {
-    position = positionOf(key);
+    position = positionInOrder(key);
   } else {
     slot = index->find(KeySummary::of(*key),
                        [&](std::size_t candidate) { return sameKey(entries_[candidate].first, *key); });

@@ -25,10 +25,10 @@ void DictionaryIndex::destroy(DictionaryIndex* index) noexcept { ::operator dele
 
 void DictionaryIndex::clear() noexcept { std::memset(slots(), 0, (mask_ + 1) * sizeof(Slot)); }
 
-void DictionaryIndex::add(const KeySummary& key, std::size_t position) noexcept {
+void DictionaryIndex::add(const KeySummary& key, std::size_t position, NSObject* object) noexcept {
   std::size_t slot = key.hash & mask_;
   while (slots()[slot].tag != 0) slot = (slot + 1) & mask_;
-  place(slot, key, position);
+  place(slot, key, position, object);
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal

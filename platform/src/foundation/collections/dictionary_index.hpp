@@ -40,15 +40,17 @@ struct KeySummary {
 };
 
 // An open-addressing index over a dictionary's entries: linear probing over a power-of-two table
-// kept at most half full, each 16-byte slot holding a tag (fingerprint, text length and the entry's
-// position plus one; 0 when free, kRemoved once the entry is removed) and the key's text prefix. One
-// allocation holds the header and the slots. Removed slots count as taken until the index is filled
+// kept at most half full, each 24-byte slot holding a tag (fingerprint, text length and the entry's
+// position plus one; 0 when free, kRemoved once the entry is removed), the key's text prefix and the
+// entry's object (borrowed from the entry), so that a look-up that the slot settles reads nothing
+// else. One allocation holds the header and the slots. Removed slots count as taken until the index is filled
 // again. Readers may probe it from many threads; only the dictionary's owner fills or changes it.
-class alignas(16) DictionaryIndex {
+class alignas(8) DictionaryIndex {
  public:
   struct Slot {
     std::uint64_t tag;
     std::uint64_t prefix;
+    NSObject* object;
   };
   // The most entries an index can hold.
   static constexpr std::size_t kMostEntries = (std::size_t{1} << 40) - 2;
@@ -95,15 +97,18 @@ class alignas(16) DictionaryIndex {
 
   // Whether a slot that probe() answered is free (the key is not there).
   [[nodiscard]] bool isFree(std::size_t slot) const noexcept { return slots()[slot].tag == 0; }
-  // The entry position held by a slot find() or probe() answered (not a free one).
+  // The entry position and the object held by a slot find() or probe() answered (not a free one).
   [[nodiscard]] std::size_t positionAt(std::size_t slot) const noexcept { return positionIn(slots()[slot].tag); }
-  // Records the key at that entry position in the slot, a free one that probe() answered.
-  void place(std::size_t slot, const KeySummary& key, std::size_t position) noexcept {
-    slots()[slot] = {key.tag | (position + 1), key.prefix};
+  [[nodiscard]] NSObject* objectAt(std::size_t slot) const noexcept { return slots()[slot].object; }
+  // Records the key at that entry position, with the entry's object, in the slot: a free one that
+  // probe() answered.
+  void place(std::size_t slot, const KeySummary& key, std::size_t position, NSObject* object) noexcept {
+    slots()[slot] = {key.tag | (position + 1), key.prefix, object};
   }
-  // Records the key at that entry position in the first free slot of its run, for a key known to be
-  // in no other slot.
-  void add(const KeySummary& key, std::size_t position) noexcept;
+  // The same in the first free slot of the key's run, for a key known to be in no other slot.
+  void add(const KeySummary& key, std::size_t position, NSObject* object) noexcept;
+  // Records the entry's new object.
+  void replaceObject(std::size_t slot, NSObject* object) noexcept { slots()[slot].object = object; }
   // Marks the slot's entry removed: probes go on past it.
   void remove(std::size_t slot) noexcept { slots()[slot].tag = kRemoved; }
 
@@ -129,8 +134,7 @@ class alignas(16) DictionaryIndex {
   [[nodiscard]] Slot* slots() noexcept { return reinterpret_cast<Slot*>(this + 1); }
   [[nodiscard]] const Slot* slots() const noexcept { return reinterpret_cast<const Slot*>(this + 1); }
 
-  // The slots follow the header in the same allocation, 16-byte aligned so that none straddles two
-  // cache lines.
+  // The slots follow the header in the same allocation.
   std::size_t mask_;
 };
 

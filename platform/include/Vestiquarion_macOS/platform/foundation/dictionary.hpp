@@ -145,9 +145,11 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
     return traits != 0 ? traits : workOutKeyTraits();
   }
   [[nodiscard]] unsigned char workOutKeyTraits() const noexcept;
-  // The position of the key's entry, or entries_.size() when there is none.
-  [[nodiscard]] std::size_t positionOf(const id& key) const noexcept;
-  [[nodiscard]] std::size_t positionOfText(std::string_view key) const noexcept;
+  // The position of the key's entry by a search in order, or entries_.size() when there is none.
+  [[nodiscard]] std::size_t positionInOrder(const id& key) const noexcept;
+  // The object under the key (not nil), or under a string key of that text; null when there is none.
+  [[nodiscard]] NSObject* objectOf(const id& key) const noexcept;
+  [[nodiscard]] NSObject* objectOfText(std::string_view key) const noexcept;
   // The index for look-ups, or null (search in order) for a few entries, or while a placed
   // dictionary's index is not built yet, which the first look-up that needs it does (see
   // indexState_).
