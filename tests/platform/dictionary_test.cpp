@@ -111,34 +111,55 @@ class CollidingKey : public vq::platform::NSObject {
   int number_;
 };
 
-// Texts whose mixed hashes share their top 16 bits (the index's fingerprint), made by `text(i)`.
+// Pairs of texts made by `text(i)` whose mixed hashes agree in their top 16 bits (the index's
+// fingerprint) and in their low 12 bits (the first slot in any table of up to 4096 slots), so that
+// the index meets both on one probe: `pairs` of them, flattened.
 template <class Text>
-std::vector<std::string> textsOfOneFingerprint(std::size_t count, const Text& text) {
-  std::unordered_map<std::size_t, std::vector<std::string>> byFingerprint;
-  for (std::size_t i = 0;; ++i) {
+std::vector<std::string> textsOfOneSlotAndFingerprint(std::size_t pairs, const Text& text) {
+  std::unordered_map<std::size_t, std::string> seen;
+  std::vector<std::string> found;
+  for (std::size_t i = 0; found.size() < 2 * pairs; ++i) {
     std::string candidate = text(i);
-    auto& group = byFingerprint[vq::platform::mixedHash(NSString::hashOfText(candidate)) >> 48];
-    group.push_back(std::move(candidate));
-    if (group.size() == count) return group;
+    const std::size_t hash = vq::platform::mixedHash(NSString::hashOfText(candidate));
+    const auto [first, inserted] = seen.try_emplace((hash >> 48) << 12 | (hash & 0xFFF), candidate);
+    if (inserted) continue;
+    found.push_back(std::move(first->second));
+    found.push_back(std::move(candidate));
+    seen.erase(first);
   }
+  return found;
 }
 
 // Every kind of key the index tells apart in its own way: short texts (settled in the index alone)
-// and long texts of one length and first 8 bytes (settled by comparing), each kind with a group
-// sharing one fingerprint; numbers; and keys of a class of their own that share hashes. Random sets,
-// removals and look-ups against std::unordered_map, and the order against a list; an immutable copy
-// made from the entries with duplicates added agrees too.
+// and long texts of one length and first 8 bytes (settled by comparing), each kind with pairs that
+// share a fingerprint and a first slot, and such pairs of short texts a few bytes apart; numbers;
+// and keys of a class of their own that share hashes. Random sets, removals and look-ups against
+// std::unordered_map, and the order against a list; an immutable copy made from the entries with
+// duplicates added agrees too.
 TEST(NSMutableDictionary, KeysOfEveryKindAndCollidingFingerprintsAgreeWithAReference) {
-  std::vector<std::string> texts = textsOfOneFingerprint(24, [](std::size_t i) { return "c" + std::to_string(i); });
-  for (std::string& text : textsOfOneFingerprint(24, [](std::size_t i) {
+  std::vector<std::string> texts =
+      textsOfOneSlotAndFingerprint(4, [](std::size_t i) { return "c" + std::to_string(i); });
+  for (std::string& text : textsOfOneSlotAndFingerprint(4, [](std::size_t i) {
          const std::string number = std::to_string(i);
          return "long-key-" + std::string(12 - number.size(), '0') + number;
        })) {
     texts.push_back(std::move(text));
   }
-  for (std::size_t i = 0; i < 60; ++i)
+  for (std::size_t i = 0; i < 60; ++i) {
     texts.push_back(i % 2 == 0 ? "k" + std::to_string(i) : "shared-prefix" + std::to_string(i));
+  }
   texts.push_back("");
+  // For each length from 3 to 9 bytes, a pair as above that differs only in its last three bytes:
+  // every byte of the prefix must count.
+  for (std::size_t length = 3; length <= 9; ++length) {
+    for (std::string& text : textsOfOneSlotAndFingerprint(1, [length](std::size_t i) {
+           std::string text(length - 3, 'h');
+           for (int digit = 0; digit < 3; ++digit) text += static_cast<char>('0' + (i >> (6 * digit) & 63));
+           return text;
+         })) {
+      texts.push_back(std::move(text));
+    }
+  }
   // Key i names texts[i] below texts.size(), then numbers, then colliding keys.
   const std::size_t numbers = texts.size();
   const std::size_t colliding = numbers + 30;

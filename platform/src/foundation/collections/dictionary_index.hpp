@@ -9,6 +9,7 @@
 
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
+#include "foundation/text/text_hash.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -28,7 +29,7 @@ struct KeySummary {
   [[nodiscard]] static KeySummary of(const NSObject& key) noexcept;
   // Of a string of class NSString itself with this text.
   [[nodiscard]] static KeySummary ofText(std::string_view text) noexcept {
-    return ofText(text, mixedHash(NSString::hashOfText(text)));
+    return ofText(text, mixedHash(textHash(text)));
   }
   // Whether the summary came from a text (and not from a key of another class).
   [[nodiscard]] bool isText() const noexcept;
@@ -138,12 +139,35 @@ class alignas(8) DictionaryIndex {
   std::size_t mask_;
 };
 
+// The first 8 bytes of the text as memcpy would place them, the rest zero: on a little-endian
+// processor by fixed-size loads (which the compiler keeps inline, unlike a copy of variable length)
+// that stay within the text.
+inline std::uint64_t textPrefix(std::string_view text) noexcept {
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint64_t prefix = 0;
+    std::memcpy(&prefix, bytes, std::min<std::size_t>(size, sizeof prefix));
+    return prefix;
+  }
+  auto load = [bytes]<class Word>(Word, std::size_t at) {
+    Word word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    return std::uint64_t{word};
+  };
+  if (size >= 8) return load(std::uint64_t{}, 0);
+  if (size >= 4) return load(std::uint32_t{}, 0) | load(std::uint32_t{}, size - 4) << (8 * (size - 4));
+  if (size == 0) return 0;
+  return load(std::uint8_t{}, 0) | load(std::uint8_t{}, size / 2) << (8 * (size / 2)) |
+         load(std::uint8_t{}, size - 1) << (8 * (size - 1));
+}
+
 inline KeySummary KeySummary::ofText(std::string_view text, std::size_t hash) noexcept {
   KeySummary summary;
   summary.hash = hash;
   const std::uint64_t length = std::min<std::uint64_t>(text.size(), DictionaryIndex::kLongText);
   summary.tag = (hash & DictionaryIndex::kFingerprintMask) | (length << DictionaryIndex::kPositionBits);
-  std::memcpy(&summary.prefix, text.data(), std::min<std::size_t>(text.size(), sizeof summary.prefix));
+  summary.prefix = textPrefix(text);
   return summary;
 }
 
