@@ -293,25 +293,36 @@ TEST(NSDictionary, HashesAreMixedBeforeTheyPickASlot) {
 }
 
 // Holes left by removals are closed by whichever reader first walks the entries, under the
-// dictionary's own lock on its holes; look-ups on other threads meanwhile still answer.
+// dictionary's own lock on its holes; look-ups on other threads meanwhile still answer: without
+// waiting in the index of a larger dictionary, under the lock in a small one searched in order.
+// Changes after that bring the index's positions up to date.
 TEST(NSDictionaryConcurrency, ReadersOfADictionaryWithHoles) {
-  for (int round = 0; round < 20; ++round) {
-    auto dictionary = NSMutableDictionary::dictionary();
-    for (std::size_t i = 0; i < 200; ++i) dictionary->setObjectForKey(NSNumber::numberWithInt(1), textKey(i));
-    for (std::size_t i = 0; i < 200; i += 3) dictionary->removeObjectForKey(textKey(i));
-    const std::size_t expected = dictionary->count();
-    std::vector<std::thread> readers;
-    for (int t = 0; t < 8; ++t) {
-      readers.emplace_back([&, t] {
-        for (std::size_t i = 0; i < 200; ++i) {
-          if (t % 2 == 0) {
-            EXPECT_EQ(dictionary->entries().size(), expected);
+  for (const std::size_t size : {std::size_t{6}, std::size_t{200}}) {
+    SCOPED_TRACE(size);
+    for (int round = 0; round < 20; ++round) {
+      auto dictionary = NSMutableDictionary::dictionary();
+      for (std::size_t i = 0; i < size; ++i) dictionary->setObjectForKey(NSNumber::numberWithInt(1), textKey(i));
+      for (std::size_t i = 0; i < size; i += 3) dictionary->removeObjectForKey(textKey(i));
+      const std::size_t expected = dictionary->count();
+      std::vector<std::thread> readers;
+      for (int t = 0; t < 8; ++t) {
+        readers.emplace_back([&, t] {
+          for (std::size_t i = 0; i < size; ++i) {
+            if (t % 2 == 0) {
+              EXPECT_EQ(dictionary->entries().size(), expected);
+            }
+            EXPECT_EQ(dictionary->borrowedObjectForTextKey("key" + std::to_string(i)) != nullptr, i % 3 != 0);
+            EXPECT_EQ(bool(dictionary->objectForKey(textKey(i))), i % 3 != 0);
           }
-          EXPECT_EQ(bool(dictionary->objectForTextKey("key" + std::to_string(i))), i % 3 != 0);
-        }
-      });
+        });
+      }
+      for (auto& reader : readers) reader.join();
+      dictionary->removeObjectForKey(textKey(1));
+      dictionary->setObjectForKey(NSNumber::numberWithInt(2), textKey(2));
+      EXPECT_FALSE(dictionary->objectForKey(textKey(1)));
+      EXPECT_EQ(vq::platform::ref_cast<NSNumber>(dictionary->objectForTextKey("key2"))->intValue(), 2);
+      EXPECT_EQ(dictionary->count(), expected - 1);
     }
-    for (auto& reader : readers) reader.join();
   }
 }
 

@@ -60,19 +60,17 @@ using internal::KeySummary;
 
 // Whether a dictionary key equals the key sought: the same object, two strings of class NSString
 // itself with the same bytes (compared without the virtual isEqual), or two that are isEqual.
-bool sameKey(const id& candidate, const NSObject& key) noexcept {
-  if (candidate.get() == &key) return true;
-  if (!candidate) return false;
-  const NSObject& candidateObject = *candidate;
-  if (&typeid(candidateObject) == &typeid(NSString) && &typeid(key) == &typeid(NSString)) {
-    return static_cast<const NSString&>(candidateObject).view() == static_cast<const NSString&>(key).view();
+bool sameKey(const NSObject& candidate, const NSObject& key) noexcept {
+  if (&candidate == &key) return true;
+  if (&typeid(candidate) == &typeid(NSString) && &typeid(key) == &typeid(NSString)) {
+    return static_cast<const NSString&>(candidate).view() == static_cast<const NSString&>(key).view();
   }
-  return candidateObject.isEqual(&key);
+  return candidate.isEqual(&key);
 }
 
 // Whether a dictionary key is a string with exactly this text.
-bool hasText(const id& candidate, std::string_view text) noexcept {
-  const auto* string = objectAs<const NSString>(candidate.get());
+bool hasText(const NSObject& candidate, std::string_view text) noexcept {
+  const auto* string = objectAs<const NSString>(&candidate);
   return string != nullptr && string->view() == text;
 }
 
@@ -133,16 +131,16 @@ std::size_t NSDictionary::compactEntries() noexcept {
     if (index_ != nullptr) {
       const KeySummary summary = KeySummary::of(*key);
       const std::size_t slot =
-          index_->probe(summary, [&](std::size_t candidate) { return sameKey(entries_[candidate].first, *key); });
+          index_->probe(summary, [&](const NSObject& candidate) { return sameKey(candidate, *key); });
       if (index_->isFree(slot)) {
-        index_->place(slot, summary, kept, object.get());
+        index_->place(slot, summary, kept, entries_[i]);
       } else {
         position = index_->positionAt(slot);
         index_->replaceObject(slot, object.get());
       }
     } else {
       for (std::size_t j = 0; j < kept; ++j) {
-        if (sameKey(entries_[j].first, *key)) {
+        if (entries_[j].first == key || sameKey(*entries_[j].first, *key)) {
           position = j;
           break;
         }
@@ -239,19 +237,21 @@ class HolesGuard {
 }  // namespace
 
 void NSDictionary::closeHoles() const noexcept {
-  // Closing moves entries and refills the index in place, so it allocates nothing and cannot fail.
+  // Closing moves entries in place, so it allocates nothing and cannot fail. Look-ups in the index
+  // never read the entries, so they go on meanwhile; the positions the index holds are brought up to
+  // date by the next change (see refreshPositions), on the thread that changes the dictionary.
   const HolesGuard guard(holesBusy_);
   if (holes_.load(std::memory_order_relaxed) == 0) return;
   std::erase_if(owned_->entries, [](const Entry& entry) { return !entry.first; });
   refreshViews();
-  if (index_ != nullptr) {
-    index_->clear();
-    // The keys are distinct, so each takes the first free slot of its run without comparing.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      index_->add(KeySummary::of(*entries_[i].first), i, entries_[i].second.get());
-    }
-  }
+  if (index_ != nullptr) positionsMoved_.store(true, std::memory_order_relaxed);
   holes_.store(0, std::memory_order_release);
+}
+
+void NSDictionary::refreshPositions() noexcept {
+  if (!positionsMoved_.load(std::memory_order_relaxed)) return;
+  index_->refill(entries_);
+  positionsMoved_.store(false, std::memory_order_relaxed);
 }
 
 unsigned char NSDictionary::workOutKeyTraits() const noexcept {
@@ -279,10 +279,7 @@ const DictionaryIndex* NSDictionary::buildIndex() const noexcept {
     indexState_.store(kIndexUnbuilt, std::memory_order_release);
     return nullptr;
   }
-  // The keys are distinct strings, so each takes the first free slot of its run without comparing.
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    index->add(KeySummary::of(*entries_[i].first), i, entries_[i].second.get());
-  }
+  index->refill(entries_);
   index_ = index;
   indexState_.store(kIndexReady, std::memory_order_release);
   return index;
@@ -291,63 +288,58 @@ const DictionaryIndex* NSDictionary::buildIndex() const noexcept {
 std::size_t NSDictionary::positionInOrder(const id& key) const noexcept {
   // Holes have a nil key, which no key equals.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (sameKey(entries_[i].first, *key)) return i;
+    if (entries_[i].first && sameKey(*entries_[i].first, *key)) return i;
   }
   return entries_.size();
 }
 
 NSObject* NSDictionary::objectOf(const id& key) const noexcept {
-  const DictionaryIndex* const index = this->index();
-  if (index == nullptr) {
+  if (const DictionaryIndex* const index = this->index()) {
+    const std::size_t slot =
+        index->find(KeySummary::of(*key), [&](const NSObject& candidate) { return sameKey(candidate, *key); });
+    return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
+  }
+  return inOrderBesideHoles([&]() -> NSObject* {
     const std::size_t position = positionInOrder(key);
     return position == entries_.size() ? nullptr : entries_[position].second.get();
-  }
-  const std::size_t slot =
-      index->find(KeySummary::of(*key), [&](std::size_t position) { return sameKey(entries_[position].first, *key); });
-  return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
+  });
 }
 
 NSObject* NSDictionary::objectOfText(std::string_view key) const noexcept {
-  const DictionaryIndex* const index = this->index();
-  if (index == nullptr) {
+  if (const DictionaryIndex* const index = this->index()) {
+    const std::size_t slot =
+        index->find(KeySummary::ofText(key), [&](const NSObject& candidate) { return hasText(candidate, key); });
+    return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
+  }
+  return inOrderBesideHoles([&]() -> NSObject* {
     for (const auto& [candidate, object] : entries_) {
-      if (hasText(candidate, key)) return object.get();
+      if (candidate && hasText(*candidate, key)) return object.get();
     }
     return nullptr;
-  }
-  const std::size_t slot = index->find(KeySummary::ofText(key),
-                                       [&](std::size_t position) { return hasText(entries_[position].first, key); });
-  return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
+  });
 }
 
 void NSDictionary::reindex(std::size_t entryCount) {
   DictionaryIndex* const index = DictionaryIndex::make(entryCount);
   if (index == nullptr) throw std::bad_alloc();
-  // The keys are distinct, so each takes the first free slot of its run without comparing.
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    index->add(KeySummary::of(*entries_[i].first), i, entries_[i].second.get());
-  }
+  index->refill(entries_);
   DictionaryIndex::destroy(index_);
   index_ = index;
+  positionsMoved_.store(false, std::memory_order_relaxed);
 }
 
 template <class LookUp>
-NSObject* NSDictionary::lookUpBesideHoles(const LookUp& lookUp) const noexcept {
+NSObject* NSDictionary::inOrderBesideHoles(const LookUp& lookUp) const noexcept {
   if (holes_.load(std::memory_order_acquire) == 0) return lookUp();
   const HolesGuard guard(holesBusy_);
   return lookUp();
 }
 
-NSObject* NSDictionary::borrowedObjectForKey(const id& key) const noexcept {
-  if (!key) return nullptr;
-  return lookUpBesideHoles([&] { return objectOf(key); });
-}
+NSObject* NSDictionary::borrowedObjectForKey(const id& key) const noexcept { return key ? objectOf(key) : nullptr; }
 
 id NSDictionary::objectForKey(const id& key) const { return id(borrowedObjectForKey(key)); }
 
-NSObject* NSDictionary::borrowedObjectForTextKey(std::string_view key) const noexcept {
-  return lookUpBesideHoles([&] { return objectOfText(key); });
-}
+NSObject* NSDictionary::borrowedObjectForTextKey(std::string_view key) const noexcept { return objectOfText(key); }
 
 id NSDictionary::objectForTextKey(std::string_view key) const noexcept { return id(borrowedObjectForTextKey(key)); }
 
@@ -369,6 +361,7 @@ void NSDictionary::setEntry(id key, id object) {
   if (!key) return;
   if (!object) object = NSNull::null();
   dropCompanion();
+  refreshPositions();
   // One hash and one probe: a new key goes to the free slot where the probe for it ended.
   const DictionaryIndex* const index = this->index();
   KeySummary summary;
@@ -378,7 +371,7 @@ void NSDictionary::setEntry(id key, id object) {
     position = positionInOrder(key);
   } else {
     summary = KeySummary::of(*key);
-    slot = index->probe(summary, [&](std::size_t candidate) { return sameKey(entries_[candidate].first, *key); });
+    slot = index->probe(summary, [&](const NSObject& candidate) { return sameKey(candidate, *key); });
     if (!index->isFree(slot)) position = index->positionAt(slot);
   }
   if (position != entries_.size()) {
@@ -391,7 +384,7 @@ void NSDictionary::setEntry(id key, id object) {
   if (index != nullptr && index->fits(entries_.size() + 1)) {
     owned().entries.emplace_back(std::move(key), std::move(object));
     refreshViews();
-    index_->place(slot, summary, entries_.size() - 1, entries_.back().second.get());
+    index_->place(slot, summary, entries_.size() - 1, entries_.back());
   } else {
     settle();
     owned().entries.emplace_back(std::move(key), std::move(object));
@@ -404,6 +397,7 @@ void NSDictionary::setEntry(id key, id object) {
 
 void NSDictionary::removeEntry(const id& key) {
   if (!key) return;
+  refreshPositions();
   // One probe finds both the entry and its slot.
   const DictionaryIndex* const index = this->index();
   std::size_t slot = DictionaryIndex::kNotFound;
@@ -411,8 +405,7 @@ void NSDictionary::removeEntry(const id& key) {
   if (index == nullptr) {
     position = positionInOrder(key);
   } else {
-    slot = index->find(KeySummary::of(*key),
-                       [&](std::size_t candidate) { return sameKey(entries_[candidate].first, *key); });
+    slot = index->find(KeySummary::of(*key), [&](const NSObject& candidate) { return sameKey(candidate, *key); });
     if (slot != DictionaryIndex::kNotFound) position = index->positionAt(slot);
   }
   if (position == entries_.size()) return;
@@ -435,6 +428,7 @@ void NSDictionary::removeAllEntries() noexcept {
   }
   DictionaryIndex::destroy(index_);
   index_ = nullptr;
+  positionsMoved_.store(false, std::memory_order_relaxed);
   count_ = 0;
   holes_.store(0, std::memory_order_release);
   keyTraits_.store(0, std::memory_order_relaxed);

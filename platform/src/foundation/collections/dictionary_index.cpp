@@ -25,10 +25,15 @@ void DictionaryIndex::destroy(DictionaryIndex* index) noexcept { ::operator dele
 
 void DictionaryIndex::clear() noexcept { std::memset(slots(), 0, (mask_ + 1) * sizeof(Slot)); }
 
-void DictionaryIndex::add(const KeySummary& key, std::size_t position, NSObject* object) noexcept {
-  std::size_t slot = key.hash & mask_;
-  while (slots()[slot].tag != 0) slot = (slot + 1) & mask_;
-  place(slot, key, position, object);
+void DictionaryIndex::refill(std::span<const Entry> entries) noexcept {
+  clear();
+  // The keys are distinct, so each takes the first free slot of its run without comparing.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const KeySummary key = KeySummary::of(*entries[i].first);
+    std::size_t slot = key.hash & mask_;
+    while (slots()[slot].tag != 0) slot = (slot + 1) & mask_;
+    place(slot, key, i, entries[i]);
+  }
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal

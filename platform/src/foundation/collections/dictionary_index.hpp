@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <typeinfo>
 
@@ -41,18 +42,22 @@ struct KeySummary {
 };
 
 // An open-addressing index over a dictionary's entries: linear probing over a power-of-two table
-// kept at most half full, each 24-byte slot holding a tag (fingerprint, text length and the entry's
-// position plus one; 0 when free, kRemoved once the entry is removed), the key's text prefix and the
-// entry's object (borrowed from the entry), so that a look-up that the slot settles reads nothing
-// else. One allocation holds the header and the slots. Removed slots count as taken until the index is filled
-// again. Readers may probe it from many threads; only the dictionary's owner fills or changes it.
+// kept at most half full, each 32-byte slot holding a tag (fingerprint, text length and the entry's
+// position plus one; 0 when free, kRemoved once the entry is removed), the key's text prefix, and
+// the entry's key and object (borrowed from the entry). A look-up reads the slots and at most the
+// key objects, never the entries, so the entries may move (as closing holes does) while look-ups
+// go on; the positions are then out of date until refill(). One allocation holds the header and the
+// slots. Removed slots count as taken until the index is filled again. Readers may probe it from
+// many threads; only the dictionary's owner fills or changes it.
 class alignas(8) DictionaryIndex {
  public:
   struct Slot {
     std::uint64_t tag;
     std::uint64_t prefix;
+    const NSObject* key;
     NSObject* object;
   };
+  using Entry = NSDictionary::Entry;
   // The most entries an index can hold.
   static constexpr std::size_t kMostEntries = (std::size_t{1} << 40) - 2;
   // What find() answers when the key is not there.
@@ -70,16 +75,15 @@ class alignas(8) DictionaryIndex {
   void clear() noexcept;
 
   // The slot holding the key summarised, or, when no slot holds it, kNotFound (find) or the free
-  // slot where the search ended (probe, for an insertion there). `equalAt(position)` tells whether
-  // the key at that entry position is the one sought; it is asked only where the summaries leave it
-  // open.
-  template <class EqualAt>
-  [[nodiscard]] std::size_t find(const KeySummary& key, const EqualAt& equalAt) const noexcept {
-    const std::size_t slot = probe(key, equalAt);
+  // slot where the search ended (probe, for an insertion there). `equal(key)` tells whether a key of
+  // the dictionary is the one sought; it is asked only where the summaries leave it open.
+  template <class Equal>
+  [[nodiscard]] std::size_t find(const KeySummary& key, const Equal& equal) const noexcept {
+    const std::size_t slot = probe(key, equal);
     return slots()[slot].tag == 0 ? kNotFound : slot;
   }
-  template <class EqualAt>
-  [[nodiscard]] std::size_t probe(const KeySummary& key, const EqualAt& equalAt) const noexcept {
+  template <class Equal>
+  [[nodiscard]] std::size_t probe(const KeySummary& key, const Equal& equal) const noexcept {
     const Slot* const slots = this->slots();
     const bool text = key.isText();
     const bool decidesAlone = key.decidesAlone();
@@ -92,7 +96,7 @@ class alignas(8) DictionaryIndex {
         if ((tag & kLengthMask) != (key.tag & kLengthMask) || slots[slot].prefix != key.prefix) continue;
         if (decidesAlone) return slot;
       }
-      if (equalAt(positionIn(tag))) return slot;
+      if (equal(*slots[slot].key)) return slot;
     }
   }
 
@@ -101,13 +105,13 @@ class alignas(8) DictionaryIndex {
   // The entry position and the object held by a slot find() or probe() answered (not a free one).
   [[nodiscard]] std::size_t positionAt(std::size_t slot) const noexcept { return positionIn(slots()[slot].tag); }
   [[nodiscard]] NSObject* objectAt(std::size_t slot) const noexcept { return slots()[slot].object; }
-  // Records the key at that entry position, with the entry's object, in the slot: a free one that
+  // Records the entry at that position, whose key is summarised, in the slot: a free one that
   // probe() answered.
-  void place(std::size_t slot, const KeySummary& key, std::size_t position, NSObject* object) noexcept {
-    slots()[slot] = {key.tag | (position + 1), key.prefix, object};
+  void place(std::size_t slot, const KeySummary& key, std::size_t position, const Entry& entry) noexcept {
+    slots()[slot] = {key.tag | (position + 1), key.prefix, entry.first.get(), entry.second.get()};
   }
-  // The same in the first free slot of the key's run, for a key known to be in no other slot.
-  void add(const KeySummary& key, std::size_t position, NSObject* object) noexcept;
+  // Frees every slot, then records each of these entries, whose keys are distinct and not nil.
+  void refill(std::span<const Entry> entries) noexcept;
   // Records the entry's new object.
   void replaceObject(std::size_t slot, NSObject* object) noexcept { slots()[slot].object = object; }
   // Marks the slot's entry removed: probes go on past it.

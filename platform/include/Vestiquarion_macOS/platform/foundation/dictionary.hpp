@@ -133,13 +133,17 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
 
   // Removals leave holes (entries with a nil key) that are closed up in one pass, when they come to
   // outnumber the entries or before anything reads the entries in order. Look-ups step over them
-  // without closing them, so that removals and look-ups taken in turns stay linear.
+  // without closing them, so that removals and look-ups taken in turns stay linear; look-ups in the
+  // index do not even wait while a reader closes them, since they never read the entries.
   void settle() const noexcept {
     if (holes_.load(std::memory_order_acquire) != 0) closeHoles();
   }
   void closeHoles() const noexcept;
+  // Brings the positions in the index up to date after holes were closed; for the changing thread.
+  void refreshPositions() noexcept;
+  // A search in order, under the lock on holes while there are any.
   template <class LookUp>
-  [[nodiscard]] NSObject* lookUpBesideHoles(const LookUp& lookUp) const noexcept;
+  [[nodiscard]] NSObject* inOrderBesideHoles(const LookUp& lookUp) const noexcept;
   [[nodiscard]] unsigned char keyTraits() const noexcept {
     const unsigned char traits = keyTraits_.load(std::memory_order_relaxed);
     return traits != 0 ? traits : workOutKeyTraits();
@@ -185,7 +189,8 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
 
   // The entries of a dictionary made from a vector, and of a mutable one once it has had an entry;
   // null for one placed in a chunk, whose entries are in the room after it.
-  // Mutable only so that a reader may close the holes a removal left (under holesBusy_, see closeHoles).
+  // Mutable only so that a reader may close the holes a removal left (under holesBusy_, see
+  // closeHoles).
   mutable std::unique_ptr<OwnedEntries> owned_;
   // The entries in use: the vector above, or the room after the dictionary.
   mutable std::span<Entry> entries_;
@@ -203,8 +208,11 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
   static constexpr unsigned char kIndexBuilding = 2;
   mutable std::atomic<unsigned char> indexState_{kIndexReady};
   // This dictionary's own lock on its holes (see closeHoles): taken while a reader closes them, or
-  // looks up beside them.
+  // searches in order beside them.
   mutable std::atomic<unsigned char> holesBusy_{0};
+  // Set when closing holes moved entries that the index holds the positions of (see
+  // refreshPositions).
+  mutable std::atomic<bool> positionsMoved_{false};
   // The object kept with the dictionary (see internal::DictionaryCompanion); holds a reference when
   // not null.
   mutable std::atomic<NSObject*> companion_{nullptr};
