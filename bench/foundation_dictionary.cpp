@@ -115,6 +115,26 @@ void BM_dictionaryLookupBesideHoles_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_dictionaryLookupBesideHoles_Library)->ThreadRange(1, 16)->UseRealTime();
 
+// Readers on many threads looking up in one dictionary that a removal left a hole in, which no one
+// walks (so the hole stays): look-ups must not queue for one another.
+void BM_dictionaryLookupSharedBesideHoles_Library(benchmark::State& state) {
+  static const auto* const keys = new std::vector<std::string>(textKeys(1000));
+  static const auto* const dictionary = [] {
+    auto* made =
+        new vq::platform::Ref<vq::platform::NSMutableDictionary>(vq::platform::NSMutableDictionary::dictionary());
+    for (const id& key : keyObjects(*keys)) (*made)->setObjectForKey(value(), key);
+    (*made)->removeObjectForKey(vq::platform::NSString::stringWithUTF8String(keys->front()));
+    return made;
+  }();
+  const std::vector<id> lookups = keyObjects(shuffled(*keys));
+  std::size_t i = static_cast<std::size_t>(state.thread_index()) * 61 % lookups.size();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize((*dictionary)->objectForKey(lookups[i]).get());
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupSharedBesideHoles_Library)->ThreadRange(1, 16)->UseRealTime();
+
 // The found object is handed back as an id (retained and released, as objectForKey's result is)
 // when `owning`; otherwise only its address is read.
 template <class Map, bool owning = false>
