@@ -7,6 +7,13 @@
 
 namespace Vestiquarion_macOS::platform::internal {
 
+namespace {
+
+// A cache line.
+constexpr std::align_val_t kAlignment{64};
+
+}  // namespace
+
 std::size_t DictionaryIndex::slotCountFor(std::size_t entryCount) noexcept {
   return std::bit_ceil(std::max<std::size_t>(2 * entryCount, 2));
 }
@@ -14,14 +21,16 @@ std::size_t DictionaryIndex::slotCountFor(std::size_t entryCount) noexcept {
 DictionaryIndex* DictionaryIndex::make(std::size_t entryCount) noexcept {
   if (entryCount > kMostEntries) return nullptr;
   const std::size_t slotCount = slotCountFor(entryCount);
-  void* memory = ::operator new(sizeof(DictionaryIndex) + slotCount * sizeof(Slot), std::nothrow);
+  void* memory = ::operator new(sizeof(DictionaryIndex) + slotCount * sizeof(Slot), kAlignment, std::nothrow);
   if (memory == nullptr) return nullptr;
   auto* index = new (memory) DictionaryIndex(slotCount);
   index->clear();
   return index;
 }
 
-void DictionaryIndex::destroy(DictionaryIndex* index) noexcept { ::operator delete(index); }
+void DictionaryIndex::destroy(DictionaryIndex* index) noexcept {
+  if (index != nullptr) ::operator delete(index, kAlignment);
+}
 
 void DictionaryIndex::clear() noexcept { std::memset(slots(), 0, (mask_ + 1) * sizeof(Slot)); }
 

@@ -16,8 +16,9 @@ namespace Vestiquarion_macOS::platform::internal {
 
 // What the index keeps of a key beside its entry's position, so that a probe settles most keys
 // without reading the entry or the key object: 16 bits of the key's mixed hash, and for a string of
-// class NSString itself its length (up to kLongText) and its first 8 bytes. Equal keys have equal
-// summaries; a string of at most 8 bytes is equal to any other such string of the same summary.
+// class NSString itself its length (up to kLongText) and its first 8 bytes. Equal keys have the same
+// fingerprint, and two such strings that are equal the same summary; a string of at most 8 bytes is
+// equal to any other such string of the same summary.
 struct KeySummary {
   // The mixed hash (see mixedHash), which picks the first slot.
   std::size_t hash = 0;
@@ -49,7 +50,7 @@ struct KeySummary {
 // go on; the positions are then out of date until refill(). One allocation holds the header and the
 // slots. Removed slots count as taken until the index is filled again. Readers may probe it from
 // many threads; only the dictionary's owner fills or changes it.
-class alignas(8) DictionaryIndex {
+class alignas(32) DictionaryIndex {
  public:
   struct Slot {
     std::uint64_t tag;
@@ -139,7 +140,8 @@ class alignas(8) DictionaryIndex {
   [[nodiscard]] Slot* slots() noexcept { return reinterpret_cast<Slot*>(this + 1); }
   [[nodiscard]] const Slot* slots() const noexcept { return reinterpret_cast<const Slot*>(this + 1); }
 
-  // The slots follow the header in the same allocation.
+  // The slots follow the 32-byte header in the same allocation, which is aligned to a cache line so
+  // that no slot straddles two.
   std::size_t mask_;
 };
 
