@@ -114,7 +114,7 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
   // The room that a dictionary of that many entries needs after it when it is placed in a chunk (its
   // index, made when first needed, is not in the room).
   [[nodiscard]] static std::size_t roomFor(std::size_t entryCount) noexcept;
-  // Up to this many entries a search in order is quicker than hashing, and the index stays empty.
+  // Up to this many entries a search in order is quicker than hashing, and no index is made.
   static constexpr std::size_t kSearchedInOrder = 8;
 
  protected:
@@ -194,8 +194,9 @@ class VESTIQUARION_PLATFORM_EXPORT NSDictionary : public NSObject {
   mutable std::unique_ptr<OwnedEntries> owned_;
   // The entries in use: the vector above, or the room after the dictionary.
   mutable std::span<Entry> entries_;
-  // The index over them (see internal::DictionaryIndex), owned by the dictionary; null up to
-  // kSearchedInOrder entries. No node allocations, one hash per key and look-up.
+  // The index over them (see internal::DictionaryIndex), owned by the dictionary; null while the
+  // dictionary has never had more than kSearchedInOrder entries, and in a placed dictionary until a
+  // look-up makes it. No node allocations, one hash per key and look-up.
   mutable internal::DictionaryIndex* index_ = nullptr;
   std::size_t count_ = 0;
   mutable std::atomic<std::size_t> holes_{0};
