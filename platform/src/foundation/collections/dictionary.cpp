@@ -140,7 +140,7 @@ std::size_t NSDictionary::compactEntries() noexcept {
       }
     } else {
       for (std::size_t j = 0; j < kept; ++j) {
-        if (entries_[j].first == key || sameKey(*entries_[j].first, *key)) {
+        if (sameKey(*entries_[j].first, *key)) {
           position = j;
           break;
         }
