@@ -72,6 +72,33 @@ void BM_dictionaryLookupText_Library(benchmark::State& state) {
 }
 BENCHMARK(BM_dictionaryLookupText_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
+// Borrowed look-ups: no reference taken, as the JSON wrapper and the library's own callers look up.
+void BM_dictionaryLookupBorrowed_Library(benchmark::State& state) {
+  const auto keys = textKeys(state.range(0));
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
+  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
+  const std::vector<id> lookups = keyObjects(shuffled(keys));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dictionary->borrowedObjectForKey(lookups[i]));
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupBorrowed_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupTextBorrowed_Library(benchmark::State& state) {
+  const auto keys = textKeys(state.range(0));
+  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
+  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
+  const std::vector<std::string> lookups = shuffled(keys);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dictionary->borrowedObjectForTextKey(lookups[i]));
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupTextBorrowed_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
+
 // Readers on many threads, each looking up in a dictionary of its own that a removal left a hole in
 // (look-ups step over holes): what one reader does must not hold up the others.
 void BM_dictionaryLookupBesideHoles_Library(benchmark::State& state) {
@@ -87,6 +114,26 @@ void BM_dictionaryLookupBesideHoles_Library(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_dictionaryLookupBesideHoles_Library)->ThreadRange(1, 16)->UseRealTime();
+
+// Readers on many threads looking up in one dictionary that a removal left a hole in, which no one
+// walks (so the hole stays): look-ups must not queue for one another.
+void BM_dictionaryLookupSharedBesideHoles_Library(benchmark::State& state) {
+  static const auto* const keys = new std::vector<std::string>(textKeys(1000));
+  static const auto* const dictionary = [] {
+    auto* made =
+        new vq::platform::Ref<vq::platform::NSMutableDictionary>(vq::platform::NSMutableDictionary::dictionary());
+    for (const id& key : keyObjects(*keys)) (*made)->setObjectForKey(value(), key);
+    (*made)->removeObjectForKey(vq::platform::NSString::stringWithUTF8String(keys->front()));
+    return made;
+  }();
+  const std::vector<id> lookups = keyObjects(shuffled(*keys));
+  std::size_t i = static_cast<std::size_t>(state.thread_index()) * 61 % lookups.size();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize((*dictionary)->objectForKey(lookups[i]).get());
+    if (++i == lookups.size()) i = 0;
+  }
+}
+BENCHMARK(BM_dictionaryLookupSharedBesideHoles_Library)->ThreadRange(1, 16)->UseRealTime();
 
 // The found object is handed back as an id (retained and released, as objectForKey's result is)
 // when `owning`; otherwise only its address is read.
@@ -126,6 +173,16 @@ void BM_dictionaryLookupText_AbslFlatHashMapReturningId(benchmark::State& state)
   mapLookup<absl::flat_hash_map<std::string, id>, true>(state);
 }
 BENCHMARK(BM_dictionaryLookupText_AbslFlatHashMapReturningId)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupBorrowed_AbslFlatHashMap(benchmark::State& state) {
+  mapLookup<absl::flat_hash_map<std::string, id>>(state);
+}
+BENCHMARK(BM_dictionaryLookupBorrowed_AbslFlatHashMap)->ArgName("keys")->Arg(1000)->Arg(100000);
+
+void BM_dictionaryLookupTextBorrowed_AbslFlatHashMap(benchmark::State& state) {
+  mapLookup<absl::flat_hash_map<std::string, id>>(state);
+}
+BENCHMARK(BM_dictionaryLookupTextBorrowed_AbslFlatHashMap)->ArgName("keys")->Arg(1000)->Arg(100000);
 
 void BM_dictionaryLookup_StdUnorderedMap(benchmark::State& state) {
   mapLookup<std::unordered_map<std::string, id>>(state);

@@ -73,13 +73,14 @@ NSObject* valueInOrder(const NSDictionary& dictionary, std::string_view key, boo
   return nullptr;
 }
 
-// The value under a canonically equivalent key, by the dictionary's hashed lookup or its key index;
-// nil when memory runs out for the canonical form or the index.
-platform::id hashedValue(const NSDictionary& dictionary, std::string_view key) noexcept try {
+// The value under a canonically equivalent key, by the dictionary's hashed lookup or its key index:
+// borrowed from the dictionary, or null (also when memory runs out for the canonical form or the
+// index).
+NSObject* hashedValue(const NSDictionary& dictionary, std::string_view key) noexcept try {
   if (!dictionary.hasOnlyASCIITextKeys()) return internal::KeyIndex::of(dictionary)->find(dictionary, key);
-  if (platform::unicode::isASCII(key)) return dictionary.objectForTextKey(key);
+  if (platform::unicode::isASCII(key)) return dictionary.borrowedObjectForTextKey(key);
   if (const std::string canonical = platform::unicode::canonicalForm(key); platform::unicode::isASCII(canonical)) {
-    return dictionary.objectForTextKey(canonical);
+    return dictionary.borrowedObjectForTextKey(canonical);
   }
   return nullptr;
 } catch (const std::bad_alloc&) {
@@ -246,20 +247,20 @@ MaybeJSON JSON::operator[](std::string_view key) const& {
   const auto* dictionary = textKeyed(object_);
   if (dictionary == nullptr) return std::nullopt;
   bool searchedAll = false;
-  NSObject* const value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
-  if (value != nullptr) return JSON(platform::id(value));
-  if (searchedAll) return std::nullopt;
-  return present(hashedValue(*dictionary, key));
+  NSObject* value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
+  if (value == nullptr && !searchedAll) value = hashedValue(*dictionary, key);
+  if (value == nullptr) return std::nullopt;
+  return JSON(platform::id(value));
 }
 
 MaybeJSON JSON::operator[](std::string_view key) && {
   const auto* dictionary = textKeyed(object_);
   if (dictionary == nullptr) return std::nullopt;
   bool searchedAll = false;
-  NSObject* const value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
-  if (value != nullptr) return JSON(std::move(*this).passedOwner(value), value);
-  if (searchedAll) return std::nullopt;
-  return present(hashedValue(*dictionary, key));
+  NSObject* value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
+  if (value == nullptr && !searchedAll) value = hashedValue(*dictionary, key);
+  if (value == nullptr) return std::nullopt;
+  return JSON(std::move(*this).passedOwner(value), value);
 }
 
 platform::Ref<platform::NSData> JSON::jsonData(bool prettyPrinted) const {

@@ -13,8 +13,8 @@ namespace Vestiquarion_macOS::internal {
 // What lookups by key in one dictionary need to know of its keys that are not ASCII, found out
 // once: the canonical forms of those keys. An ASCII key is its own canonical form, so looking one
 // up is the dictionary's own byte-wise lookup, unless a non-ASCII key of the dictionary is
-// equivalent to an ASCII one (KELVIN SIGN is K). Kept with the dictionary (NSDictionary::attach),
-// so it is made once for all the values that hold the dictionary.
+// equivalent to an ASCII one (KELVIN SIGN is K). Kept with the dictionary (see
+// platform::internal::DictionaryCompanion), so it is made once for all the values that hold it.
 class KeyIndex : public platform::NSObject {
  public:
   explicit KeyIndex(const platform::NSDictionary& dictionary);
@@ -22,9 +22,10 @@ class KeyIndex : public platform::NSObject {
   // The index kept with the dictionary, made on first use.
   [[nodiscard]] static platform::Ref<KeyIndex> of(const platform::NSDictionary& dictionary);
 
-  // The value of the last entry whose key is canonically equivalent to `key`, or nil (also when not
-  // every key is text). `dictionary` is the one the index was made from.
-  [[nodiscard]] platform::id find(const platform::NSDictionary& dictionary, std::string_view key) const;
+  // The value of the last entry whose key is canonically equivalent to `key`, borrowed from the
+  // dictionary, or null (also when not every key is text). `dictionary` is the one the index was
+  // made from.
+  [[nodiscard]] platform::NSObject* find(const platform::NSDictionary& dictionary, std::string_view key) const;
 
  protected:
   ~KeyIndex() override = default;
@@ -39,8 +40,8 @@ class KeyIndex : public platform::NSObject {
   // in nonASCII_.
   enum class KeyCharacters { ascii, beyondASCII };
 
-  [[nodiscard]] platform::id findCanonical(const platform::NSDictionary& dictionary, std::string_view canonical,
-                                           KeyCharacters characters) const;
+  [[nodiscard]] platform::NSObject* findCanonical(const platform::NSDictionary& dictionary, std::string_view canonical,
+                                                  KeyCharacters characters) const;
 
   bool asciiEquivalents_ = false;
   // Canonical form of each non-ASCII key -> the value of the last entry with that form.

@@ -278,11 +278,11 @@ TEST(JSONSubscript, KeyIndexIsMadeOncePerDictionary) {
       vq::platform::NSJSONSerialization::JSONObjectWithData(bytesOf(R"({"caf\u00e9":1,"b":2})"), 0));
   ASSERT_TRUE(dictionary);
   EXPECT_EQ(JSON(dictionary)["cafe\u0301"].number()->intValue(), 1);
-  const id index = dictionary->attached();
+  const id index = vq::platform::internal::DictionaryCompanion::of(*dictionary);
   ASSERT_TRUE(index);
   EXPECT_EQ(JSON(dictionary)["b"].number()->intValue(), 2);
   EXPECT_EQ(JSON(dictionary)["caf\u00e9"].number()->intValue(), 1);
-  EXPECT_EQ(dictionary->attached(), index);
+  EXPECT_EQ(vq::platform::internal::DictionaryCompanion::of(*dictionary), index);
 }
 
 TEST(JSONSubscript, EquivalentKeysAgreeWithDictionary) {

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <typeinfo>
 
-#include "foundation/objects/class_object.hpp"
-#include "foundation/collections/collection_description.hpp"
-#include "foundation/collections/collection_equality.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/foundation/unicode.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
+#include "foundation/collections/collection_description.hpp"
+#include "foundation/collections/collection_equality.hpp"
+#include "foundation/collections/dictionary_index.hpp"
+#include "foundation/objects/class_object.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -52,46 +55,40 @@ PLATFORM_PUBLISH_CLASS(kNSMutableDictionary);
 
 namespace {
 
-// Each index slot holds the top 16 bits of its key's mixed hash beside the entry's position plus one
-// (in the low 48 bits, more entries than memory can hold). A probe compares keys only where these
-// bits match, so it rarely leaves the index for an entry, its key object and the key's text. The
-// bits are ones that no table uses to choose a slot.
-constexpr unsigned kPositionBits = 48;
-constexpr std::size_t kPositionMask = (std::size_t{1} << kPositionBits) - 1;
+using internal::DictionaryIndex;
+using internal::KeySummary;
 
-constexpr std::size_t slotHolding(std::size_t hash, std::size_t position) noexcept {
-  return (hash & ~kPositionMask) | (position + 1);
+// Whether a dictionary key equals the key sought: the same object, two strings of class NSString
+// itself with the same bytes (compared without the virtual isEqual), or two that are isEqual.
+bool sameKey(const NSObject& candidate, const NSObject& key) noexcept {
+  if (&candidate == &key) return true;
+  if (&typeid(candidate) == &typeid(NSString) && &typeid(key) == &typeid(NSString)) {
+    return static_cast<const NSString&>(candidate).view() == static_cast<const NSString&>(key).view();
+  }
+  return candidate.isEqual(&key);
 }
-constexpr bool fingerprintMatches(std::size_t held, std::size_t hash) noexcept {
-  return ((held ^ hash) & ~kPositionMask) == 0;
+
+// Whether a dictionary key is a string with exactly this text.
+bool hasText(const NSObject& candidate, std::string_view text) noexcept {
+  const auto* string = objectAs<const NSString>(&candidate);
+  return string != nullptr && string->view() == text;
 }
-constexpr std::size_t positionIn(std::size_t held) noexcept { return (held & kPositionMask) - 1; }
 
 }  // namespace
 
-// Any objects are hashed and compared by their own hash and isEqual; strings of class NSString
-// itself without asking through their class.
-struct NSDictionary::AnyKeys {
-  static std::size_t hash(const id& key) noexcept { return ObjectHash{}(key); }
-  static bool equal(const id& a, const id& b) noexcept { return ObjectEqual{}(a, b); }
-};
-struct NSDictionary::StringKeys {
-  static const NSString& text(const id& key) noexcept { return static_cast<const NSString&>(*key); }
-  static std::size_t hash(const id& key) noexcept { return mixedHash(text(key).NSString::hash()); }
-  static bool equal(const id& a, const id& b) noexcept { return a == b || text(a).view() == text(b).view(); }
-};
-
 struct NSDictionary::OwnedEntries {
   std::vector<Entry> entries;
-  std::vector<std::size_t> slots;
 };
 
 NSDictionary::NSDictionary(std::vector<Entry> entries) {
   if (entries.empty()) return;
   OwnedEntries& vectors = owned();
   vectors.entries = std::move(entries);
-  vectors.slots.assign(slotCountFor(vectors.entries.size()), 0);
   refreshViews();
+  if (entries_.size() > kSearchedInOrder) {
+    index_ = DictionaryIndex::make(entries_.size());
+    if (index_ == nullptr) throw std::bad_alloc();
+  }
   vectors.entries.erase(vectors.entries.begin() + static_cast<std::ptrdiff_t>(compactEntries()), vectors.entries.end());
   refreshViews();
 }
@@ -101,51 +98,49 @@ NSDictionary::OwnedEntries& NSDictionary::owned() const {
   return *owned_;
 }
 
-void NSDictionary::refreshViews() const noexcept {
-  entries_ = owned_->entries;
-  slots_ = owned_->slots;
-}
+void NSDictionary::refreshViews() const noexcept { entries_ = owned_->entries; }
 
-std::size_t NSDictionary::slotCountFor(std::size_t entryCount) noexcept {
-  return entryCount > kSearchedInOrder ? std::bit_ceil(2 * entryCount) : 0;
-}
+std::size_t NSDictionary::roomFor(std::size_t entryCount) noexcept { return entryCount * sizeof(Entry); }
 
-std::size_t NSDictionary::roomFor(std::size_t entryCount) noexcept {
-  return entryCount * sizeof(Entry) + slotCountFor(entryCount) * sizeof(std::size_t);
-}
+NSDictionary::NSDictionary(std::byte* room, std::size_t, Open) noexcept : entries_(reinterpret_cast<Entry*>(room), 0) {}
 
-NSDictionary::NSDictionary(std::byte* room, std::size_t capacity, Open) noexcept
-    : entries_(reinterpret_cast<Entry*>(room), 0),
-      slots_(reinterpret_cast<std::size_t*>(room + capacity * sizeof(Entry)), slotCountFor(capacity)) {}
-
-void NSDictionary::finishPlaced(bool keysAreDistinct) noexcept {
-  if (keysAreDistinct) {
+void NSDictionary::finishPlaced(PlacedKeys keys) noexcept {
+  if (keys == PlacedKeys::distinct) {
     count_ = entries_.size();
-    if (!slots_.empty()) indexState_.store(kIndexUnbuilt, std::memory_order_relaxed);
+    if (count_ > kSearchedInOrder) indexState_.store(kIndexUnbuilt, std::memory_order_relaxed);
     return;
   }
-  std::fill(slots_.begin(), slots_.end(), 0);
-  const std::size_t kept = compactEntries<StringKeys>();
+  // Without memory for an index the duplicates are found by searching in order, and the index is
+  // left for the first look-up to build.
+  if (entries_.size() > kSearchedInOrder) index_ = DictionaryIndex::make(entries_.size());
+  const std::size_t kept = compactEntries();
   std::destroy(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   entries_ = entries_.first(kept);
+  if (index_ == nullptr && kept > kSearchedInOrder) indexState_.store(kIndexUnbuilt, std::memory_order_relaxed);
 }
 
 // The entries are compacted in place: nil keys go, and of duplicate keys the last value stays at
 // the first key's place.
-template <class Keys>
 std::size_t NSDictionary::compactEntries() noexcept {
-  const bool indexed = !slots_.empty();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     auto& [key, object] = entries_[i];
     if (!key) continue;
     if (!object) object = NSNull::null();
     std::size_t position = kept;
-    if (indexed) {
-      position = indexPosition<Keys>(key, kept);
+    if (index_ != nullptr) {
+      const KeySummary summary = KeySummary::of(*key);
+      const std::size_t slot =
+          index_->probe(summary, [&](const NSObject& candidate) { return sameKey(candidate, *key); });
+      if (index_->isFree(slot)) {
+        index_->place(slot, summary, kept, entries_[i]);
+      } else {
+        position = index_->positionAt(slot);
+        index_->replaceObject(slot, object.get());
+      }
     } else {
       for (std::size_t j = 0; j < kept; ++j) {
-        if (Keys::equal(entries_[j].first, key)) {
+        if (sameKey(*entries_[j].first, *key)) {
           position = j;
           break;
         }
@@ -163,28 +158,32 @@ std::size_t NSDictionary::compactEntries() noexcept {
 }
 
 NSDictionary::~NSDictionary() {
-  dropAttached();
+  dropCompanion();
+  DictionaryIndex::destroy(index_);
   if (!owned_) std::destroy(entries_.begin(), entries_.end());
 }
 
-id NSDictionary::attached() const noexcept { return id(attached_.load(std::memory_order_acquire)); }
+id internal::DictionaryCompanion::of(const NSDictionary& dictionary) noexcept {
+  return id(dictionary.companion_.load(std::memory_order_acquire));
+}
 
-id NSDictionary::attach(id object) const noexcept {
-  if (!object) return attached();
+id internal::DictionaryCompanion::keep(const NSDictionary& dictionary, id object) noexcept {
+  if (!object) return of(dictionary);
   NSObject* expected = nullptr;
   object->retain();
-  if (attached_.compare_exchange_strong(expected, object.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+  if (dictionary.companion_.compare_exchange_strong(expected, object.get(), std::memory_order_acq_rel,
+                                                    std::memory_order_acquire)) {
     return object;
   }
   object->release();
   return id(expected);
 }
 
-void NSDictionary::dropAttached() noexcept {
-  // Nothing attaches while the dictionary changes or dies, so a dictionary without an attachment,
+void NSDictionary::dropCompanion() noexcept {
+  // Nothing is kept while the dictionary changes or dies, so a dictionary without a companion,
   // which is most of them, needs no exchange.
-  if (attached_.load(std::memory_order_acquire) == nullptr) return;
-  if (NSObject* object = attached_.exchange(nullptr, std::memory_order_acq_rel)) object->release();
+  if (companion_.load(std::memory_order_acquire) == nullptr) return;
+  if (NSObject* object = companion_.exchange(nullptr, std::memory_order_acq_rel)) object->release();
 }
 
 Ref<NSDictionary> NSDictionary::dictionary() { return make<NSDictionary>(); }
@@ -238,13 +237,21 @@ class HolesGuard {
 }  // namespace
 
 void NSDictionary::closeHoles() const noexcept {
-  // Closing moves entries and refills the index in place, so it allocates nothing and cannot fail.
+  // Closing moves entries in place, so it allocates nothing and cannot fail. Look-ups in the index
+  // never read the entries, so they go on meanwhile; the positions the index holds are brought up to
+  // date by the next change (see refreshPositions), on the thread that changes the dictionary.
   const HolesGuard guard(holesBusy_);
   if (holes_.load(std::memory_order_relaxed) == 0) return;
   std::erase_if(owned_->entries, [](const Entry& entry) { return !entry.first; });
   refreshViews();
-  reindex(slots_.size());
+  if (index_ != nullptr) positionsMoved_.store(true, std::memory_order_relaxed);
   holes_.store(0, std::memory_order_release);
+}
+
+void NSDictionary::refreshPositions() noexcept {
+  if (!positionsMoved_.load(std::memory_order_relaxed)) return;
+  index_->refill(entries_);
+  positionsMoved_.store(false, std::memory_order_relaxed);
 }
 
 unsigned char NSDictionary::workOutKeyTraits() const noexcept {
@@ -261,138 +268,80 @@ unsigned char NSDictionary::workOutKeyTraits() const noexcept {
   return traits;
 }
 
-std::span<const std::size_t> NSDictionary::buildIndex() const noexcept {
+const DictionaryIndex* NSDictionary::buildIndex() const noexcept {
   unsigned char state = kIndexUnbuilt;
   if (!indexState_.compare_exchange_strong(state, kIndexBuilding, std::memory_order_acquire)) {
-    return state == kIndexReady ? slots_ : std::span<const std::size_t>();
+    return state == kIndexReady ? index_ : nullptr;
   }
-  // The keys are distinct strings, so each takes the first free slot without comparing.
-  std::fill(slots_.begin(), slots_.end(), 0);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const std::size_t hash = StringKeys::hash(entries_[i].first);
-    std::size_t slot = hash & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = slotHolding(hash, i);
+  // Without memory for an index, look-ups go on searching in order and a later one tries again.
+  DictionaryIndex* index = DictionaryIndex::make(entries_.size());
+  if (index == nullptr) {
+    indexState_.store(kIndexUnbuilt, std::memory_order_release);
+    return nullptr;
   }
+  index->refill(entries_);
+  index_ = index;
   indexState_.store(kIndexReady, std::memory_order_release);
-  return slots_;
+  return index;
 }
 
-std::size_t NSDictionary::probe(std::span<const std::size_t> slots, const id& key, std::size_t hash) const noexcept {
-  const std::size_t mask = slots.size() - 1;
-  // A key of class NSString itself equals another such string of the same bytes, which is compared
-  // here without the virtual isEqual.
-  const NSObject& keyObject = *key;
-  const NSString* const text = &typeid(keyObject) == &typeid(NSString) ? static_cast<const NSString*>(&keyObject) : nullptr;
-  const auto equal = [&](const id& candidate) {
-    const NSObject& candidateObject = *candidate;
-    if (text != nullptr && &typeid(candidateObject) == &typeid(NSString)) {
-      return static_cast<const NSString&>(candidateObject).view() == text->view();
-    }
-    return ObjectEqual{}(candidate, key);
-  };
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::size_t held = slots[slot];
-    if (held == 0) return slot;
-    if (fingerprintMatches(held, hash) && held != kRemovedSlot && equal(entries_[positionIn(held)].first)) return slot;
-  }
-}
-
-std::size_t NSDictionary::slotOf(const id& key) const noexcept {
-  const std::span<const std::size_t> slots = index();
-  if (slots.empty()) return 0;
-  const std::size_t slot = probe(slots, key, ObjectHash{}(key));
-  return slots[slot] == 0 ? slots.size() : slot;
-}
-
-std::size_t NSDictionary::positionOf(const id& key) const noexcept {
-  const std::span<const std::size_t> slots = index();
-  if (slots.empty()) {
-    // Holes have a nil key, which no key equals.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (ObjectEqual{}(entries_[i].first, key)) return i;
-    }
-    return entries_.size();
-  }
-  const std::size_t slot = slotOf(key);
-  return slot == slots.size() ? entries_.size() : positionIn(slots[slot]);
-}
-
-template <class Keys>
-std::size_t NSDictionary::indexPosition(const id& key, std::size_t position) const noexcept {
-  const std::size_t mask = slots_.size() - 1;
-  const std::size_t hash = Keys::hash(key);
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::size_t held = slots_[slot];
-    if (held == 0) {
-      slots_[slot] = slotHolding(hash, position);
-      return position;
-    }
-    if (fingerprintMatches(held, hash) && held != kRemovedSlot && Keys::equal(entries_[positionIn(held)].first, key)) {
-      return positionIn(held);
-    }
-  }
-}
-
-void NSDictionary::reindex(std::size_t slotCount) const noexcept {
-  if (entries_.size() <= kSearchedInOrder) {
-    owned_->slots.clear();
-    refreshViews();
-    return;
-  }
-  std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(slotCount), 0);
-  // The keys are distinct, so each takes the first free slot without comparing.
-  const std::size_t mask = slots_.size() - 1;
+std::size_t NSDictionary::positionInOrder(const id& key) const noexcept {
+  // Holes have a nil key, which no key equals.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const std::size_t hash = AnyKeys::hash(entries_[i].first);
-    std::size_t slot = hash & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = slotHolding(hash, i);
+    if (entries_[i].first && sameKey(*entries_[i].first, *key)) return i;
   }
+  return entries_.size();
+}
+
+NSObject* NSDictionary::objectOf(const id& key) const noexcept {
+  if (const DictionaryIndex* const index = this->index()) {
+    const std::size_t slot =
+        index->find(KeySummary::of(*key), [&](const NSObject& candidate) { return sameKey(candidate, *key); });
+    return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
+  }
+  return inOrderBesideHoles([&]() -> NSObject* {
+    const std::size_t position = positionInOrder(key);
+    return position == entries_.size() ? nullptr : entries_[position].second.get();
+  });
+}
+
+NSObject* NSDictionary::objectOfText(std::string_view key) const noexcept {
+  if (const DictionaryIndex* const index = this->index()) {
+    const std::size_t slot =
+        index->find(KeySummary::ofText(key), [&](const NSObject& candidate) { return hasText(candidate, key); });
+    return slot == DictionaryIndex::kNotFound ? nullptr : index->objectAt(slot);
+  }
+  return inOrderBesideHoles([&]() -> NSObject* {
+    for (const auto& [candidate, object] : entries_) {
+      if (candidate && hasText(*candidate, key)) return object.get();
+    }
+    return nullptr;
+  });
+}
+
+void NSDictionary::reindex(std::size_t entryCount) {
+  DictionaryIndex* const index = DictionaryIndex::make(entryCount);
+  if (index == nullptr) throw std::bad_alloc();
+  index->refill(entries_);
+  DictionaryIndex::destroy(index_);
+  index_ = index;
+  positionsMoved_.store(false, std::memory_order_relaxed);
 }
 
 template <class LookUp>
-id NSDictionary::lookUpBesideHoles(const LookUp& lookUp) const noexcept {
+NSObject* NSDictionary::inOrderBesideHoles(const LookUp& lookUp) const noexcept {
   if (holes_.load(std::memory_order_acquire) == 0) return lookUp();
   const HolesGuard guard(holesBusy_);
   return lookUp();
 }
 
-id NSDictionary::objectForKey(const id& key) const {
-  if (!key) return nullptr;
-  return lookUpBesideHoles([&]() -> id {
-    const std::size_t position = positionOf(key);
-    return position == entries_.size() ? nullptr : entries_[position].second;
-  });
-}
+NSObject* NSDictionary::borrowedObjectForKey(const id& key) const noexcept { return key ? objectOf(key) : nullptr; }
 
-id NSDictionary::objectForTextKey(std::string_view key) const noexcept {
-  return lookUpBesideHoles([&] { return findTextKey(key); });
-}
+id NSDictionary::objectForKey(const id& key) const { return id(borrowedObjectForKey(key)); }
 
-id NSDictionary::findTextKey(std::string_view key) const noexcept {
-  auto matches = [key](const id& candidate) {
-    const auto* text = objectAs<const NSString>(candidate.get());
-    return text != nullptr && text->view() == key;
-  };
-  const std::span<const std::size_t> slots = index();
-  if (slots.empty()) {
-    for (const auto& [candidate, object] : entries_) {
-      if (matches(candidate)) return object;
-    }
-    return nullptr;
-  }
-  const std::size_t mask = slots.size() - 1;
-  const std::size_t hash = mixedHash(NSString::hashOfText(key));
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::size_t held = slots[slot];
-    if (held == 0) return nullptr;
-    if (fingerprintMatches(held, hash) && held != kRemovedSlot && matches(entries_[positionIn(held)].first)) {
-      return entries_[positionIn(held)].second;
-    }
-  }
-}
+NSObject* NSDictionary::borrowedObjectForTextKey(std::string_view key) const noexcept { return objectOfText(key); }
+
+id NSDictionary::objectForTextKey(std::string_view key) const noexcept { return id(borrowedObjectForTextKey(key)); }
 
 std::vector<id> NSDictionary::allKeys() const {
   std::vector<id> keys;
@@ -411,48 +360,57 @@ std::vector<id> NSDictionary::allValues() const {
 void NSDictionary::setEntry(id key, id object) {
   if (!key) return;
   if (!object) object = NSNull::null();
-  dropAttached();
+  dropCompanion();
+  refreshPositions();
   // One hash and one probe: a new key goes to the free slot where the probe for it ended.
-  const std::span<const std::size_t> slots = index();
-  const std::size_t hash = slots.empty() ? 0 : ObjectHash{}(key);
-  const std::size_t slot = slots.empty() ? 0 : probe(slots, key, hash);
-  if (const std::size_t position = slots.empty()      ? positionOf(key)
-                                   : slots[slot] == 0 ? entries_.size()
-                                                      : positionIn(slots[slot]);
-      position != entries_.size()) {
+  const DictionaryIndex* const index = this->index();
+  KeySummary summary;
+  std::size_t slot = 0;
+  std::size_t position = entries_.size();
+  if (index == nullptr) {
+    position = positionInOrder(key);
+  } else {
+    summary = KeySummary::of(*key);
+    slot = index->probe(summary, [&](const NSObject& candidate) { return sameKey(candidate, *key); });
+    if (!index->isFree(slot)) position = index->positionAt(slot);
+  }
+  if (position != entries_.size()) {
     entries_[position].second = std::move(object);
+    if (index != nullptr) index_->replaceObject(slot, entries_[position].second.get());
     return;
+  }
+  if (entries_.size() >= DictionaryIndex::kMostEntries) throw std::length_error("NSDictionary: too many entries");
+  // Holes count as taken slots until they are closed.
+  if (index != nullptr && index->fits(entries_.size() + 1)) {
+    owned().entries.emplace_back(std::move(key), std::move(object));
+    refreshViews();
+    index_->place(slot, summary, entries_.size() - 1, entries_.back());
+  } else {
+    settle();
+    owned().entries.emplace_back(std::move(key), std::move(object));
+    refreshViews();
+    if (index_ != nullptr || entries_.size() > kSearchedInOrder) reindex(entries_.size());
   }
   keyTraits_.store(0, std::memory_order_relaxed);
   ++count_;
-  // Holes count as taken slots until they are closed.
-  if (!slots.empty() && 2 * (entries_.size() + 1) <= slots_.size()) {
-    owned().entries.emplace_back(std::move(key), std::move(object));
-    refreshViews();
-    slots_[slot] = slotHolding(hash, entries_.size() - 1);
-    return;
-  }
-  settle();
-  owned().entries.emplace_back(std::move(key), std::move(object));
-  refreshViews();
-  if (entries_.size() > kSearchedInOrder) {
-    owned_->slots.assign(slotCountFor(entries_.size()), 0);
-    refreshViews();
-    reindex(slots_.size());
-  }
 }
 
 void NSDictionary::removeEntry(const id& key) {
   if (!key) return;
+  refreshPositions();
   // One probe finds both the entry and its slot.
-  const std::span<const std::size_t> slots = index();
-  const std::size_t slot = slots.empty() ? 0 : probe(slots, key, ObjectHash{}(key));
-  const std::size_t position = slots.empty()      ? positionOf(key)
-                               : slots[slot] == 0 ? entries_.size()
-                                                  : positionIn(slots[slot]);
+  const DictionaryIndex* const index = this->index();
+  std::size_t slot = DictionaryIndex::kNotFound;
+  std::size_t position = entries_.size();
+  if (index == nullptr) {
+    position = positionInOrder(key);
+  } else {
+    slot = index->find(KeySummary::of(*key), [&](const NSObject& candidate) { return sameKey(candidate, *key); });
+    if (slot != DictionaryIndex::kNotFound) position = index->positionAt(slot);
+  }
   if (position == entries_.size()) return;
-  dropAttached();
-  if (!slots.empty()) slots_[slot] = kRemovedSlot;
+  dropCompanion();
+  if (slot != DictionaryIndex::kNotFound) index_->remove(slot);
   entries_[position] = Entry();
   --count_;
   keyTraits_.store(0, std::memory_order_relaxed);
@@ -463,12 +421,14 @@ void NSDictionary::removeEntry(const id& key) {
 }
 
 void NSDictionary::removeAllEntries() noexcept {
-  dropAttached();
+  dropCompanion();
   if (owned_) {
-    owned_->slots.clear();
     owned_->entries.clear();
     refreshViews();
   }
+  DictionaryIndex::destroy(index_);
+  index_ = nullptr;
+  positionsMoved_.store(false, std::memory_order_relaxed);
   count_ = 0;
   holes_.store(0, std::memory_order_release);
   keyTraits_.store(0, std::memory_order_relaxed);
@@ -486,10 +446,8 @@ bool NSDictionary::isEqual(const NSObject* other) const noexcept {
   if (step.decided()) return *step.decided();
   dictionary->settle();
   for (const auto& [key, object] : entries()) {
-    const std::size_t position = dictionary->positionOf(key);
-    if (position == dictionary->entries_.size() || !ObjectEqual{}(object, dictionary->entries_[position].second)) {
-      return step.finish(false);
-    }
+    const NSObject* const found = dictionary->borrowedObjectForKey(key);
+    if (found == nullptr || !(found == object.get() || object->isEqual(found))) return step.finish(false);
   }
   return step.finish(true);
 }

@@ -148,7 +148,9 @@ class TapeTreeBuilder {
     if (frame.placedArray) {
       container = std::move(frame.placedArray);
     } else if (frame.placedDictionary) {
-      ObjectChunks::finish(*frame.placedDictionary, haveDistinctKeys(frame.placedDictionary->entries(), frame));
+      ObjectChunks::finish(*frame.placedDictionary, haveDistinctKeys(frame.placedDictionary->entries(), frame)
+                                                        ? ObjectChunks::PlacedKeys::distinct
+                                                        : ObjectChunks::PlacedKeys::mayRepeat);
       container = std::move(frame.placedDictionary);
     } else if (!frame.isObject) {
       container = TreeOptions::closedArray(std::move(frame.items));

@@ -76,9 +76,8 @@ class ObjectChunks {
     return *added;
   }
   // See NSDictionary::finishPlaced.
-  static void finish(NSDictionary& dictionary, bool keysAreDistinct) noexcept {
-    dictionary.finishPlaced(keysAreDistinct);
-  }
+  using PlacedKeys = NSDictionary::PlacedKeys;
+  static void finish(NSDictionary& dictionary, PlacedKeys keys) noexcept { dictionary.finishPlaced(keys); }
 
   // For one who hands out many references to one object: takes `count` more references to it, or
   // gives back `count`, destroying the object when none are left (see ReferenceBatch).
