@@ -1,9 +1,15 @@
-// Memory of reading twitter.json beside nlohmann::json and RapidJSON: the peak of the heap during a
-// read (the parser's buffers included) and the heap the tree holds, against the file's size; and
-// what 16 threads that each read a 4 MiB document keep resident once every tree is freed, before
-// and after the threads are joined. Figures are counters; the times are incidental.
+// Memory of reading twitter.json and the shapes of json_shapes.hpp beside nlohmann::json and
+// RapidJSON (full precision): the peak of the heap during a read (the parser's buffers included)
+// and the heap the tree holds, against the text's size; and what 16 threads that each read a
+// document of 1 to 8 MiB 8 times keep resident once every tree is freed, while the threads are
+// alive and after they are joined, beside simdjson's DOM parser kept by each thread. Figures are
+// counters; the times are incidental.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <rapidjson/document.h>
+#include <simdjson.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <barrier>
 #include <cstddef>
@@ -14,12 +20,12 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include "Vestiquarion_macOS/json/json_value.hpp"
 #include "allocation_counter.hpp"
 #include "bench_support.hpp"
-#include "Vestiquarion_macOS/json/json_value.hpp"
+#include "json_shapes.hpp"
 
 namespace {
 
@@ -88,8 +94,7 @@ HeapFigures measureRead(const std::string& text, const Read& read) {
 // What a reader holds after a read that is not the tree (the buffers a thread keeps for its next
 // document) is measured on a text of the same size whose tree is one number; the tree is the rest.
 template <class Read>
-void measureTree(benchmark::State& state, const Read& read) {
-  const std::string& text = jsonDocument("twitter.json");
+void measureTree(benchmark::State& state, const std::string& text, const Read& read) {
   if (text.empty()) {
     state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
     return;
@@ -109,52 +114,79 @@ void measureTree(benchmark::State& state, const Read& read) {
   state.counters["tree_per_file_byte"] = (document.held - sameSize.held) / size;
 }
 
-void BM_MemoryJSONTree(benchmark::State& state) {
-  measureTree(state, [](const std::string& text) { return JSON::fromData(std::string_view(text)); });
+// twitter.json, or one of the shapes of json_shapes.hpp.
+const std::string& treeDocument(const std::string& name) {
+  return name.ends_with(".json") ? jsonDocument(name) : jsonShape(name);
 }
-BENCHMARK(BM_MemoryJSONTree)->Iterations(5);
 
-void BM_MemoryNlohmannTree(benchmark::State& state) {
-  measureTree(state, [](const std::string& text) { return nlohmann::json::parse(text); });
+void BM_MemoryJSONTree(benchmark::State& state, const std::string& name) {
+  measureTree(state, treeDocument(name),
+              [](const std::string& text) { return JSON::fromData(std::string_view(text)); });
 }
-BENCHMARK(BM_MemoryNlohmannTree)->Iterations(5);
 
-void BM_MemoryRapidJSONTree(benchmark::State& state) {
-  measureTree(state, [](const std::string& text) {
+void BM_MemoryNlohmannTree(benchmark::State& state, const std::string& name) {
+  measureTree(state, treeDocument(name), [](const std::string& text) { return nlohmann::json::parse(text); });
+}
+
+void BM_MemoryRapidJSONTree(benchmark::State& state, const std::string& name) {
+  measureTree(state, treeDocument(name), [](const std::string& text) {
     auto document = std::make_unique<CountedRapidJSONDocument>();
-    document->Parse(text.data(), text.size());
+    document->Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     return document;
   });
 }
-BENCHMARK(BM_MemoryRapidJSONTree)->Iterations(5);
 
-// twitter.json's statuses repeated to about 4 MiB.
-std::string largeDocument() {
+#define JSON_TREE_BENCHMARKS(function)                                                 \
+  BENCHMARK_CAPTURE(function, twitter, std::string("twitter.json"))->Iterations(5);    \
+  BENCHMARK_CAPTURE(function, decimals, std::string("decimals"))->Iterations(3);       \
+  BENCHMARK_CAPTURE(function, wide_object, std::string("wide_object"))->Iterations(3); \
+  BENCHMARK_CAPTURE(function, integers, std::string("integers"))->Iterations(3);       \
+  BENCHMARK_CAPTURE(function, deep, std::string("deep"))->Iterations(3)
+
+JSON_TREE_BENCHMARKS(BM_MemoryJSONTree);
+JSON_TREE_BENCHMARKS(BM_MemoryNlohmannTree);
+JSON_TREE_BENCHMARKS(BM_MemoryRapidJSONTree);
+
+// twitter.json's statuses repeated up to `size` bytes, and blanks for the rest.
+std::string twitterOfSize(std::size_t size) {
   const std::string& text = jsonDocument("twitter.json");
   auto json = JSON::fromData(std::string_view(text));
   if (!json) return {};
-  const auto array = json["statuses"].array();
-  if (!array) return {};
-  std::string statuses;
-  for (const JSON& status : *array) {
-    if (!statuses.empty()) statuses += ',';
-    statuses += *status.compact();
+  std::vector<std::string> statuses;
+  for (const JSON& status : json["statuses"].elements()) statuses.push_back(*status.compact());
+  std::string document = "{\"statuses\":[";
+  for (std::size_t i = 0;; ++i) {
+    const std::string& status = statuses[i % statuses.size()];
+    if (document.size() + status.size() + 3 > size) break;
+    if (i != 0) document += ',';
+    document += status;
   }
-  std::string document = "{\"statuses\":[" + statuses;
-  while (document.size() < (std::size_t{4} << 20)) document += "," + statuses;
-  return document + "]}";
+  document += "]}";
+  document.append(size - document.size(), ' ');
+  return document;
 }
 
-void BM_MemoryResidentAfter16ThreadsRead4MiB(benchmark::State& state) {
-  const std::string document = largeDocument();
-  if (document.empty()) {
-    state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
-    return;
-  }
-  constexpr int kThreads = 16;
+struct ResidentFigures {
   double whileAlive = 0;
   double afterJoin = 0;
-  for (auto _ : state) {
+};
+
+// What 16 threads that each read the document 8 times keep resident once every tree is freed,
+// while the threads are alive and once they are joined; `Reader` is made on each thread and reads
+// with read(text). Measured in a child process of its own, so that no earlier benchmark's memory
+// (nor the allocator's thresholds that it raised) counts.
+template <class Reader>
+ResidentFigures residentAfter16Threads(const std::string& document) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    constexpr int kThreads = 16;
+    constexpr int kReads = 8;
+    ResidentFigures figures;
+    // What the parent freed but its allocator kept would otherwise leave the child's heap during the
+    // measurement and be counted against it.
+    malloc_trim(0);
     const double before = residentBytes();
     std::barrier treesFreed(kThreads + 1);
     std::barrier measured(kThreads + 1);
@@ -162,23 +194,65 @@ void BM_MemoryResidentAfter16ThreadsRead4MiB(benchmark::State& state) {
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&] {
         {
-          auto json = JSON::fromData(std::string_view(document));
-          benchmark::DoNotOptimize(json);
+          Reader reader;
+          for (int r = 0; r < kReads; ++r) reader.read(document);
+          treesFreed.arrive_and_wait();
+          measured.arrive_and_wait();
         }
-        treesFreed.arrive_and_wait();
-        measured.arrive_and_wait();
       });
     }
     treesFreed.arrive_and_wait();
-    whileAlive = residentBytes() - before;
+    figures.whileAlive = residentBytes() - before;
     measured.arrive_and_wait();
     for (auto& thread : threads) thread.join();
-    afterJoin = residentBytes() - before;
+    figures.afterJoin = residentBytes() - before;
+    const bool written = write(channel[1], &figures, sizeof figures) == sizeof figures;
+    _exit(written ? 0 : 1);
   }
-  state.counters["document_MB"] = static_cast<double>(document.size()) / 1e6;
-  state.counters["kept_while_alive_MB"] = whileAlive / 1e6;
-  state.counters["kept_after_join_MB"] = afterJoin / 1e6;
+  close(channel[1]);
+  ResidentFigures figures;
+  const bool read = child > 0 && ::read(channel[0], &figures, sizeof figures) == sizeof figures;
+  close(channel[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return read ? figures : ResidentFigures{-1, -1};
 }
-BENCHMARK(BM_MemoryResidentAfter16ThreadsRead4MiB)->Iterations(1);
+
+struct LibraryReader {
+  void read(const std::string& text) { benchmark::DoNotOptimize(JSON::fromData(std::string_view(text))); }
+};
+
+// simdjson's DOM parser kept by each thread from one read to the next, as its users are told to.
+struct SimdjsonReader {
+  simdjson::dom::parser parser;
+  void read(const std::string& text) {
+    simdjson::dom::element root;
+    benchmark::DoNotOptimize(parser.parse(text).get(root));
+  }
+};
+
+template <class Reader>
+void measureResident(benchmark::State& state) {
+  const std::string document = twitterOfSize(static_cast<std::size_t>(state.range(0)));
+  if (document.empty()) {
+    state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
+    return;
+  }
+  ResidentFigures figures;
+  for (auto _ : state) figures = residentAfter16Threads<Reader>(document);
+  state.counters["document_MB"] = static_cast<double>(document.size()) / 1e6;
+  state.counters["kept_while_alive_MB"] = figures.whileAlive / 1e6;
+  state.counters["kept_after_join_MB"] = figures.afterJoin / 1e6;
+}
+
+void BM_JSONResident16Threads8Reads_Library(benchmark::State& state) { measureResident<LibraryReader>(state); }
+void BM_JSONResident16Threads8Reads_SimdjsonDOM(benchmark::State& state) { measureResident<SimdjsonReader>(state); }
+
+// 1 to 8 MiB, with the two sizes on either side of 4 MiB (4,194,304 bytes).
+void residentSizes(benchmark::internal::Benchmark* benchmark) {
+  for (const std::int64_t size : {1048576, 2097152, 4190000, 4200000, 6291456, 8388608}) benchmark->Arg(size);
+  benchmark->Iterations(1);
+}
+BENCHMARK(BM_JSONResident16Threads8Reads_Library)->Apply(residentSizes);
+BENCHMARK(BM_JSONResident16Threads8Reads_SimdjsonDOM)->Apply(residentSizes);
 
 }  // namespace
