@@ -85,7 +85,8 @@ class ThreadParser {
   // After a read: keeps the buffers if the thread's share covers what they hold, or else gives
   // them back.
   void keepOrGiveBack() noexcept {
-    if (!share_.claim(tapeWritten_ + indexesWritten_ + stringsWritten_ + paddedWritten_ + scratch_.bytes())) {
+    if (!share_.claimBeforeChunks(tapeWritten_ + indexesWritten_ + stringsWritten_ + paddedWritten_ +
+                                  scratch_.bytes())) {
       giveBack();
     }
   }

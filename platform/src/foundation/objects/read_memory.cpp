@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -113,6 +114,23 @@ bool KeptShare::claim(std::size_t bytes) noexcept {
   } while (!keptByAll.compare_exchange_weak(all, all + more, std::memory_order_relaxed));
   bytes_ = bytes;
   return true;
+}
+
+bool KeptShare::claimBeforeChunks(std::size_t bytes) noexcept {
+  if (claim(bytes)) return true;
+  KeptChunks* kept = ThreadObject<KeptChunks>::get();
+  if (kept == nullptr) return false;
+  while (kept->first != nullptr) {
+    // As many chunks as make room, unless another thread took that room meanwhile.
+    std::size_t room = bytes - bytes_;
+    while (kept->first != nullptr && room != 0) {
+      freeChunk(std::exchange(kept->first, kept->first->next));
+      kept->share.resize(kept->share.bytes() - kTreeChunkSize);
+      room -= std::min(room, kTreeChunkSize);
+    }
+    if (claim(bytes)) return true;
+  }
+  return false;
 }
 
 void KeptShare::resize(std::size_t bytes) noexcept {

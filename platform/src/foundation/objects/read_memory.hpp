@@ -34,6 +34,12 @@ class KeptShare {
   // share as it was; the holder then gives back what is beyond it.
   [[nodiscard]] bool claim(std::size_t bytes) noexcept;
 
+  // The same, except that when the allowance has no room, the empty chunks the calling thread
+  // keeps are given back to make room first: a thread's buffers for its next read come before
+  // chunks it may never need (a thread that read one large document would otherwise keep its
+  // chunks and lose its parser's buffers on every smaller read after it).
+  [[nodiscard]] bool claimBeforeChunks(std::size_t bytes) noexcept;
+
   // Keeps `bytes` from now on, fewer than or as many as before (see claim for more).
   void resize(std::size_t bytes) noexcept;
 
