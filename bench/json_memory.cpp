@@ -8,11 +8,13 @@
 #include <malloc.h>
 #include <rapidjson/document.h>
 #include <simdjson.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <barrier>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "Vestiquarion_macOS/json/json_value.hpp"
@@ -93,6 +96,8 @@ HeapFigures measureRead(const std::string& text, const Read& read) {
 
 // What a reader holds after a read that is not the tree (the buffers a thread keeps for its next
 // document) is measured on a text of the same size whose tree is one number; the tree is the rest.
+// The library places its trees in chunks mapped from the system, not taken from operator new: the
+// counter misses them, so its tree_* figures count only what its trees allocate beside the chunks.
 template <class Read>
 void measureTree(benchmark::State& state, const std::string& text, const Read& read) {
   if (text.empty()) {
@@ -171,52 +176,6 @@ struct ResidentFigures {
   double afterJoin = 0;
 };
 
-// What 16 threads that each read the document 8 times keep resident once every tree is freed,
-// while the threads are alive and once they are joined; `Reader` is made on each thread and reads
-// with read(text). Measured in a child process of its own, so that no earlier benchmark's memory
-// (nor the allocator's thresholds that it raised) counts.
-template <class Reader>
-ResidentFigures residentAfter16Threads(const std::string& document) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    constexpr int kThreads = 16;
-    constexpr int kReads = 8;
-    ResidentFigures figures;
-    // What the parent freed but its allocator kept would otherwise leave the child's heap during the
-    // measurement and be counted against it.
-    malloc_trim(0);
-    const double before = residentBytes();
-    std::barrier treesFreed(kThreads + 1);
-    std::barrier measured(kThreads + 1);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([&] {
-        {
-          Reader reader;
-          for (int r = 0; r < kReads; ++r) reader.read(document);
-          treesFreed.arrive_and_wait();
-          measured.arrive_and_wait();
-        }
-      });
-    }
-    treesFreed.arrive_and_wait();
-    figures.whileAlive = residentBytes() - before;
-    measured.arrive_and_wait();
-    for (auto& thread : threads) thread.join();
-    figures.afterJoin = residentBytes() - before;
-    const bool written = write(channel[1], &figures, sizeof figures) == sizeof figures;
-    _exit(written ? 0 : 1);
-  }
-  close(channel[1]);
-  ResidentFigures figures;
-  const bool read = child > 0 && ::read(channel[0], &figures, sizeof figures) == sizeof figures;
-  close(channel[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return read ? figures : ResidentFigures{-1, -1};
-}
-
 struct LibraryReader {
   void read(const std::string& text) { benchmark::DoNotOptimize(JSON::fromData(std::string_view(text))); }
 };
@@ -230,6 +189,80 @@ struct SimdjsonReader {
   }
 };
 
+// What 16 threads that each read the document 8 times keep resident once every tree is freed,
+// while the threads are alive and once they are joined; `Reader` is made on each thread and reads
+// with read(text).
+template <class Reader>
+ResidentFigures residentAfter16Threads(const std::string& document) {
+  constexpr int kThreads = 16;
+  constexpr int kReads = 8;
+  ResidentFigures figures;
+  malloc_trim(0);
+  const double before = residentBytes();
+  std::barrier treesFreed(kThreads + 1);
+  std::barrier measured(kThreads + 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      Reader reader;
+      for (int r = 0; r < kReads; ++r) reader.read(document);
+      treesFreed.arrive_and_wait();
+      measured.arrive_and_wait();
+    });
+  }
+  treesFreed.arrive_and_wait();
+  figures.whileAlive = residentBytes() - before;
+  measured.arrive_and_wait();
+  for (auto& thread : threads) thread.join();
+  figures.afterJoin = residentBytes() - before;
+  return figures;
+}
+
+// The measurement runs in a process of its own, this program started again with this variable set
+// ("<reader> <document fd> <result fd>"), so that no earlier benchmark's memory counts, nor what the
+// allocator and the readers kept from it.
+constexpr const char* kResidentChild = "VESTIQUARION_RESIDENT_CHILD";
+
+// Runs the measurement and ends the process when this is that child, before main.
+[[maybe_unused]] const bool residentChildRan = [] {
+  const char* asked = std::getenv(kResidentChild);
+  if (asked == nullptr) return false;
+  int reader = 0;
+  int documentFile = -1;
+  int resultFile = -1;
+  if (std::sscanf(asked, "%d %d %d", &reader, &documentFile, &resultFile) != 3) _exit(2);
+  std::string document;
+  char buffer[1 << 16];
+  for (ssize_t n; (n = pread(documentFile, buffer, sizeof buffer, static_cast<off_t>(document.size()))) > 0;) {
+    document.append(buffer, static_cast<std::size_t>(n));
+  }
+  const ResidentFigures figures =
+      reader == 0 ? residentAfter16Threads<LibraryReader>(document) : residentAfter16Threads<SimdjsonReader>(document);
+  _exit(write(resultFile, &figures, sizeof figures) == sizeof figures ? 0 : 1);
+}();
+
+ResidentFigures residentInAFreshProcess(int reader, const std::string& document) {
+  const int documentFile = memfd_create("document", 0);
+  int result[2];
+  if (documentFile < 0 || pipe(result) != 0) return {-1, -1};
+  if (write(documentFile, document.data(), document.size()) != static_cast<ssize_t>(document.size())) return {-1, -1};
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string asked =
+        std::to_string(reader) + " " + std::to_string(documentFile) + " " + std::to_string(result[1]);
+    setenv(kResidentChild, asked.c_str(), 1);
+    execl("/proc/self/exe", "/proc/self/exe", static_cast<char*>(nullptr));
+    _exit(3);
+  }
+  close(result[1]);
+  ResidentFigures figures{-1, -1};
+  if (child > 0 && read(result[0], &figures, sizeof figures) != sizeof figures) figures = {-1, -1};
+  close(result[0]);
+  close(documentFile);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return figures;
+}
+
 template <class Reader>
 void measureResident(benchmark::State& state) {
   const std::string document = twitterOfSize(static_cast<std::size_t>(state.range(0)));
@@ -238,7 +271,7 @@ void measureResident(benchmark::State& state) {
     return;
   }
   ResidentFigures figures;
-  for (auto _ : state) figures = residentAfter16Threads<Reader>(document);
+  for (auto _ : state) figures = residentInAFreshProcess(std::is_same_v<Reader, LibraryReader> ? 0 : 1, document);
   state.counters["document_MB"] = static_cast<double>(document.size()) / 1e6;
   state.counters["kept_while_alive_MB"] = figures.whileAlive / 1e6;
   state.counters["kept_after_join_MB"] = figures.afterJoin / 1e6;
