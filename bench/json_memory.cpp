@@ -94,12 +94,22 @@ HeapFigures measureRead(const std::string& text, const Read& read) {
   return figures;
 }
 
+struct ResidentFigures {
+  double whileAlive = 0;
+  double afterJoin = 0;
+};
+
+// What a measurement in a fresh process does (see residentInAFreshProcess).
+enum class Job { libraryThreads, simdjsonThreads, libraryTree, nlohmannTree, rapidJSONTree };
+ResidentFigures residentInAFreshProcess(Job job, const std::string& document);
+
 // What a reader holds after a read that is not the tree (the buffers a thread keeps for its next
 // document) is measured on a text of the same size whose tree is one number; the tree is the rest.
 // The library places its trees in chunks mapped from the system, not taken from operator new: the
-// counter misses them, so its tree_* figures count only what its trees allocate beside the chunks.
+// counter misses them, so its tree_heap figures count only what its trees allocate beside the
+// chunks; tree_resident_per_file_byte, measured in a fresh process, counts every reader alike.
 template <class Read>
-void measureTree(benchmark::State& state, const std::string& text, const Read& read) {
+void measureTree(benchmark::State& state, const std::string& text, const Read& read, Job resident) {
   if (text.empty()) {
     state.SkipWithError("no twitter.json in " VESTIQUARION_DATA_DIR "/json");
     return;
@@ -117,6 +127,7 @@ void measureTree(benchmark::State& state, const std::string& text, const Read& r
   state.counters["peak_per_file_byte"] = document.peak / size;
   state.counters["tree_heap_MB"] = (document.held - sameSize.held) / 1e6;
   state.counters["tree_per_file_byte"] = (document.held - sameSize.held) / size;
+  state.counters["tree_resident_per_file_byte"] = residentInAFreshProcess(resident, text).whileAlive / size;
 }
 
 // twitter.json, or one of the shapes of json_shapes.hpp.
@@ -124,21 +135,24 @@ const std::string& treeDocument(const std::string& name) {
   return name.ends_with(".json") ? jsonDocument(name) : jsonShape(name);
 }
 
+const auto readLibrary = [](const std::string& text) { return JSON::fromData(std::string_view(text)); };
+const auto readNlohmann = [](const std::string& text) { return nlohmann::json::parse(text); };
+const auto readRapidJSON = [](const std::string& text) {
+  auto document = std::make_unique<CountedRapidJSONDocument>();
+  document->Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+  return document;
+};
+
 void BM_MemoryJSONTree(benchmark::State& state, const std::string& name) {
-  measureTree(state, treeDocument(name),
-              [](const std::string& text) { return JSON::fromData(std::string_view(text)); });
+  measureTree(state, treeDocument(name), readLibrary, Job::libraryTree);
 }
 
 void BM_MemoryNlohmannTree(benchmark::State& state, const std::string& name) {
-  measureTree(state, treeDocument(name), [](const std::string& text) { return nlohmann::json::parse(text); });
+  measureTree(state, treeDocument(name), readNlohmann, Job::nlohmannTree);
 }
 
 void BM_MemoryRapidJSONTree(benchmark::State& state, const std::string& name) {
-  measureTree(state, treeDocument(name), [](const std::string& text) {
-    auto document = std::make_unique<CountedRapidJSONDocument>();
-    document->Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
-    return document;
-  });
+  measureTree(state, treeDocument(name), readRapidJSON, Job::rapidJSONTree);
 }
 
 #define JSON_TREE_BENCHMARKS(function)                                                 \
@@ -170,11 +184,6 @@ std::string twitterOfSize(std::size_t size) {
   document.append(size - document.size(), ' ');
   return document;
 }
-
-struct ResidentFigures {
-  double whileAlive = 0;
-  double afterJoin = 0;
-};
 
 struct LibraryReader {
   void read(const std::string& text) { benchmark::DoNotOptimize(JSON::fromData(std::string_view(text))); }
@@ -218,8 +227,37 @@ ResidentFigures residentAfter16Threads(const std::string& document) {
   return figures;
 }
 
+// What a tree holds resident (in whileAlive): read on a thread of its own that then ends, giving back
+// what the reader kept there for a next read, while the tree lives on. Counts what the counter of
+// operator new does not see (the library's chunks are mapped from the system).
+template <class Read>
+ResidentFigures treeResident(const std::string& text, const Read& read) {
+  malloc_trim(0);
+  const double before = residentBytes();
+  std::optional<decltype(read(text))> tree;
+  std::thread([&] { tree.emplace(read(text)); }).join();
+  malloc_trim(0);
+  return {residentBytes() - before, 0};
+}
+
+ResidentFigures measuredHere(Job job, const std::string& document) {
+  switch (job) {
+    case Job::libraryThreads:
+      return residentAfter16Threads<LibraryReader>(document);
+    case Job::simdjsonThreads:
+      return residentAfter16Threads<SimdjsonReader>(document);
+    case Job::libraryTree:
+      return treeResident(document, readLibrary);
+    case Job::nlohmannTree:
+      return treeResident(document, readNlohmann);
+    case Job::rapidJSONTree:
+      return treeResident(document, readRapidJSON);
+  }
+  return {-1, -1};
+}
+
 // The measurement runs in a process of its own, this program started again with this variable set
-// ("<reader> <document fd> <result fd>"), so that no earlier benchmark's memory counts, nor what the
+// ("<job> <document fd> <result fd>"), so that no earlier benchmark's memory counts, nor what the
 // allocator and the readers kept from it.
 constexpr const char* kResidentChild = "VESTIQUARION_RESIDENT_CHILD";
 
@@ -227,21 +265,20 @@ constexpr const char* kResidentChild = "VESTIQUARION_RESIDENT_CHILD";
 [[maybe_unused]] const bool residentChildRan = [] {
   const char* asked = std::getenv(kResidentChild);
   if (asked == nullptr) return false;
-  int reader = 0;
+  int job = 0;
   int documentFile = -1;
   int resultFile = -1;
-  if (std::sscanf(asked, "%d %d %d", &reader, &documentFile, &resultFile) != 3) _exit(2);
+  if (std::sscanf(asked, "%d %d %d", &job, &documentFile, &resultFile) != 3) _exit(2);
   std::string document;
   char buffer[1 << 16];
   for (ssize_t n; (n = pread(documentFile, buffer, sizeof buffer, static_cast<off_t>(document.size()))) > 0;) {
     document.append(buffer, static_cast<std::size_t>(n));
   }
-  const ResidentFigures figures =
-      reader == 0 ? residentAfter16Threads<LibraryReader>(document) : residentAfter16Threads<SimdjsonReader>(document);
+  const ResidentFigures figures = measuredHere(static_cast<Job>(job), document);
   _exit(write(resultFile, &figures, sizeof figures) == sizeof figures ? 0 : 1);
 }();
 
-ResidentFigures residentInAFreshProcess(int reader, const std::string& document) {
+ResidentFigures residentInAFreshProcess(Job job, const std::string& document) {
   const int documentFile = memfd_create("document", 0);
   int result[2];
   if (documentFile < 0 || pipe(result) != 0) return {-1, -1};
@@ -249,7 +286,7 @@ ResidentFigures residentInAFreshProcess(int reader, const std::string& document)
   const pid_t child = fork();
   if (child == 0) {
     const std::string asked =
-        std::to_string(reader) + " " + std::to_string(documentFile) + " " + std::to_string(result[1]);
+        std::to_string(static_cast<int>(job)) + " " + std::to_string(documentFile) + " " + std::to_string(result[1]);
     setenv(kResidentChild, asked.c_str(), 1);
     execl("/proc/self/exe", "/proc/self/exe", static_cast<char*>(nullptr));
     _exit(3);
@@ -271,7 +308,8 @@ void measureResident(benchmark::State& state) {
     return;
   }
   ResidentFigures figures;
-  for (auto _ : state) figures = residentInAFreshProcess(std::is_same_v<Reader, LibraryReader> ? 0 : 1, document);
+  const Job job = std::is_same_v<Reader, LibraryReader> ? Job::libraryThreads : Job::simdjsonThreads;
+  for (auto _ : state) figures = residentInAFreshProcess(job, document);
   state.counters["document_MB"] = static_cast<double>(document.size()) / 1e6;
   state.counters["kept_while_alive_MB"] = figures.whileAlive / 1e6;
   state.counters["kept_after_join_MB"] = figures.afterJoin / 1e6;
