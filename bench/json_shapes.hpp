@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "bench_support.hpp"
+
 namespace json_shapes {
 
 inline std::string decimals() {
@@ -79,6 +81,11 @@ inline const std::string& shape(const std::string& name) {
     if (name == "texts") entry->second = texts();
   }
   return entry->second;
+}
+
+// A document of data/json/ by its file name ("twitter.json"), or a shape by its name.
+inline const std::string& documentOrShape(const std::string& name) {
+  return name.ends_with(".json") ? jsonDocument(name) : shape(name);
 }
 
 }  // namespace json_shapes

@@ -21,12 +21,8 @@ namespace {
 
 using Vestiquarion_macOS::JSON;
 
-const std::string& textOf(const std::string& name) {
-  return name.ends_with(".json") ? jsonDocument(name) : json_shapes::shape(name);
-}
-
 void BM_WriteShape_Library(benchmark::State& state, const std::string& name) {
-  const std::string& text = textOf(name);
+  const std::string& text = json_shapes::documentOrShape(name);
   const auto json = JSON::fromData(std::string_view(text));
   if (!json) return state.SkipWithError("the text was refused or is missing");
   const auto written = json->jsonData();
@@ -38,7 +34,7 @@ void BM_WriteShape_Library(benchmark::State& state, const std::string& name) {
 
 void BM_WriteShape_RapidJSON(benchmark::State& state, const std::string& name) {
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseFullPrecisionFlag>(textOf(name).c_str());
+  document.Parse<rapidjson::kParseFullPrecisionFlag>(json_shapes::documentOrShape(name).c_str());
   if (document.HasParseError()) return state.SkipWithError("the text was refused or is missing");
   std::size_t length = 0;
   for (auto _ : state) {
@@ -53,7 +49,7 @@ void BM_WriteShape_RapidJSON(benchmark::State& state, const std::string& name) {
 
 void BM_WriteShape_BoostJSON(benchmark::State& state, const std::string& name) {
   boost::json::error_code error;
-  const boost::json::value json = boost::json::parse(textOf(name), error);
+  const boost::json::value json = boost::json::parse(json_shapes::documentOrShape(name), error);
   if (error) return state.SkipWithError("the text was refused or is missing");
   std::size_t length = 0;
   for (auto _ : state) {
@@ -65,7 +61,7 @@ void BM_WriteShape_BoostJSON(benchmark::State& state, const std::string& name) {
 }
 
 void BM_WriteShape_Nlohmann(benchmark::State& state, const std::string& name) {
-  const auto json = nlohmann::json::parse(textOf(name), nullptr, false);
+  const auto json = nlohmann::json::parse(json_shapes::documentOrShape(name), nullptr, false);
   if (json.is_discarded()) return state.SkipWithError("the text was refused or is missing");
   std::size_t length = 0;
   for (auto _ : state) {

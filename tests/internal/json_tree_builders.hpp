@@ -23,7 +23,8 @@ inline platform::id treeFromTape(const simdjson::padded_string& text, platform::
       platform::internal::useKernel(parser) ? parser.parse(text).get(root) : simdjson::MEMALLOC;
   if (code != nullptr) *code = parsed;
   if (parsed != simdjson::SUCCESS) return nullptr;
-  return platform::internal::treeFromTape(root, text.size(), options).tree;
+  platform::internal::TapeScratch scratch;
+  return platform::internal::treeFromTape(root, text.size(), options, scratch).tree;
 }
 
 // The tree the stepwise reader builds, or nil with the reason in `*problem`.

@@ -254,6 +254,29 @@ TEST(JSONObjectWithData, ErrorSaysWhatAndWhere) {
   EXPECT_NE(debugDescription(error).find("byte 9"), std::string::npos) << debugDescription(error);
 }
 
+// Data after the top-level value is reported at its first byte, whatever the value and the blanks
+// between them.
+TEST(JSONObjectWithData, DataAfterTheValueIsReportedWhereItStarts) {
+  const struct {
+    std::string_view text;
+    std::size_t offset;
+  } cases[] = {
+      {"[1]\n  x", 6},   {"[1] 2", 4},  {"{} x", 3}, {"[1]x", 3},        {"[1]]", 3}, {"{\"a\":1}\n\n 5", 10},
+      {"[[]] \"s\"", 5}, {"[1] {}", 4}, {"1 x", 2},  {"\"a\" \"b\"", 4}, {"[1],", 3}, {"{}\t\r\n:", 5},
+      {"true false", 5}, {"null]", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Ref<NSError> error;
+    ASSERT_FALSE(readJSON(c.text, vq::platform::NSJSONReadingFragmentsAllowed, &error));
+    ASSERT_TRUE(error);
+    const auto index = ref_cast<NSNumber>(
+        error->userInfo()->objectForKey(NSString::stringWithUTF8String("NSJSONSerializationErrorIndex")));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->unsignedLongLongValue(), c.offset) << debugDescription(error);
+  }
+}
+
 TEST(JSONObjectWithData, FragmentsOnlyWithTheirOption) {
   for (const char* fragment : {"1", "\"a\"", "null", "true", " 2.5 "}) {
     SCOPED_TRACE(fragment);

@@ -226,3 +226,33 @@ TEST(JSONTreeLifetimeConcurrency, TreesFreedOnOtherThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Documents larger than what reads keep for the next read give their memory back after each read,
+// and later reads, on any thread, take that memory again: what they read is what they read the
+// first time, beside small documents read in between, from data with room after the text and from
+// bytes without (which are copied).
+TEST(JSONTreeLifetimeConcurrency, DocumentsLargerThanWhatReadsKeep) {
+  const std::string large = document(60000, 1);
+  const std::string expected = compactText(readJSON(large));
+  ASSERT_GT(expected.size(), large.size() / 2);
+  std::atomic<bool> failed{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 2; ++i) {
+        const id small = readJSON(document(30, t * 10 + i));
+        const id tree = i == 0 ? readJSON(large)
+                               : NSJSONSerialization::JSONObjectWithBytes(
+                                     {reinterpret_cast<const unsigned char*>(large.data()), large.size()}, 0, nullptr);
+        if (compactText(tree) != expected) failed = true;
+        if (compactText(small) != compactText(readJSON(document(30, t * 10 + i)))) failed = true;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_FALSE(failed.load());
+}
+
+}  // namespace

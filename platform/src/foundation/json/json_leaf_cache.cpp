@@ -25,12 +25,38 @@ std::uint64_t hashOf(long long value) noexcept { return mixed(static_cast<std::u
 
 }  // namespace
 
-LeafCache::LeafCache(std::size_t documentSize, ObjectChunks& chunks)
+LeafCache::Slots::Slots() = default;
+LeafCache::Slots::~Slots() = default;
+
+std::size_t LeafCache::Slots::bytes() const noexcept {
+  return strings.capacity() * sizeof(strings[0]) + placesMet.capacity() * sizeof(placesMet[0]) +
+         integers.capacity() * sizeof(integers[0]);
+}
+
+void LeafCache::Slots::free() noexcept {
+  decltype(strings)().swap(strings);
+  decltype(placesMet)().swap(placesMet);
+  decltype(integers)().swap(integers);
+}
+
+LeafCache::LeafCache(std::size_t documentSize, ObjectChunks& chunks, Slots& slots)
     : chunks_(chunks),
       mask_(std::bit_ceil(std::clamp(documentSize / kBytesPerSlot, kFewestSlots, kMostSlots)) - 1),
-      strings_(mask_ + 1),
-      placesMet_(mask_ + 1),
-      integers_(mask_ + 1) {}
+      slots_(slots) {
+  // Slots left by a cache that was never made (an allocation here failed) hold nothing either.
+  slots.strings.resize(mask_ + 1);
+  slots.placesMet.resize(mask_ + 1);
+  slots.integers.resize(mask_ + 1);
+  strings_ = slots.strings.data();
+  placesMet_ = slots.placesMet.data();
+  integers_ = slots.integers.data();
+}
+
+LeafCache::~LeafCache() {
+  slots_.strings.clear();
+  slots_.placesMet.clear();
+  slots_.integers.clear();
+}
 
 Ref<NSString> LeafCache::newString(std::string_view wellFormedText, std::size_t textHash) {
   if (Ref<NSString> placed = chunks_.makeWithRoom<NSString>(wellFormedText.size() + 1, wellFormedText, textHash)) {
@@ -45,12 +71,12 @@ void LeafCache::replace(ReferenceBatch<NSString>& slot, std::string_view wellFor
 
 bool LeafCache::haveDistinctPlaces(std::span<ReferenceBatch<NSString>* const> keyHints) noexcept {
   if (++placesCall_ == 0) {
-    std::fill(placesMet_.begin(), placesMet_.end(), 0);
+    std::fill(placesMet_, placesMet_ + mask_ + 1, 0);
     placesCall_ = 1;
   }
   for (ReferenceBatch<NSString>* const place : keyHints) {
     if (place == nullptr) return false;
-    std::uint32_t& met = placesMet_[static_cast<std::size_t>(place - strings_.data())];
+    std::uint32_t& met = placesMet_[static_cast<std::size_t>(place - strings_)];
     if (met == placesCall_) return false;
     met = placesCall_;
   }

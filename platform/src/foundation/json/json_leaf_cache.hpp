@@ -20,7 +20,36 @@ namespace Vestiquarion_macOS::platform::internal {
 // New leaves are placed in the document's chunks.
 class LeafCache {
  public:
-  LeafCache(std::size_t documentSize, ObjectChunks& chunks);
+  struct IntegerSlot;
+  // The cache's storage, which a reader may keep from one document to the next (a cache gives
+  // back the leaves it holds when it ends, and leaves the storage empty with its capacity).
+  struct Slots {
+    std::vector<ReferenceBatch<NSString>> strings;
+    // For each place in strings, the number of the last haveDistinctPlaces call that met a key
+    // there: the call's own number means a second key in that place.
+    std::vector<std::uint32_t> placesMet;
+    std::vector<IntegerSlot> integers;
+
+    Slots();
+    Slots(const Slots&) = delete;
+    Slots& operator=(const Slots&) = delete;
+    ~Slots();
+    // The bytes the storage holds.
+    [[nodiscard]] std::size_t bytes() const noexcept;
+    // Frees the storage of slots that hold nothing.
+    void free() noexcept;
+  };
+  // Each integer beside its value, so that a look-up need not reach the object.
+  struct IntegerSlot {
+    ReferenceBatch<NSNumber> number;
+    long long value = 0;
+  };
+
+  // A cache for a document of the size, in the slots given (empty; the caller keeps them).
+  LeafCache(std::size_t documentSize, ObjectChunks& chunks, Slots& slots);
+  LeafCache(const LeafCache&) = delete;
+  LeafCache& operator=(const LeafCache&) = delete;
+  ~LeafCache();
 
   // The string of text that the parser has found to be well-formed UTF-8.
   [[nodiscard]] Ref<NSString> string(std::string_view wellFormedText) {
@@ -93,17 +122,12 @@ class LeafCache {
 
   ObjectChunks& chunks_;
   std::size_t mask_;
-  std::vector<ReferenceBatch<NSString>> strings_;
-  // For each place in strings_, the number of the last haveDistinctPlaces call that met a key
-  // there: the call's own number means a second key in that place.
-  std::vector<std::uint32_t> placesMet_;
+  Slots& slots_;
+  // The slots' data, of mask_ + 1 entries each.
+  ReferenceBatch<NSString>* strings_;
+  std::uint32_t* placesMet_;
+  IntegerSlot* integers_;
   std::uint32_t placesCall_ = 0;
-  // Each integer beside its value, so that a look-up need not reach the object.
-  struct IntegerSlot {
-    ReferenceBatch<NSNumber> number;
-    long long value = 0;
-  };
-  std::vector<IntegerSlot> integers_;
 };
 
 }  // namespace Vestiquarion_macOS::platform::internal

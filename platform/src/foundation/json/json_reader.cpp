@@ -2,7 +2,7 @@
 
 #include <simdjson.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,14 +10,14 @@
 #include <optional>
 #include <string_view>
 
+#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 #include "foundation/json/json_error.hpp"
 #include "foundation/json/json_read_problem.hpp"
 #include "foundation/json/json_stepwise_reader.hpp"
 #include "foundation/json/json_tape_reader.hpp"
-#include "foundation/objects/page_release.hpp"
 #include "foundation/json/simdjson_kernel.hpp"
+#include "foundation/objects/read_memory.hpp"
 #include "foundation/objects/thread_object.hpp"
-#include "Vestiquarion_macOS/platform/foundation/data.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -25,75 +25,111 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 static_assert(NSData::kReadableSlack >= simdjson::SIMDJSON_PADDING, "data is parsed where it is");
-// A thread keeps its parser's buffers for the next document: any thread for documents up to
-// kKeptByEveryThread, and larger ones only while all threads together keep no more than
-// kKeptByAllThreads beyond that. Other documents get a parser of their own whose memory goes back
-// to the allocator with the document, so that many threads that once read a large document do not
-// each hold on to a parser of its size.
-constexpr std::size_t kKeptByEveryThread = std::size_t{1} << 20;
-constexpr std::size_t kKeptByAllThreads = std::size_t{8} << 20;
-constexpr std::size_t kLargestKept = std::size_t{4} << 20;
+// How much of its buffers a parse wrote is read from the parser's own members, whose layout and
+// meaning are simdjson's to change: checked against the one version they were read from.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0 &&
+                  simdjson::SIMDJSON_VERSION_REVISION == 1,
+              "ThreadParser reads simdjson 3.0.1's parser members");
 
-std::atomic<std::size_t>& keptBeyondEveryThread() noexcept {
-  static std::atomic<std::size_t> kept{0};
-  return kept;
-}
-
-// The thread's parser, and the share of kKeptByAllThreads that it holds.
-struct ThreadParser {
-  simdjson::dom::parser parser;
-  // The text of the current document with the padding the parser reads past its end.
-  std::unique_ptr<char[]> padded;
-  std::size_t paddedCapacity = 0;
-  std::size_t share = 0;
-
-  // The text copied into `padded`, which grows as needed.
-  std::string_view pad(std::string_view text) {
-    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
-    if (paddedCapacity < needed) {
-      padded.reset();
-      paddedCapacity = 0;
-      padded.reset(new char[needed]);
-      paddedCapacity = needed;
-    }
-    std::memcpy(padded.get(), text.data(), text.size());
-    std::memset(padded.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-    return {padded.get(), text.size()};
-  }
-
+// The thread's parser, the copy of the text with the padding the parser reads past its end and
+// what building a tree takes, kept for the next read while the thread's share of the read memory
+// allowance covers what they hold resident (see read_memory.hpp); beyond that, they give their
+// pages back after the read.
+class ThreadParser {
+ public:
   ThreadParser() = default;
   ThreadParser(const ThreadParser&) = delete;
   ThreadParser& operator=(const ThreadParser&) = delete;
-  ~ThreadParser() { keptBeyondEveryThread().fetch_sub(share, std::memory_order_relaxed); }
+  ~ThreadParser() { giveBack(); }
 
-  // Whether this parser may take a document of the size and keep its buffers afterwards.
-  bool mayKeep(std::size_t size) noexcept {
-    if (size <= kKeptByEveryThread || size <= kKeptByEveryThread + share) return true;
-    if (size > kLargestKept) return false;
-    const std::size_t more = size - kKeptByEveryThread - share;
-    std::atomic<std::size_t>& kept = keptBeyondEveryThread();
-    std::size_t now = kept.load(std::memory_order_relaxed);
-    do {
-      if (now + more > kKeptByAllThreads) return false;
-    } while (!kept.compare_exchange_weak(now, now + more, std::memory_order_relaxed));
-    share += more;
-    return true;
+  // The parser, with the kernel; null when memory is short.
+  [[nodiscard]] simdjson::dom::parser* parserFor(std::size_t textSize) noexcept {
+    if (textSize <= parser_.capacity()) return &parser_;
+    // A parser too small for the text frees its buffers and takes larger ones: their pages go first.
+    giveBack();
+    return useKernel(parser_) ? &parser_ : nullptr;
   }
+
+  // The text copied into the padded buffer, which grows as needed.
+  [[nodiscard]] std::string_view pad(std::string_view text) {
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (paddedCapacity_ < needed) {
+      if (padded_) releasePages(padded_.get(), paddedWritten_);
+      padded_.reset();
+      paddedCapacity_ = paddedWritten_ = 0;
+      padded_.reset(new char[needed]);
+      paddedCapacity_ = needed;
+    }
+    std::memcpy(padded_.get(), text.data(), text.size());
+    std::memset(padded_.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    paddedWritten_ = std::max(paddedWritten_, needed);
+    return {padded_.get(), text.size()};
+  }
+
+  // After a successful parse, and again once its tree is built with the end of its last string
+  // (null for none): notes how far into each buffer the parse wrote. Only what was written is
+  // noted, so no assumption about the buffers' sizes is made.
+  void noteWritten(const char* stringsEnd) noexcept {
+    const std::uint64_t* tape = parser_.doc.tape.get();
+    tapeWritten_ =
+        std::max(tapeWritten_, ((tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1) * sizeof(std::uint64_t));
+    indexesWritten_ = std::max(indexesWritten_, parser_.implementation->n_structural_indexes * sizeof(std::uint32_t));
+    if (stringsEnd != nullptr) {
+      const char* strings = reinterpret_cast<const char*>(parser_.doc.string_buf.get());
+      stringsWritten_ = std::max(stringsWritten_, static_cast<std::size_t>(stringsEnd - strings));
+    }
+  }
+
+  [[nodiscard]] TapeScratch& scratch() noexcept { return scratch_; }
+
+  // After a read: keeps the buffers if the thread's share covers what they hold, or else gives
+  // them back.
+  void keepOrGiveBack() noexcept {
+    if (!share_.claimBeforeChunks(tapeWritten_ + indexesWritten_ + stringsWritten_ + paddedWritten_ +
+                                  scratch_.bytes())) {
+      giveBack();
+    }
+  }
+
+  // Gives back the pages that reads wrote and frees the buffers. Also for a parser whose
+  // allocation failed half-way, which may keep a size it has no buffers for.
+  void giveBack() noexcept {
+    if (tapeWritten_ != 0) releasePages(parser_.doc.tape.get(), tapeWritten_);
+    if (indexesWritten_ != 0) releasePages(parser_.implementation->structural_indexes.get(), indexesWritten_);
+    if (stringsWritten_ != 0) releasePages(parser_.doc.string_buf.get(), stringsWritten_);
+    if (padded_) releasePages(padded_.get(), paddedWritten_);
+    tapeWritten_ = indexesWritten_ = stringsWritten_ = paddedWritten_ = 0;
+    parser_ = simdjson::dom::parser();
+    padded_.reset();
+    paddedCapacity_ = 0;
+    scratch_.free();
+    share_.resize(0);
+  }
+
+ private:
+  simdjson::dom::parser parser_;
+  std::unique_ptr<char[]> padded_;
+  std::size_t paddedCapacity_ = 0;
+  // How far reads wrote into each buffer since it was made: what it holds resident.
+  std::size_t tapeWritten_ = 0;
+  std::size_t indexesWritten_ = 0;
+  std::size_t stringsWritten_ = 0;
+  std::size_t paddedWritten_ = 0;
+  TapeScratch scratch_;
+  KeptShare share_;
 };
 
-// Gives back the pages that a successful parse wrote into a parser of the read's own before the
-// parser is freed (see releasePages): its tape, structural indexes and strings grow with the text.
-// Only what was written is touched, so no assumption about the buffers' sizes is made.
-void releaseWrittenPages(simdjson::dom::parser& parser, const char* stringsEnd) noexcept {
-  std::uint64_t* tape = parser.doc.tape.get();
-  releasePages(tape, ((tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1) * sizeof(std::uint64_t));
-  simdjson::internal::dom_parser_implementation& indexing = *parser.implementation;
-  releasePages(indexing.structural_indexes.get(), indexing.n_structural_indexes * sizeof(std::uint32_t));
-  if (stringsEnd != nullptr) {
-    char* strings = reinterpret_cast<char*>(parser.doc.string_buf.get());
-    releasePages(strings, static_cast<std::size_t>(stringsEnd - strings));
-  }
-}
+// Calls keepOrGiveBack when the read is done, however it ends.
+class AfterRead {
+ public:
+  explicit AfterRead(ThreadParser& parser) noexcept : parser_(parser) {}
+  AfterRead(const AfterRead&) = delete;
+  AfterRead& operator=(const AfterRead&) = delete;
+  ~AfterRead() { parser_.keepOrGiveBack(); }
+
+ private:
+  ThreadParser& parser_;
+};
 
 // A copy of the text with the padding the parsers read past its end; a large one gives its pages
 // back when it goes.
@@ -136,41 +172,33 @@ id readJSON(std::span<const unsigned char> data, std::size_t readableAfter, NSJS
   // Out of memory is a refusal like any other; what was built goes with the builder.
   try {
     PaddedCopy ownText;
-    std::unique_ptr<simdjson::dom::parser> ownParser;
     // Without the thread's parser (memory is short, or the thread is ending) the read has its own.
+    std::unique_ptr<ThreadParser> own;
     ThreadParser* kept = ThreadObject<ThreadParser>::get();
-    const bool keep = kept != nullptr && kept->mayKeep(text.size());
-    simdjson::dom::parser* parser = keep ? &kept->parser : nullptr;
-    if (!keep) {
-      ownParser = std::make_unique<simdjson::dom::parser>();
-      parser = ownParser.get();
+    if (kept == nullptr) {
+      own = std::make_unique<ThreadParser>();
+      kept = own.get();
     }
-    if (!useKernel(*parser)) return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
-    std::string_view padded = text;
-    if (readableAfter < simdjson::SIMDJSON_PADDING) {
-      if (keep) {
-        padded = kept->pad(text);
-      } else {
-        padded = ownText.of(text);
-      }
-    }
+    const AfterRead afterRead(*kept);
+    simdjson::dom::parser* parser = kept->parserFor(text.size());
+    if (parser == nullptr) return refuse(locateIndexingProblem(simdjson::MEMALLOC, text));
+    const std::string_view padded = readableAfter < simdjson::SIMDJSON_PADDING ? kept->pad(text) : text;
     simdjson::dom::element root;
     const simdjson::error_code code = parser->parse(padded.data(), padded.size(), false).get(root);
     if (code == simdjson::SUCCESS) {
-      TapeTree read = treeFromTape(root, text.size(), options);
-      if (ownParser) releaseWrittenPages(*ownParser, read.stringsEnd);
+      kept->noteWritten(nullptr);
+      TapeTree read = treeFromTape(root, text.size(), options, kept->scratch());
+      kept->noteWritten(read.stringsEnd);
       if (read.tree) return std::move(read.tree);
     } else if (code == simdjson::MEMALLOC) {
-      // A parser whose allocation failed half-way may keep a size it has no buffers for.
-      if (keep) kept->parser = simdjson::dom::parser();
+      kept->giveBack();
       return refuse(locateIndexingProblem(code, text));
     }
     // The tape parser refused the text or the tree: the stepwise reader reads what the tape cannot
     // hold and says where the rest goes wrong. Where it stops on a bad text depends on what follows
     // the text, so it reads from zeros there, not from whatever the data's slack holds.
-    if (padded.data() == text.data()) padded = ownText.of(text);
     ReadProblem problem;
-    id tree = readStepwise(padded, options, problem);
+    id tree = readStepwise(padded.data() == text.data() ? ownText.of(text) : padded, options, problem);
     if (!tree) return refuse(problem);
     return tree;
   } catch (const std::bad_alloc&) {

@@ -26,13 +26,39 @@ namespace od = simdjson::ondemand;
 
 constexpr std::size_t kMaximumDepth = NSJSONSerialization::kMaximumNestingDepth;
 
+bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // A scalar's raw text runs up to the next token, blanks included.
 std::string_view withoutTrailingBlanks(std::string_view token) noexcept {
-  while (!token.empty() &&
-         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
-    token.remove_suffix(1);
-  }
+  while (!token.empty() && isBlank(token.back())) token.remove_suffix(1);
   return token;
+}
+
+// Where data follows a top-level array or object, or nothing when the text has none: the first
+// byte that is not blank after the bracket that closes the first one opened (strings skipped).
+std::optional<std::size_t> dataAfterTopLevelContainer(std::string_view text) noexcept {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if ((c == ']' || c == '}') && depth != 0 && --depth == 0) {
+      std::size_t after = i + 1;
+      while (after < text.size() && isBlank(text[after])) ++after;
+      if (after == text.size()) return std::nullopt;
+      return after;
+    }
+  }
+  return std::nullopt;
 }
 
 std::string_view rawToken(od::value& value) noexcept { return value.raw_json_token(); }
@@ -50,7 +76,7 @@ namespace {
 class TreeBuilder {
  public:
   TreeBuilder(std::string_view text, NSJSONReadingOptions options)
-      : text_(text), options_(options), leaves_(text.size(), chunks_) {}
+      : text_(text), options_(options), leaves_(text.size(), chunks_, slots_) {}
 
   [[nodiscard]] id build(od::document& document) {
     document_ = &document;
@@ -270,7 +296,10 @@ class TreeBuilder {
   // Records the problem, at the given place or else where the parser stands; always false.
   bool fail(simdjson::error_code code, const char* what) {
     if (code == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
-      return failAt("Unclosed array or object, or data after the top-level value", text_.size());
+      if (const std::optional<std::size_t> after = dataAfterTopLevelContainer(text_)) {
+        return failAt("Unexpected data after the JSON value", *after);
+      }
+      return failAt("Unclosed array or object", text_.size());
     }
     return fail(what);
   }
@@ -290,6 +319,7 @@ class TreeBuilder {
   ObjectChunks chunks_;
   std::vector<Frame> frames_;
   std::vector<id> items_;
+  LeafCache::Slots slots_;
   LeafCache leaves_;
   Ref<NSNumber> true_;
   Ref<NSNumber> false_;

@@ -27,13 +27,68 @@ bool isContainer(dom::element_type type) noexcept {
   return type == dom::element_type::ARRAY || type == dom::element_type::OBJECT;
 }
 
+}  // namespace
+
+struct TapeScratch::Frame {
+  bool isObject = false;
+  dom::array::iterator element;
+  dom::array::iterator elementsEnd;
+  dom::object::iterator field;
+  dom::object::iterator fieldsEnd;
+  std::size_t added = 0;
+  // The container being filled in place, if it was placed.
+  Ref<NSArray> placedArray;
+  Ref<NSDictionary> placedDictionary;
+  // Otherwise its items gather here.
+  std::vector<id> items;
+  std::vector<NSDictionary::Entry> entries;
+  // The entry whose object comes next.
+  NSDictionary::Entry* lastEntry = nullptr;
+  // The shared strings of the keys of the previous object at this depth, by position.
+  std::vector<ReferenceBatch<NSString>*> keyHints;
+
+  // Empties the frame, keeping the capacity of its vectors.
+  void clear() noexcept {
+    placedArray = nullptr;
+    placedDictionary = nullptr;
+    items.clear();
+    entries.clear();
+    lastEntry = nullptr;
+    keyHints.clear();
+  }
+};
+
+TapeScratch::TapeScratch() = default;
+TapeScratch::~TapeScratch() = default;
+
+std::size_t TapeScratch::bytes() const noexcept {
+  std::size_t bytes = frames_.capacity() * sizeof(Frame) + leaves_.bytes();
+  for (const Frame& frame : frames_) {
+    bytes += frame.items.capacity() * sizeof(id) + frame.entries.capacity() * sizeof(NSDictionary::Entry) +
+             frame.keyHints.capacity() * sizeof(ReferenceBatch<NSString>*);
+  }
+  return bytes;
+}
+
+void TapeScratch::free() noexcept {
+  decltype(frames_)().swap(frames_);
+  leaves_.free();
+}
+
 // Builds the tree without recursion. Each open container has a frame; a container small enough to
 // be placed is placed when it opens, with room for as many items as the tape records, and its items
 // go straight into that room. Larger ones collect their items in the frame's vectors, which are
 // handed over when they close.
 class TapeTreeBuilder {
  public:
-  TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options) : options_(options), leaves_(textSize, chunks_) {}
+  TapeTreeBuilder(std::size_t textSize, NSJSONReadingOptions options, TapeScratch& scratch)
+      : options_(options), frames_(scratch.frames_), leaves_(textSize, chunks_, scratch.leaves_) {}
+  TapeTreeBuilder(const TapeTreeBuilder&) = delete;
+  TapeTreeBuilder& operator=(const TapeTreeBuilder&) = delete;
+  // The frames' hints point into the leaf cache, which the next document sizes anew.
+  ~TapeTreeBuilder() {
+    for (Frame& frame : frames_) frame.clear();
+  }
 
   [[nodiscard]] id build(dom::element root) {
     if (!isContainer(root.type())) return options_.allowTopLevel(false) ? leaf(root) : nullptr;
@@ -75,24 +130,7 @@ class TapeTreeBuilder {
   [[nodiscard]] const char* stringsEnd() const noexcept { return stringsEnd_; }
 
  private:
-  struct Frame {
-    bool isObject = false;
-    dom::array::iterator element;
-    dom::array::iterator elementsEnd;
-    dom::object::iterator field;
-    dom::object::iterator fieldsEnd;
-    std::size_t added = 0;
-    // The container being filled in place, if it was placed.
-    Ref<NSArray> placedArray;
-    Ref<NSDictionary> placedDictionary;
-    // Otherwise its items gather here.
-    std::vector<id> items;
-    std::vector<NSDictionary::Entry> entries;
-    // The entry whose object comes next.
-    NSDictionary::Entry* lastEntry = nullptr;
-    // The shared strings of the keys of the previous object at this depth, by position.
-    std::vector<ReferenceBatch<NSString>*> keyHints;
-  };
+  using Frame = TapeScratch::Frame;
 
   // The tape counts up to this many items exactly; a larger count may be more.
   static constexpr std::size_t kLargestExactCount = 0xFFFFFF;
@@ -223,7 +261,7 @@ class TapeTreeBuilder {
 
   TreeOptions options_;
   ObjectChunks chunks_;
-  std::vector<Frame> frames_;
+  std::vector<Frame>& frames_;
   std::size_t depth_ = 0;
   id root_;
   LeafCache leaves_;
@@ -233,10 +271,8 @@ class TapeTreeBuilder {
   const char* stringsEnd_ = nullptr;
 };
 
-}  // namespace
-
-TapeTree treeFromTape(dom::element root, std::size_t textSize, NSJSONReadingOptions options) {
-  TapeTreeBuilder builder(textSize, options);
+TapeTree treeFromTape(dom::element root, std::size_t textSize, NSJSONReadingOptions options, TapeScratch& scratch) {
+  TapeTreeBuilder builder(textSize, options, scratch);
   id tree = builder.build(root);
   return {std::move(tree), builder.stringsEnd()};
 }

@@ -49,7 +49,11 @@ constinit std::atomic<const simdjson::implementation*> kernel{nullptr};
 using Indexer = std::unique_ptr<simdjson::internal::dom_parser_implementation>;
 
 // The ondemand parser keeps its indexer private (simdjson fills it from its dispatch only). An
-// explicit instantiation may name a private member, which lets this one reach it.
+// explicit instantiation may name a private member, which lets this one reach it. The member is
+// simdjson's to rename or repurpose: checked against the one version it was read from.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0 &&
+                  simdjson::SIMDJSON_VERSION_REVISION == 1,
+              "indexerOf reaches simdjson 3.0.1's ondemand::parser::implementation");
 using OndemandIndexer = Indexer simdjson::ondemand::parser::*;
 Indexer& indexerOf(simdjson::ondemand::parser& parser) noexcept;
 template <OndemandIndexer member>

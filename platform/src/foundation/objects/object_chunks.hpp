@@ -9,6 +9,7 @@
 #include "Vestiquarion_macOS/platform/foundation/array.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
+#include "foundation/objects/read_memory.hpp"
 
 namespace Vestiquarion_macOS::platform::internal {
 
@@ -16,7 +17,8 @@ namespace Vestiquarion_macOS::platform::internal {
 // no allocation each. Objects are placed one after another in chunks of kChunkSize bytes; a chunk
 // counts its objects that are alive and goes back to the allocator when the last of them dies, on
 // whichever thread. Objects stay reference-counted as ever: a caller who keeps one object keeps its
-// chunk (kChunkSize bytes at most), not the whole document.
+// chunk (kChunkSize bytes at most), not the whole document. The memory of chunks is kept for the
+// next read or given back by the memory policy of reads (read_memory.hpp).
 // One ObjectChunks places objects for one thread at a time; what it made may go anywhere.
 //
 // Under AddressSanitizer, and when the process runs under valgrind, each object takes an
@@ -25,7 +27,7 @@ namespace Vestiquarion_macOS::platform::internal {
 // documents were read (a shared chunk would hide both).
 class ObjectChunks {
  public:
-  static constexpr std::size_t kChunkSize = std::size_t{32} << 10;
+  static constexpr std::size_t kChunkSize = kTreeChunkSize;
   // Larger objects are not placed (make gives nil) and take an allocation of their own.
   static constexpr std::size_t kLargestPlaced = kChunkSize / 8;
 
