@@ -65,6 +65,9 @@ DateFormatter instance(std::size_t which) {
 // refusals and what ICU cannot read in reasonable time are told by them.
 struct TextTraits {
   std::size_t longestDigitRun = 0;
+  // The same with runs joined across an exponent ("1e05" is one run of three), as ICU reads them
+  // into one number: ICU divides by zero on 35 such digits.
+  std::size_t longestNumberRun = 0;
   std::size_t firstDigitRun = 0;
   bool exponentOrWord = false;  // "E", "e", "×", "N", "n" or "∞" in the text: an exponent or NaN or infinity
 };
@@ -74,14 +77,28 @@ TextTraits traitsOf(std::string_view text) {
   const auto unicode =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
   std::size_t run = 0;
+  std::size_t numberRun = 0;
   bool seenRun = false;
   for (std::int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1)) {
     const UChar32 c = unicode.char32At(i);
     if (u_isdigit(c)) {
       ++run;
+      ++numberRun;
       if (run > traits.longestDigitRun) traits.longestDigitRun = run;
+      if (numberRun > traits.longestNumberRun) traits.longestNumberRun = numberRun;
       continue;
     }
+    // An exponent's letter, and its sign, keep a number's run going when a digit follows.
+    const std::int32_t next = unicode.moveIndex32(i, 1);
+    const bool digitNext = next < unicode.length() && u_isdigit(unicode.char32At(next));
+    const bool signNext = next < unicode.length() && (unicode[next] == u'+' || unicode[next] == u'-');
+    const bool digitAfterSign = signNext && next + 1 < unicode.length() && u_isdigit(unicode.char32At(next + 1));
+    const bool exponentLetter = run > 0 && (c == 'E' || c == 'e') && (digitNext || digitAfterSign);
+    const bool exponentSign = numberRun > 0 && run == 0 && (c == '+' || c == '-') && i > 0 &&
+                              (unicode[i - 1] == u'e' || unicode[i - 1] == u'E') && digitNext;
+    const bool exponentBetweenDigits = exponentLetter || exponentSign;
+    // Counted in the run as the library counts them, so that the guard is never the looser one.
+    numberRun = exponentBetweenDigits ? numberRun + 1 : 0;
     if (run > 0 && !seenRun) traits.firstDigitRun = run;
     if (run > 0) seenRun = true;
     run = 0;
@@ -108,7 +125,7 @@ void readWithASharedInstance(std::uint8_t choice, std::string_view text) {
   auto date = chosen.dateFromString(text);
   // ICU divides by zero on fractions of 35 digits and more, and takes long on long runs.
   const TextTraits traits = traitsOf(text);
-  if (traits.longestDigitRun <= 34 && vq::platform::utf8::isWellFormed(text)) {
+  if (traits.longestNumberRun <= 34 && vq::platform::utf8::isWellFormed(text)) {
     const auto icu = reference(which).parse(text);
     if (date) {
       check(icu && *icu / 1000.0 == date->timeIntervalSince1970());
