@@ -124,7 +124,10 @@ void NSDictionary::finishPlaced(PlacedKeys keys) noexcept {
 std::size_t NSDictionary::compactEntries() noexcept {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    auto& [key, object] = entries_[i];
+    // References rather than a structured binding: the lambda below captures them, which C++20
+    // allows for bindings but clang 14 does not yet.
+    id& key = entries_[i].first;
+    id& object = entries_[i].second;
     if (!key) continue;
     if (!object) object = NSNull::null();
     std::size_t position = kept;
