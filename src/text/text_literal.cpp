@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "text/hex_pairs.hpp"
@@ -265,6 +266,38 @@ __attribute__((target("ssse3"))) char* doubledBlocksSSSE3(const char*& in, const
 }
 #endif
 
+#if defined(VESTIQUARION_X86)
+// The longest text shortLiteralAVX512 takes: one block.
+constexpr std::size_t kShortText = 64;
+
+// The literal of a text of one block that is ASCII without NUL, read with one masked load and
+// written into the literal (through the stack when its apostrophes are doubled as above): one call
+// and one allocation in all. Empty (which a literal never is) for any other text.
+__attribute__((target("avx512bw"))) std::string shortLiteralAVX512(std::string_view text) {
+  const std::size_t size = text.size();
+  const __mmask64 lanes = size == 64 ? ~__mmask64{0} : (__mmask64{1} << size) - 1;
+  const __m512i block = _mm512_mask_loadu_epi8(_mm512_set1_epi8(1), lanes, text.data());
+  // As a signed byte, NUL and every non-ASCII byte are 0 or less.
+  if (_mm512_cmple_epi8_mask(block, _mm512_setzero_si512()) != 0) return {};
+  if (_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\'')) == 0) {
+    // Stored straight into the literal: copied from the stack, the block would be read back before
+    // its store could be forwarded.
+    std::string literal(size + 2, '\'');
+    _mm512_mask_storeu_epi8(literal.data() + 1, lanes, block);
+    return literal;
+  }
+  // Room for every byte doubled, the closing apostrophe and the 16 bytes the block doubling may
+  // write beyond its end.
+  char literal[1 + 2 * kShortText + 1 + 16];
+  literal[0] = '\'';
+  const char* in = text.data();
+  char* end = doubledBlocksSSSE3<false>(in, text.data() + size, literal + 1);
+  end = doubledBytes(in, text.data() + size, end);
+  *end++ = '\'';
+  return std::string(literal, end);
+}
+#endif
+
 // Writes the text with its apostrophes doubled, in chunks through a buffer on the stack: the literal's
 // room is reserved at its exact size and filled by appends, never zero-filled first.
 void appendDoubled(std::string& literal, std::string_view text, bool sparse) {
@@ -318,42 +351,52 @@ std::string literalHoldingNul(std::string_view text) {
 // the chunk is still in the nearest cache, so that such a text is read from memory once.
 constexpr std::size_t kSurveyChunk = 32 * 1024;
 
-}  // namespace
+// The literal's room is taken once its size is known: at the first chunk copied, or after the survey
+// of the rest (a second allocation when the rest holds apostrophes, carrying only what is copied).
+void sizeAtLeast(std::string& literal, std::size_t size) {
+  literal.reserve(size);
+  if (literal.empty()) literal += '\'';
+}
 
-std::string textLiteral(std::string_view text) {
-  std::string literal;
-  // The room is taken once its size is known: at the first chunk copied, or after the survey of
-  // the rest (a second allocation when the rest holds apostrophes, carrying only what is copied).
-  const auto sizeAtLeast = [&literal](std::size_t size) {
-    literal.reserve(size);
-    if (literal.empty()) literal += '\'';
-  };
-  std::size_t copied = 0;
-  while (copied != text.size()) {
-    const std::string_view chunk = text.substr(copied, kSurveyChunk);
-    if (!plainWithoutApostrophes(chunk)) break;
-    sizeAtLeast(text.size() + 2);
-    appendRun(literal, chunk);
-    copied += chunk.size();
-  }
-  if (copied == text.size()) {
-    sizeAtLeast(2);
-    literal += '\'';
-    return literal;
-  }
-  // What is copied is ASCII, so the rest starts a character and is well-formed when the text is.
+// Finishes the literal of the text, of which `literal` holds the plain first `copied` bytes (ASCII,
+// so the rest starts a character and is well-formed when the text is).
+std::string finishedLiteral(std::string literal, std::string_view text, std::size_t copied) {
   const std::string_view rest = text.substr(copied);
   const Survey survey = surveyed(rest);
   if (!survey.plain) {
     if (!platform::utf8::isWellFormed(rest)) return textLiteral(platform::utf8::repaired(text));
     if (std::memchr(rest.data(), '\0', rest.size()) != nullptr) return literalHoldingNul(text);
   }
-  sizeAtLeast(text.size() + survey.apostrophes + 2);
+  sizeAtLeast(literal, text.size() + survey.apostrophes + 2);
   if (survey.apostrophes == 0) {
     literal.append(rest);
   } else {
     appendDoubled(literal, rest, survey.apostrophes * kSparseBytesPerApostrophe < rest.size());
   }
+  literal += '\'';
+  return literal;
+}
+
+}  // namespace
+
+std::string textLiteral(std::string_view text) {
+#if defined(VESTIQUARION_X86)
+  if (text.size() <= kShortText && __builtin_cpu_supports("avx512bw")) {
+    std::string literal = shortLiteralAVX512(text);
+    if (literal.empty()) return finishedLiteral(std::move(literal), text, 0);
+    return literal;
+  }
+#endif
+  std::string literal;
+  std::size_t copied = 0;
+  while (copied != text.size()) {
+    const std::string_view chunk = text.substr(copied, kSurveyChunk);
+    if (!plainWithoutApostrophes(chunk)) return finishedLiteral(std::move(literal), text, copied);
+    sizeAtLeast(literal, text.size() + 2);
+    appendRun(literal, chunk);
+    copied += chunk.size();
+  }
+  sizeAtLeast(literal, 2);
   literal += '\'';
   return literal;
 }

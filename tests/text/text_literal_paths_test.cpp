@@ -106,6 +106,28 @@ TEST(TextLiteralPaths, OddBytesAtTheChunkEdgesAgreeWithThePlainRule) {
   }
 }
 
+// A text of one block takes a path of its own: at every length up to a block, plain or with
+// apostrophes, with one odd byte at any place or none, it gives the plain literal or nothing.
+TEST(TextLiteralPaths, TheShortTextPathAgreesWithThePlainRule) {
+  using namespace vq::internal;
+  if (!__builtin_cpu_supports("avx512bw")) GTEST_SKIP() << "no AVX-512BW";
+  std::mt19937 random(67);
+  const char odd[] = {'\'', '\0', '\x80', '\xA7', '\xFF', '@', 'g', '\x7F'};
+  for (std::size_t length = 0; length <= kShortText; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (const char piece : odd) {
+        std::string text(length, 'a');
+        const bool withApostrophes = random() % 2 == 0;
+        for (char& c : text) c = withApostrophes && random() % 4 == 0 ? '\'' : static_cast<char>('a' + random() % 26);
+        if (at < length) text[at] = piece;
+        const Survey survey = surveyedBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        ASSERT_EQ(shortLiteralAVX512(text), survey.plain ? plainLiteral(text) : "")
+            << "length " << length << ", odd byte at " << at;
+      }
+    }
+  }
+}
+
 TEST(TextLiteralPaths, BlockDoublingAgreesWithTheByteByByteOne) {
   using namespace vq::internal;
   if (!__builtin_cpu_supports("ssse3")) GTEST_SKIP() << "no SSSE3";
