@@ -1,5 +1,6 @@
 // qs, headerS and qsSorted against the way a C++ user would write the same text by hand, on standard
-// maps and on NSDictionary.
+// maps and on NSDictionary, and sortedKeys against two hand-written sorts. Every peer's result is
+// checked against the library's, byte for byte, before it is timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,71 +60,110 @@ const std::map<std::string, int>& orderedIntegers() {
   return *map;
 }
 
-void BM_qsSorted_Library_StdMap(benchmark::State& state) {
-  const auto& map = orderedMap();
-  for (auto _ : state) benchmark::DoNotOptimize(vq::qsSorted(map));
+// The pair text written by hand, as a C++ user would: for each entry, the joiner (between entries),
+// the key's text, the middle, the value's text and the end. The entries are key and value pairs or
+// pointers to them.
+struct Separators {
+  std::string_view middle;
+  std::string_view end;
+  std::string_view joiner;
+};
+constexpr Separators kQuery{"=", "", "&"};
+constexpr Separators kHeader{"=\"", "\"", ", "};
+
+template <class Pair>
+const Pair& pairOf(const Pair& pair) {
+  return pair;
 }
+template <class Pair>
+const Pair& pairOf(const Pair* pair) {
+  return *pair;
+}
+
+// The text of a key or value as a user would take it: a string as it is, an integer by to_string,
+// an NSString by its view.
+struct PlainText {
+  const std::string& operator()(const std::string& text) const { return text; }
+  std::string operator()(int value) const { return std::to_string(value); }
+  std::string_view operator()(const vq::platform::id& object) const {
+    return vq::platform::objectAs<const vq::platform::NSString>(object.get())->view();
+  }
+};
+
+// A separator as a hand-writer writes it: nothing for none, one character as a character.
+void appendSeparator(std::string& text, std::string_view separator) {
+  if (separator.size() == 1) {
+    text += separator.front();
+  } else if (!separator.empty()) {
+    text += separator;
+  }
+}
+
+template <class Entries>
+std::string handJoined(const Entries& entries, const Separators& form) {
+  const PlainText text;
+  std::string joined;
+  bool first = true;
+  for (const auto& element : entries) {
+    const auto& [key, value] = pairOf(element);
+    if (!first) appendSeparator(joined, form.joiner);
+    first = false;
+    joined += text(key);
+    appendSeparator(joined, form.middle);
+    joined += text(value);
+    appendSeparator(joined, form.end);
+  }
+  return joined;
+}
+
+// The entries sorted by key, for the hand-written form over a hash map.
+template <class Map>
+std::vector<const typename Map::value_type*> sortedByKey(const Map& map) {
+  std::vector<const typename Map::value_type*> entries;
+  entries.reserve(map.size());
+  for (const auto& entry : map) entries.push_back(&entry);
+  std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  return entries;
+}
+
+void libraryBenchmark(benchmark::State& state, const auto& ours) {
+  for (auto _ : state) benchmark::DoNotOptimize(ours());
+}
+
+// A peer, timed once its result is checked against the library's, byte for byte.
+void peerBenchmark(benchmark::State& state, const auto& ours, const auto& peer) {
+  if (peer() != ours()) {
+    state.SkipWithError("the results differ");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(peer());
+}
+
+const auto qsSortedOfMap = [] { return vq::qsSorted(orderedMap()); };
+void BM_qsSorted_Library_StdMap(benchmark::State& state) { libraryBenchmark(state, qsSortedOfMap); }
 BENCHMARK(BM_qsSorted_Library_StdMap);
 
 void BM_qsSorted_PlainAppends_StdMap(benchmark::State& state) {
-  const auto& map = orderedMap();
-  for (auto _ : state) {
-    std::string query;
-    for (const auto& [key, value] : map) {
-      if (!query.empty()) query += '&';
-      query += key;
-      query += '=';
-      query += value;
-    }
-    benchmark::DoNotOptimize(query);
-  }
+  peerBenchmark(state, qsSortedOfMap, [] { return handJoined(orderedMap(), kQuery); });
 }
 BENCHMARK(BM_qsSorted_PlainAppends_StdMap);
 
-void BM_qsSorted_Library_StdMapOfIntegers(benchmark::State& state) {
-  const auto& map = orderedIntegers();
-  for (auto _ : state) benchmark::DoNotOptimize(vq::qsSorted(map));
-}
+const auto qsSortedOfIntegers = [] { return vq::qsSorted(orderedIntegers()); };
+void BM_qsSorted_Library_StdMapOfIntegers(benchmark::State& state) { libraryBenchmark(state, qsSortedOfIntegers); }
 BENCHMARK(BM_qsSorted_Library_StdMapOfIntegers);
 
 void BM_qsSorted_PlainAppends_StdMapOfIntegers(benchmark::State& state) {
-  const auto& map = orderedIntegers();
-  for (auto _ : state) {
-    std::string query;
-    for (const auto& [key, value] : map) {
-      if (!query.empty()) query += '&';
-      query += key;
-      query += '=';
-      query += std::to_string(value);
-    }
-    benchmark::DoNotOptimize(query);
-  }
+  peerBenchmark(state, qsSortedOfIntegers, [] { return handJoined(orderedIntegers(), kQuery); });
 }
 BENCHMARK(BM_qsSorted_PlainAppends_StdMapOfIntegers);
 
-void BM_qsSorted_Library_UnorderedMap(benchmark::State& state) {
-  const auto& map = unorderedMap();
-  for (auto _ : state) benchmark::DoNotOptimize(vq::qsSorted(map));
-}
+const auto qsSortedOfUnorderedMap = [] { return vq::qsSorted(unorderedMap()); };
+void BM_qsSorted_Library_UnorderedMap(benchmark::State& state) { libraryBenchmark(state, qsSortedOfUnorderedMap); }
 BENCHMARK(BM_qsSorted_Library_UnorderedMap);
 
 // The hand-written form for a hash map: sort the entries by key, then append.
 void BM_qsSorted_PlainSortAndAppends_UnorderedMap(benchmark::State& state) {
-  const auto& map = unorderedMap();
-  for (auto _ : state) {
-    std::vector<const std::pair<const std::string, std::string>*> entries;
-    entries.reserve(map.size());
-    for (const auto& entry : map) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    std::string query;
-    for (const auto* entry : entries) {
-      if (!query.empty()) query += '&';
-      query += entry->first;
-      query += '=';
-      query += entry->second;
-    }
-    benchmark::DoNotOptimize(query);
-  }
+  peerBenchmark(state, qsSortedOfUnorderedMap, [] { return handJoined(sortedByKey(unorderedMap()), kQuery); });
 }
 BENCHMARK(BM_qsSorted_PlainSortAndAppends_UnorderedMap);
 
@@ -140,46 +181,38 @@ const std::unordered_map<std::string, int>& accentedKeys() {
   return *map;
 }
 
-void BM_sortedKeys_Library_AccentedKeys(benchmark::State& state) {
-  const auto& map = accentedKeys();
-  for (auto _ : state) benchmark::DoNotOptimize(vq::sortedKeys(map));
-}
+const auto sortedAccentedKeys = [] { return vq::sortedKeys(accentedKeys()); };
+void BM_sortedKeys_Library_AccentedKeys(benchmark::State& state) { libraryBenchmark(state, sortedAccentedKeys); }
 BENCHMARK(BM_sortedKeys_Library_AccentedKeys);
 
 // The same order, normalising both keys in every comparison.
 void BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys(benchmark::State& state) {
-  const auto& map = accentedKeys();
-  for (auto _ : state) {
+  peerBenchmark(state, sortedAccentedKeys, [] {
     std::vector<std::string> keys;
-    keys.reserve(map.size());
-    for (const auto& entry : map) keys.push_back(entry.first);
+    keys.reserve(accentedKeys().size());
+    for (const auto& entry : accentedKeys()) keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end(),
               [](const auto& a, const auto& b) { return vq::platform::unicode::canonicalCompare(a, b) < 0; });
-    benchmark::DoNotOptimize(keys);
-  }
+    return keys;
+  });
 }
 BENCHMARK(BM_sortedKeys_CanonicalCompareInComparator_AccentedKeys);
 
 // The same order, each key normalised once (NFC) and the keys sorted by their normal forms: UTF-8
 // byte order is code point order. Ties (equivalent keys) keep the order of the normal forms alone.
 void BM_sortedKeys_NormaliseOncePerKey_AccentedKeys(benchmark::State& state) {
-  const auto& map = accentedKeys();
-  std::vector<std::string> expected = vq::sortedKeys(map);
-  const auto sortOnce = [&map] {
+  peerBenchmark(state, sortedAccentedKeys, [] {
     std::vector<std::pair<std::string, std::string>> keys;
-    keys.reserve(map.size());
-    for (const auto& entry : map) keys.emplace_back(vq::platform::unicode::canonicalForm(entry.first), entry.first);
+    keys.reserve(accentedKeys().size());
+    for (const auto& entry : accentedKeys()) {
+      keys.emplace_back(vq::platform::unicode::canonicalForm(entry.first), entry.first);
+    }
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> sorted;
     sorted.reserve(keys.size());
     for (auto& key : keys) sorted.push_back(std::move(key.second));
     return sorted;
-  };
-  if (sortOnce() != expected) {
-    state.SkipWithError("the orders differ");
-    return;
-  }
-  for (auto _ : state) benchmark::DoNotOptimize(sortOnce());
+  });
 }
 BENCHMARK(BM_sortedKeys_NormaliseOncePerKey_AccentedKeys);
 
@@ -197,44 +230,21 @@ const vq::platform::Ref<vq::platform::NSDictionary>& dictionary() {
   return *made;
 }
 
-// The hand-written form for a dictionary of texts: append each key's and value's text.
-template <std::size_t M, std::size_t E, std::size_t J>
-std::string plainPairs(const vq::platform::NSDictionary& pairs, const char (&middle)[M], const char (&end)[E],
-                       const char (&joiner)[J]) {
-  std::string text;
-  for (const auto& [key, value] : pairs) {
-    if (!text.empty()) text.append(joiner, J - 1);
-    text += vq::platform::objectAs<const vq::platform::NSString>(key.get())->view();
-    text.append(middle, M - 1);
-    text += vq::platform::objectAs<const vq::platform::NSString>(value.get())->view();
-    text.append(end, E - 1);
-  }
-  return text;
-}
-
-void BM_qs_Library_NSDictionary(benchmark::State& state) {
-  const auto& pairs = dictionary();
-  if (vq::qs(pairs) != plainPairs(*pairs, "=", "", "&")) state.SkipWithError("the texts differ");
-  for (auto _ : state) benchmark::DoNotOptimize(vq::qs(pairs));
-}
+const auto qsOfDictionary = [] { return vq::qs(dictionary()); };
+void BM_qs_Library_NSDictionary(benchmark::State& state) { libraryBenchmark(state, qsOfDictionary); }
 BENCHMARK(BM_qs_Library_NSDictionary);
 
 void BM_qs_PlainAppends_NSDictionary(benchmark::State& state) {
-  const auto& pairs = dictionary();
-  for (auto _ : state) benchmark::DoNotOptimize(plainPairs(*pairs, "=", "", "&"));
+  peerBenchmark(state, qsOfDictionary, [] { return handJoined(*dictionary(), kQuery); });
 }
 BENCHMARK(BM_qs_PlainAppends_NSDictionary);
 
-void BM_headerS_Library_NSDictionary(benchmark::State& state) {
-  const auto& pairs = dictionary();
-  if (vq::headerS(pairs) != plainPairs(*pairs, "=\"", "\"", ", ")) state.SkipWithError("the texts differ");
-  for (auto _ : state) benchmark::DoNotOptimize(vq::headerS(pairs));
-}
+const auto headerSOfDictionary = [] { return vq::headerS(dictionary()); };
+void BM_headerS_Library_NSDictionary(benchmark::State& state) { libraryBenchmark(state, headerSOfDictionary); }
 BENCHMARK(BM_headerS_Library_NSDictionary);
 
 void BM_headerS_PlainAppends_NSDictionary(benchmark::State& state) {
-  const auto& pairs = dictionary();
-  for (auto _ : state) benchmark::DoNotOptimize(plainPairs(*pairs, "=\"", "\"", ", "));
+  peerBenchmark(state, headerSOfDictionary, [] { return handJoined(*dictionary(), kHeader); });
 }
 BENCHMARK(BM_headerS_PlainAppends_NSDictionary);
 

@@ -24,8 +24,16 @@ constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
 // Fifteen digits never reach 2^63, so texts that short need no overflow check.
 constexpr std::size_t kDigitsThatCannotOverflow = 15;
 
+// Each channel byte divided by 255.0, the same doubles as dividing at run time: a load instead of a
+// division for each channel.
+constexpr std::array<platform::CGFloat, 256> kChannelValues = [] {
+  std::array<platform::CGFloat, 256> values{};
+  for (std::size_t byte = 0; byte < 256; ++byte) values[byte] = static_cast<platform::CGFloat>(byte) / 255.0;
+  return values;
+}();
+
 platform::CGFloat channel(std::int64_t value, int shift) noexcept {
-  return static_cast<platform::CGFloat>((static_cast<std::uint64_t>(value) >> shift) & 0xFF) / 255.0;
+  return kChannelValues[(static_cast<std::uint64_t>(value) >> shift) & 0xFF];
 }
 
 }  // namespace

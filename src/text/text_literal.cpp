@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Vestiquarion_macOS/platform/foundation/utf8.hpp"
 #include "text/hex_pairs.hpp"
@@ -146,6 +147,52 @@ Survey surveyed(std::string_view text) noexcept {
   return surveyedBytes(bytes, text.size());
 }
 
+#if defined(VESTIQUARION_X86)
+// 0x80 at NUL and at the apostrophe: a table for a byte's lower seven bits.
+alignas(64) constexpr std::array<unsigned char, 128> kStopping = [] {
+  std::array<unsigned char, 128> stopping{};
+  stopping[0] = 0x80;
+  stopping['\''] = 0x80;
+  return stopping;
+}();
+
+// Whether the bytes are ASCII without NUL or apostrophe, asked with two instructions a block where
+// the survey takes three: the table lookup marks NUL and apostrophes, the byte itself any non-ASCII
+// byte, and one ternary OR gathers both marks. The bytes masked out of the last block read as 1.
+__attribute__((target("avx512bw,avx512vbmi"))) bool plainWithoutApostrophesVBMI(const unsigned char* bytes,
+                                                                                std::size_t size) noexcept {
+  const __m512i low = _mm512_load_si512(kStopping.data());
+  const __m512i high = _mm512_load_si512(kStopping.data() + 64);
+  constexpr int kOrOfThree = 0xFE;
+  const auto marked = [&](__m512i marks, __m512i block) __attribute__((target("avx512bw,avx512vbmi"))) {
+    return _mm512_ternarylogic_epi64(marks, block, _mm512_permutex2var_epi8(low, block, high), kOrOfThree);
+  };
+  __m512i marks[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
+  std::size_t i = 0;
+  for (; size - i >= 128; i += 128) {
+    marks[0] = marked(marks[0], _mm512_loadu_si512(bytes + i));
+    marks[1] = marked(marks[1], _mm512_loadu_si512(bytes + i + 64));
+  }
+  for (; i < size; i += 64) {
+    const std::size_t rest = std::min<std::size_t>(size - i, 64);
+    const __mmask64 lanes = rest == 64 ? ~__mmask64{0} : (__mmask64{1} << rest) - 1;
+    marks[0] = marked(marks[0], _mm512_mask_loadu_epi8(_mm512_set1_epi8(1), lanes, bytes + i));
+  }
+  return _mm512_movepi8_mask(_mm512_or_si512(marks[0], marks[1])) == 0;
+}
+#endif
+
+// Whether the text is ASCII without NUL or apostrophe: between apostrophes as it is.
+bool plainWithoutApostrophes(std::string_view text) noexcept {
+#if defined(VESTIQUARION_X86)
+  if (__builtin_cpu_supports("avx512vbmi")) {
+    return plainWithoutApostrophesVBMI(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  }
+#endif
+  const Survey survey = surveyed(text);
+  return survey.plain && survey.apostrophes == 0;
+}
+
 // How far the byte pass moves on after each byte value: past the apostrophe it wrote, for an
 // apostrophe. A table rather than a comparison, so that the compiler makes no branch of it: in dense
 // text a branch per byte is mispredicted all the time.
@@ -219,6 +266,38 @@ __attribute__((target("ssse3"))) char* doubledBlocksSSSE3(const char*& in, const
 }
 #endif
 
+#if defined(VESTIQUARION_X86)
+// The longest text shortLiteralAVX512 takes: one block.
+constexpr std::size_t kShortText = 64;
+
+// The literal of a text of one block that is ASCII without NUL, read with one masked load and
+// written into the literal (through the stack when its apostrophes are doubled as above): one call
+// and one allocation in all. Empty (which a literal never is) for any other text.
+__attribute__((target("avx512bw"))) std::string shortLiteralAVX512(std::string_view text) {
+  const std::size_t size = text.size();
+  const __mmask64 lanes = size == 64 ? ~__mmask64{0} : (__mmask64{1} << size) - 1;
+  const __m512i block = _mm512_mask_loadu_epi8(_mm512_set1_epi8(1), lanes, text.data());
+  // As a signed byte, NUL and every non-ASCII byte are 0 or less.
+  if (_mm512_cmple_epi8_mask(block, _mm512_setzero_si512()) != 0) return {};
+  if (_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\'')) == 0) {
+    // Stored straight into the literal: copied from the stack, the block would be read back before
+    // its store could be forwarded.
+    std::string literal(size + 2, '\'');
+    _mm512_mask_storeu_epi8(literal.data() + 1, lanes, block);
+    return literal;
+  }
+  // Room for every byte doubled, the closing apostrophe and the 16 bytes the block doubling may
+  // write beyond its end.
+  char literal[1 + 2 * kShortText + 1 + 16];
+  literal[0] = '\'';
+  const char* in = text.data();
+  char* end = doubledBlocksSSSE3<false>(in, text.data() + size, literal + 1);
+  end = doubledBytes(in, text.data() + size, end);
+  *end++ = '\'';
+  return std::string(literal, end);
+}
+#endif
+
 // Writes the text with its apostrophes doubled, in chunks through a buffer on the stack: the literal's
 // room is reserved at its exact size and filled by appends, never zero-filled first.
 void appendDoubled(std::string& literal, std::string_view text, bool sparse) {
@@ -247,19 +326,6 @@ void appendDoubled(std::string& literal, std::string_view text, bool sparse) {
 // Below one apostrophe in 64 bytes, most 16-byte blocks hold none.
 constexpr std::size_t kSparseBytesPerApostrophe = 64;
 
-std::string literalOfWellFormed(std::string_view text, std::size_t apostrophes) {
-  std::string literal;
-  literal.reserve(text.size() + apostrophes + 2);
-  literal += '\'';
-  if (apostrophes == 0) {
-    literal.append(text);
-  } else {
-    appendDoubled(literal, text, apostrophes * kSparseBytesPerApostrophe < text.size());
-  }
-  literal += '\'';
-  return literal;
-}
-
 // A text holding a NUL byte, written as its UTF-8 bytes cast to text. Between apostrophes the NUL
 // would end the line for the sqlite3 shell, which then joins the rest of the statement with the next
 // line: the apostrophe it left open closes inside the next literal, whose text runs as SQL.
@@ -276,15 +342,63 @@ std::string literalHoldingNul(std::string_view text) {
   return literal;
 }
 
+// Out of line, so that the copy is the C library's memcpy: inlined, with the chunk's bound in view,
+// the compiler writes `rep movsq`, which is several times slower for the destination one byte past
+// alignment that every literal has.
+[[gnu::noinline]] void appendRun(std::string& literal, std::string_view run) { literal.append(run); }
+
+// Plain text without apostrophes is copied a chunk at a time right after the chunk's survey, while
+// the chunk is still in the nearest cache, so that such a text is read from memory once.
+constexpr std::size_t kSurveyChunk = 32 * 1024;
+
+// The literal's room is taken once its size is known: at the first chunk copied, or after the survey
+// of the rest (a second allocation when the rest holds apostrophes, carrying only what is copied).
+void sizeAtLeast(std::string& literal, std::size_t size) {
+  literal.reserve(size);
+  if (literal.empty()) literal += '\'';
+}
+
+// Finishes the literal of the text, of which `literal` holds the plain first `copied` bytes (ASCII,
+// so the rest starts a character and is well-formed when the text is).
+std::string finishedLiteral(std::string literal, std::string_view text, std::size_t copied) {
+  const std::string_view rest = text.substr(copied);
+  const Survey survey = surveyed(rest);
+  if (!survey.plain) {
+    if (!platform::utf8::isWellFormed(rest)) return textLiteral(platform::utf8::repaired(text));
+    if (std::memchr(rest.data(), '\0', rest.size()) != nullptr) return literalHoldingNul(text);
+  }
+  sizeAtLeast(literal, text.size() + survey.apostrophes + 2);
+  if (survey.apostrophes == 0) {
+    literal.append(rest);
+  } else {
+    appendDoubled(literal, rest, survey.apostrophes * kSparseBytesPerApostrophe < rest.size());
+  }
+  literal += '\'';
+  return literal;
+}
+
 }  // namespace
 
 std::string textLiteral(std::string_view text) {
-  const Survey survey = surveyed(text);
-  if (!survey.plain) {
-    if (!platform::utf8::isWellFormed(text)) return textLiteral(platform::utf8::repaired(text));
-    if (std::memchr(text.data(), '\0', text.size()) != nullptr) return literalHoldingNul(text);
+#if defined(VESTIQUARION_X86)
+  if (text.size() <= kShortText && __builtin_cpu_supports("avx512bw")) {
+    std::string literal = shortLiteralAVX512(text);
+    if (literal.empty()) return finishedLiteral(std::move(literal), text, 0);
+    return literal;
   }
-  return literalOfWellFormed(text, survey.apostrophes);
+#endif
+  std::string literal;
+  std::size_t copied = 0;
+  while (copied != text.size()) {
+    const std::string_view chunk = text.substr(copied, kSurveyChunk);
+    if (!plainWithoutApostrophes(chunk)) return finishedLiteral(std::move(literal), text, copied);
+    sizeAtLeast(literal, text.size() + 2);
+    appendRun(literal, chunk);
+    copied += chunk.size();
+  }
+  sizeAtLeast(literal, 2);
+  literal += '\'';
+  return literal;
 }
 
 }  // namespace Vestiquarion_macOS::internal

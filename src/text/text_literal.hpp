@@ -1,7 +1,8 @@
 #pragma once
 
-// The SQL string literal of a text, the one part of quoted that is worth its own file: one read of
-// the text tells how to write it, and the apostrophes are doubled a block at a time.
+// The SQL string literal of a text, the one part of quoted that is worth its own file: plain text
+// is checked and copied a chunk at a time, one survey of the rest tells how to write it, and the
+// apostrophes are doubled a block at a time.
 
 #include <string>
 #include <string_view>

@@ -159,6 +159,8 @@ TEST(HexColour, ReadingAgreesWithFromCharsOnRandomTexts) {
     if (expected) {
       const auto bits = static_cast<std::uint64_t>(*expected);
       EXPECT_EQ(colour->redComponent(), static_cast<double>((bits >> 24) & 0xFF) / 255.0);
+      EXPECT_EQ(colour->greenComponent(), static_cast<double>((bits >> 16) & 0xFF) / 255.0);
+      EXPECT_EQ(colour->blueComponent(), static_cast<double>((bits >> 8) & 0xFF) / 255.0);
       EXPECT_EQ(colour->alphaComponent(), static_cast<double>(bits & 0xFF) / 255.0);
     }
   }

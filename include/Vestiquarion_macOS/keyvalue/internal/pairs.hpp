@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,10 +36,14 @@ void appendUnchecked(std::string& out, const T& value) {
   if constexpr (PlainText<T>) {
     out.append(std::string_view(value));
   } else if constexpr (PlainInteger<T>) {
-    char digits[24];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    // A few characters one by one: push_back stays inline, where append calls out to copy them.
-    for (const char* digit = digits; digit != end; ++digit) out.push_back(*digit);
+    // Written in place: room for the longest number of the type, then cut back to the digits
+    // written. Cutting back stays inline, and growing seldom moves the text, so this costs one call
+    // where a copy from a buffer on the stack costs two.
+    constexpr std::size_t kLongest = std::numeric_limits<T>::digits10 + 2;
+    const std::size_t size = out.size();
+    out.resize(size + kLongest);
+    char* const start = out.data();
+    out.resize(static_cast<std::size_t>(std::to_chars(start + size, start + size + kLongest, value).ptr - start));
   } else {
     out += describe(value);
   }
