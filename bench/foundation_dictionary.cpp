@@ -45,57 +45,55 @@ const id& value() {
   return *object;
 }
 
-void BM_dictionaryLookup_Library(benchmark::State& state) {
-  const auto keys = textKeys(state.range(0));
+// A mutable dictionary of the keys, each holding value().
+vq::platform::Ref<vq::platform::NSMutableDictionary> dictionaryOf(const std::vector<std::string>& keys) {
   auto dictionary = vq::platform::NSMutableDictionary::dictionary();
   for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
-  const std::vector<id> lookups = keyObjects(shuffled(keys));
+  return dictionary;
+}
+
+// Times `lookUp(dictionary, key)` for each of the lookups in turn, round and round.
+template <class Key, class LookUp>
+void lookUpInTurn(benchmark::State& state, const std::vector<Key>& lookups,
+                  const vq::platform::NSMutableDictionary& dictionary, LookUp lookUp) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dictionary->objectForKey(lookups[i]).get());
+    benchmark::DoNotOptimize(lookUp(dictionary, lookups[i]));
     if (++i == lookups.size()) i = 0;
   }
+}
+
+void BM_dictionaryLookup_Library(benchmark::State& state) {
+  const auto keys = textKeys(state.range(0));
+  const auto dictionary = dictionaryOf(keys);
+  lookUpInTurn(state, keyObjects(shuffled(keys)), *dictionary,
+               [](const auto& d, const id& key) { return d.objectForKey(key).get(); });
 }
 BENCHMARK(BM_dictionaryLookup_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
 // By the key's text, without a key object: what the JSON value wrapper does.
 void BM_dictionaryLookupText_Library(benchmark::State& state) {
   const auto keys = textKeys(state.range(0));
-  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
-  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
-  const std::vector<std::string> lookups = shuffled(keys);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dictionary->objectForTextKey(lookups[i]).get());
-    if (++i == lookups.size()) i = 0;
-  }
+  const auto dictionary = dictionaryOf(keys);
+  lookUpInTurn(state, shuffled(keys), *dictionary,
+               [](const auto& d, const std::string& key) { return d.objectForTextKey(key).get(); });
 }
 BENCHMARK(BM_dictionaryLookupText_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
 // Borrowed look-ups: no reference taken, as the JSON wrapper and the library's own callers look up.
 void BM_dictionaryLookupBorrowed_Library(benchmark::State& state) {
   const auto keys = textKeys(state.range(0));
-  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
-  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
-  const std::vector<id> lookups = keyObjects(shuffled(keys));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dictionary->borrowedObjectForKey(lookups[i]));
-    if (++i == lookups.size()) i = 0;
-  }
+  const auto dictionary = dictionaryOf(keys);
+  lookUpInTurn(state, keyObjects(shuffled(keys)), *dictionary,
+               [](const auto& d, const id& key) { return d.borrowedObjectForKey(key); });
 }
 BENCHMARK(BM_dictionaryLookupBorrowed_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
 void BM_dictionaryLookupTextBorrowed_Library(benchmark::State& state) {
   const auto keys = textKeys(state.range(0));
-  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
-  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
-  const std::vector<std::string> lookups = shuffled(keys);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dictionary->borrowedObjectForTextKey(lookups[i]));
-    if (++i == lookups.size()) i = 0;
-  }
+  const auto dictionary = dictionaryOf(keys);
+  lookUpInTurn(state, shuffled(keys), *dictionary,
+               [](const auto& d, const std::string& key) { return d.borrowedObjectForTextKey(key); });
 }
 BENCHMARK(BM_dictionaryLookupTextBorrowed_Library)->ArgName("keys")->Arg(1000)->Arg(100000);
 
@@ -103,15 +101,10 @@ BENCHMARK(BM_dictionaryLookupTextBorrowed_Library)->ArgName("keys")->Arg(1000)->
 // (look-ups step over holes): what one reader does must not hold up the others.
 void BM_dictionaryLookupBesideHoles_Library(benchmark::State& state) {
   const auto keys = textKeys(1000);
-  auto dictionary = vq::platform::NSMutableDictionary::dictionary();
-  for (const id& key : keyObjects(keys)) dictionary->setObjectForKey(value(), key);
+  const auto dictionary = dictionaryOf(keys);
   dictionary->removeObjectForKey(vq::platform::NSString::stringWithUTF8String(keys.front()));
-  const std::vector<id> lookups = keyObjects(shuffled(keys));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dictionary->objectForKey(lookups[i]).get());
-    if (++i == lookups.size()) i = 0;
-  }
+  lookUpInTurn(state, keyObjects(shuffled(keys)), *dictionary,
+               [](const auto& d, const id& key) { return d.objectForKey(key).get(); });
 }
 BENCHMARK(BM_dictionaryLookupBesideHoles_Library)->ThreadRange(1, 16)->UseRealTime();
 
@@ -120,9 +113,7 @@ BENCHMARK(BM_dictionaryLookupBesideHoles_Library)->ThreadRange(1, 16)->UseRealTi
 void BM_dictionaryLookupSharedBesideHoles_Library(benchmark::State& state) {
   static const auto* const keys = new std::vector<std::string>(textKeys(1000));
   static const auto* const dictionary = [] {
-    auto* made =
-        new vq::platform::Ref<vq::platform::NSMutableDictionary>(vq::platform::NSMutableDictionary::dictionary());
-    for (const id& key : keyObjects(*keys)) (*made)->setObjectForKey(value(), key);
+    auto* made = new vq::platform::Ref<vq::platform::NSMutableDictionary>(dictionaryOf(*keys));
     (*made)->removeObjectForKey(vq::platform::NSString::stringWithUTF8String(keys->front()));
     return made;
   }();
