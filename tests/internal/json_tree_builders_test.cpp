@@ -55,6 +55,27 @@ TEST(JSONTreeBuilders, TapeAndStepwiseBuildTheSameTree) {
   }
 }
 
+// A top-level literal with blanks after it: simdjson's own root readers refuse some of these (a
+// null with any blank, a boolean with three or more), which the stepwise builder must not.
+TEST(JSONTreeBuilders, TopLevelLiteralsFollowedByBlanks) {
+  for (const char* literal : {"true", "false", "null", "0", "\"a\""}) {
+    for (const char* blanks : {"", " ", "  ", "   ", "\t\t\t\t", "\n\r\n\r\n\r\n\r\n\r"}) {
+      const std::string text = std::string(literal) + blanks;
+      SCOPED_TRACE(text);
+      const simdjson::padded_string padded(text);
+      const id tape = treeFromTape(padded, NSJSONReadingFragmentsAllowed);
+      const id stepwise = treeStepwise(padded, NSJSONReadingFragmentsAllowed);
+      ASSERT_TRUE(tape);
+      ASSERT_TRUE(stepwise);
+      EXPECT_EQ(treeDifference(tape.get(), stepwise.get()), "");
+    }
+  }
+  for (const char* refused : {"truex", "true x", "nul", "falsey  "}) {
+    EXPECT_FALSE(treeStepwise(simdjson::padded_string(std::string(refused)), NSJSONReadingFragmentsAllowed))
+        << refused;
+  }
+}
+
 // The integers that the tape cannot hold: if it ever took them, the reader would stop reaching the
 // stepwise reader for them, and the tests through the public API would compare the tape with itself.
 TEST(JSONTreeBuilders, OnlyTheStepwiseReaderReadsIntegersBeyond64Bits) {

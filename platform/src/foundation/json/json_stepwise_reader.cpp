@@ -116,6 +116,14 @@ class TreeBuilder {
           return nullptr;
         }
         root = NSNull::null();
+      } else if (type == od::json_type::boolean) {
+        // simdjson's root get_bool() refuses a literal that more than two blanks follow.
+        const std::string_view literal = withoutTrailingBlanks(token);
+        if (literal != "true" && literal != "false") {
+          fail("Invalid literal");
+          return nullptr;
+        }
+        root = literal == "true" ? trueNumber() : falseNumber();
       } else if (!leaf(document, type, root)) {
         return nullptr;
       }
