@@ -17,7 +17,7 @@ namespace {
 
 using Vestiquarion_macOS::JSON;
 
-void BM_ReadShapeJSON(benchmark::State& state, const std::string& name) {
+void BM_ReadShape_Library(benchmark::State& state, const std::string& name) {
   const std::string& text = json_shapes::shape(name);
   for (auto _ : state) {
     auto json = JSON::fromData(std::string_view(text));
@@ -27,7 +27,7 @@ void BM_ReadShapeJSON(benchmark::State& state, const std::string& name) {
   countBytes(state, text.size());
 }
 
-void BM_ReadShapeNlohmann(benchmark::State& state, const std::string& name) {
+void BM_ReadShape_Nlohmann(benchmark::State& state, const std::string& name) {
   const std::string& text = json_shapes::shape(name);
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
   countBytes(state, text.size());
@@ -44,15 +44,15 @@ void readRapidJSON(benchmark::State& state, const std::string& text) {
   countBytes(state, text.size());
 }
 
-void BM_ReadShapeRapidJSONDefault(benchmark::State& state, const std::string& name) {
+void BM_ReadShape_RapidJSONDefault(benchmark::State& state, const std::string& name) {
   readRapidJSON<rapidjson::kParseDefaultFlags>(state, json_shapes::shape(name));
 }
 
-void BM_ReadShapeRapidJSONFullPrecision(benchmark::State& state, const std::string& name) {
+void BM_ReadShape_RapidJSONFullPrecision(benchmark::State& state, const std::string& name) {
   readRapidJSON<rapidjson::kParseFullPrecisionFlag>(state, json_shapes::shape(name));
 }
 
-void BM_ReadShapeSimdjsonDOM(benchmark::State& state, const std::string& name) {
+void BM_ReadShape_SimdjsonDOM(benchmark::State& state, const std::string& name) {
   const simdjson::padded_string padded(json_shapes::shape(name));
   simdjson::dom::parser parser;
   for (auto _ : state) {
@@ -69,10 +69,10 @@ void BM_ReadShapeSimdjsonDOM(benchmark::State& state, const std::string& name) {
   BENCHMARK_CAPTURE(function, integers, std::string("integers"));       \
   BENCHMARK_CAPTURE(function, deep, std::string("deep"))
 
-JSON_SHAPE_BENCHMARKS(BM_ReadShapeJSON);
-JSON_SHAPE_BENCHMARKS(BM_ReadShapeNlohmann);
-JSON_SHAPE_BENCHMARKS(BM_ReadShapeRapidJSONDefault);
-JSON_SHAPE_BENCHMARKS(BM_ReadShapeRapidJSONFullPrecision);
-JSON_SHAPE_BENCHMARKS(BM_ReadShapeSimdjsonDOM);
+JSON_SHAPE_BENCHMARKS(BM_ReadShape_Library);
+JSON_SHAPE_BENCHMARKS(BM_ReadShape_Nlohmann);
+JSON_SHAPE_BENCHMARKS(BM_ReadShape_RapidJSONDefault);
+JSON_SHAPE_BENCHMARKS(BM_ReadShape_RapidJSONFullPrecision);
+JSON_SHAPE_BENCHMARKS(BM_ReadShape_SimdjsonDOM);
 
 }  // namespace
