@@ -59,14 +59,16 @@ const std::string& reservedText(int percent) {
   return text;
 }
 
-// Escapes exactly the characters of "!*'();:@&=+$,/?%#[]" as %XX, byte by byte from a table.
+// Whether urlEscaped escapes the byte: the characters of "!*'();:@&=+$,/?%#[]"; and hex digits.
+constexpr auto kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (const char c : std::string_view("!*'();:@&=+$,/?%#[]")) escaped[static_cast<unsigned char>(c)] = true;
+  return escaped;
+}();
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+// Escapes exactly those characters as %XX, byte by byte from the table.
 std::string tableEscaped(const std::string& text) {
-  static constexpr auto kEscaped = [] {
-    std::array<bool, 256> escaped{};
-    for (const char c : std::string_view("!*'();:@&=+$,/?%#[]")) escaped[static_cast<unsigned char>(c)] = true;
-    return escaped;
-  }();
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (const char c : text) {
@@ -83,12 +85,6 @@ std::string tableEscaped(const std::string& text) {
 
 // The same escapes, with each run of bytes to keep found by the table and appended whole.
 std::string tableRunsEscaped(const std::string& text) {
-  static constexpr auto kEscaped = [] {
-    std::array<bool, 256> escaped{};
-    for (const char c : std::string_view("!*'();:@&=+$,/?%#[]")) escaped[static_cast<unsigned char>(c)] = true;
-    return escaped;
-  }();
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   std::size_t run = 0;
