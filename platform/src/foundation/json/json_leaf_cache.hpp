@@ -72,6 +72,8 @@ class LeafCache {
     hint = &sharedString(wellFormedText);
     return hint->handOut();
   }
+  // The number of the integer: shared while the document's integers repeat enough to be worth it
+  // (the cache checks in samples), made afresh where they do not (ids, counters, coordinates).
   [[nodiscard]] Ref<NSNumber> integer(long long value);
 
   // Whether the keys that key() left these hints for (one object's, in order) surely have distinct
@@ -128,6 +130,13 @@ class LeafCache {
   std::uint32_t* placesMet_;
   IntegerSlot* integers_;
   std::uint32_t placesCall_ = 0;
+  // How the integers of the current sample fared, and how many to make before the next sample.
+  struct IntegerSample {
+    std::uint32_t looks = 0;
+    std::uint32_t hits = 0;
+  };
+  IntegerSample integerSample_;
+  std::uint32_t integersUncached_ = 0;
 };
 
 }  // namespace Vestiquarion_macOS::platform::internal

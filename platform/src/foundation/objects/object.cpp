@@ -5,6 +5,7 @@
 
 #include "foundation/objects/class_object.hpp"
 #include "foundation/objects/object_chunks.hpp"
+#include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
@@ -27,32 +28,49 @@ struct Destruction {
 
 }  // namespace
 
+namespace {
+
+// Numbers and strings hold no other object, so destroying one inside another's destructor cannot
+// recurse: they die at once instead of waiting in `pending`, which for a large array of numbers
+// would grow as large as the array.
+bool holdsNoObject(const NSObject* object) noexcept {
+  const std::type_info& type = typeid(*object);
+  return type == typeid(NSNumber) || type == typeid(NSString);
+}
+
+}  // namespace
+
+void NSObject::dispose(const NSObject* dying, internal::ChunkReleases& chunkReleases) noexcept {
+  const std::uintptr_t storage = dying->classAndStorage_ & kStorageBits;
+  if (storage == 0) {
+    delete dying;
+    return;
+  }
+  dying->~NSObject();
+  if (storage == kAllocatedAlone) {
+    ::operator delete(const_cast<NSObject*>(dying));
+  } else {
+    // Placed objects are destroyed in place; their chunks hear of it in batches.
+    chunkReleases.add(dying);
+  }
+}
+
 void NSObject::destroy(const NSObject* object) noexcept {
-  if (currentDestruction != nullptr) {
-    currentDestruction->pending.push_back(object);
+  if (Destruction* destruction = currentDestruction; destruction != nullptr) {
+    if (holdsNoObject(object)) {
+      dispose(object, destruction->chunkReleases);
+    } else {
+      destruction->pending.push_back(object);
+    }
     return;
   }
   Destruction destruction;
-  auto dispose = [&destruction](const NSObject* dying) {
-    const std::uintptr_t storage = dying->classAndStorage_ & kStorageBits;
-    if (storage == 0) {
-      delete dying;
-      return;
-    }
-    dying->~NSObject();
-    if (storage == kAllocatedAlone) {
-      ::operator delete(const_cast<NSObject*>(dying));
-    } else {
-      // Placed objects are destroyed in place; their chunks hear of it in batches.
-      destruction.chunkReleases.add(dying);
-    }
-  };
   currentDestruction = &destruction;
-  dispose(object);
+  dispose(object, destruction.chunkReleases);
   while (!destruction.pending.empty()) {
     const NSObject* next = destruction.pending.back();
     destruction.pending.pop_back();
-    dispose(next);
+    dispose(next, destruction.chunkReleases);
   }
   currentDestruction = nullptr;
 }

@@ -92,11 +92,21 @@ class ObjectChunks {
   static void dropReferences(const NSObject& object, std::intptr_t count) noexcept {
     if (object.retainCount_.fetch_sub(count, std::memory_order_acq_rel) == count) NSObject::destroy(&object);
   }
+  static void dropReferencesOfUnshared(const NSObject& object, std::intptr_t count) noexcept {
+    const std::intptr_t left = object.retainCount_.load(std::memory_order_relaxed) - count;
+    if (left == 0) {
+      NSObject::destroy(&object);
+    } else {
+      object.retainCount_.store(left, std::memory_order_relaxed);
+    }
+  }
 
  private:
   friend class ChunkReleases;
 
-  static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+  // Placed objects hold nothing aligned beyond a pointer; packing them at that step rather than
+  // at max_align_t's 16 bytes saves 8 bytes of every other object (a number takes 40, not 48).
+  static constexpr std::size_t kAlignment = alignof(void*);
 
   struct Chunk {
     std::atomic<std::size_t> alive;
@@ -190,19 +200,24 @@ class ReferenceBatch {
   explicit ReferenceBatch(Ref<T> object) noexcept : object_(object.leak()) {
     if (object_ != nullptr) ObjectChunks::addReferences(*object_, kTaken);
   }
-  // The same for an object just made, whose one reference is this: no other thread can see its
-  // count, which is set rather than added to.
+  // The same for an object just made, whose one reference is this, and which no other thread can
+  // reach until the batch has ended (a reader's leaves while it builds its tree): its count is set
+  // and given back with plain loads and stores, with no locked instruction at all. A reader of
+  // random integers evicts one such batch per number, and the locked one cost a sixth of its read.
   struct Unshared {};
-  ReferenceBatch(Ref<T> object, Unshared) noexcept : object_(object.leak()) {
+  ReferenceBatch(Ref<T> object, Unshared) noexcept : object_(object.leak()), unshared_(true) {
     if (object_ != nullptr) ObjectChunks::setReferencesOfUnshared(*object_, kTaken + 1);
   }
   ReferenceBatch(ReferenceBatch&& other) noexcept
-      : object_(std::exchange(other.object_, nullptr)), handedOut_(std::exchange(other.handedOut_, 0)) {}
+      : object_(std::exchange(other.object_, nullptr)),
+        handedOut_(std::exchange(other.handedOut_, 0)),
+        unshared_(other.unshared_) {}
   ReferenceBatch& operator=(ReferenceBatch&& other) noexcept {
     if (this != &other) {
       reset();
       object_ = std::exchange(other.object_, nullptr);
       handedOut_ = std::exchange(other.handedOut_, 0);
+      unshared_ = other.unshared_;
     }
     return *this;
   }
@@ -219,7 +234,14 @@ class ReferenceBatch {
 
   // Gives back the references not handed out, and the batch's own.
   void reset() noexcept {
-    if (object_ != nullptr) ObjectChunks::dropReferences(*object_, kTaken - handedOut_ + 1);
+    if (object_ != nullptr) {
+      const std::intptr_t unused = kTaken - handedOut_ + 1;
+      if (unshared_) {
+        ObjectChunks::dropReferencesOfUnshared(*object_, unused);
+      } else {
+        ObjectChunks::dropReferences(*object_, unused);
+      }
+    }
     object_ = nullptr;
     handedOut_ = 0;
   }
@@ -229,6 +251,7 @@ class ReferenceBatch {
 
   T* object_ = nullptr;
   std::intptr_t handedOut_ = 0;
+  bool unshared_ = false;
 };
 
 }  // namespace Vestiquarion_macOS::platform::internal
