@@ -1,11 +1,13 @@
+#include "foundation/json/json_leaf_cache.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
-#include "foundation/json/json_leaf_cache.hpp"
 #include "foundation/objects/object_chunks.hpp"
 
 namespace vq = Vestiquarion_macOS;
@@ -63,6 +65,29 @@ TEST(JSONLeafCache, IntegersAreTheValuesReadWhetherSharedOrNot) {
   // The run that never repeats shares nothing, looked up or not.
   EXPECT_EQ(distinctObjects({numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(repeatsFrom)}, 0),
             repeatsFrom);
+}
+
+TEST(JSONLeafCache, KeysAndStringsAreTheirTextsWhetherSharedOrNot) {
+  // 40,000 distinct texts (the keys of one wide object), then 40,000 drawn from twenty.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40'000; ++i) texts.push_back("k" + std::to_string(i));
+  const std::size_t repeatsFrom = texts.size();
+  for (int i = 0; i < 40'000; ++i) texts.push_back("name " + std::to_string(i * 7 % 20));
+  for (const bool asKeys : {true, false}) {
+    SCOPED_TRACE(asKeys ? "keys" : "values");
+    ObjectChunks chunks;
+    LeafCache::Slots slots;
+    LeafCache cache(std::size_t{1} << 20, chunks, slots);
+    std::vector<Ref<vq::platform::NSString>> strings;
+    for (const std::string& text : texts) {
+      vq::platform::internal::ReferenceBatch<vq::platform::NSString>* hint = nullptr;
+      strings.push_back(asKeys ? cache.key(text, hint) : cache.string(text));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(strings[i]->view(), texts[i]) << i;
+    std::set<const vq::platform::NSString*> late;
+    for (std::size_t i = repeatsFrom + 20'000; i < texts.size(); ++i) late.insert(strings[i].get());
+    EXPECT_LE(late.size(), 20u);
+  }
 }
 
 }  // namespace

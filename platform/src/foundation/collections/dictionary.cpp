@@ -15,6 +15,7 @@
 #include "foundation/collections/collection_equality.hpp"
 #include "foundation/collections/dictionary_index.hpp"
 #include "foundation/objects/class_object.hpp"
+#include "foundation/objects/held_references.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -122,17 +123,32 @@ void NSDictionary::finishPlaced(PlacedKeys keys) noexcept {
 // The entries are compacted in place: nil keys go, and of duplicate keys the last value stays at
 // the first key's place.
 std::size_t NSDictionary::compactEntries() noexcept {
+  // The keys are summarised kAhead entries before their turn, and their first slots fetched then.
+  constexpr std::size_t kAhead = 8;
+  KeySummary ahead[kAhead];
+  auto summariseAhead = [&](std::size_t i) {
+    if (i >= entries_.size() || !entries_[i].first) return;
+    ahead[i % kAhead] = KeySummary::of(*entries_[i].first);
+    index_->prefetch(ahead[i % kAhead]);
+  };
+  if (index_ != nullptr) {
+    for (std::size_t i = 0; i < kAhead; ++i) summariseAhead(i);
+  }
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     // References rather than a structured binding: the lambda below captures them, which C++20
     // allows for bindings but clang 14 does not yet.
     id& key = entries_[i].first;
     id& object = entries_[i].second;
+    KeySummary summary;
+    if (index_ != nullptr) {
+      summary = ahead[i % kAhead];
+      summariseAhead(i + kAhead);
+    }
     if (!key) continue;
     if (!object) object = NSNull::null();
     std::size_t position = kept;
     if (index_ != nullptr) {
-      const KeySummary summary = KeySummary::of(*key);
       const std::size_t slot =
           index_->probe(summary, [&](const NSObject& candidate) { return sameKey(candidate, *key); });
       if (index_->isFree(slot)) {
@@ -163,7 +179,8 @@ std::size_t NSDictionary::compactEntries() noexcept {
 NSDictionary::~NSDictionary() {
   dropCompanion();
   DictionaryIndex::destroy(index_);
-  if (!owned_) std::destroy(entries_.begin(), entries_.end());
+  // Placed entries live in the room after the dictionary, and are left nil and never destroyed.
+  internal::dropHeld(owned_ ? std::span<Entry>(owned_->entries) : entries_);
 }
 
 id internal::DictionaryCompanion::of(const NSDictionary& dictionary) noexcept {

@@ -101,6 +101,10 @@ class alignas(32) DictionaryIndex {
     }
   }
 
+  // Asks the processor to load the first slot a probe for the key reads: filling a large index
+  // meets a cache miss per key otherwise.
+  void prefetch(const KeySummary& key) const noexcept { __builtin_prefetch(&slots()[key.hash & mask_], 1); }
+
   // Whether a slot that probe() answered is free (the key is not there).
   [[nodiscard]] bool isFree(std::size_t slot) const noexcept { return slots()[slot].tag == 0; }
   // The entry position and the object held by a slot find() or probe() answered (not a free one).

@@ -14,12 +14,6 @@ constexpr std::size_t kMostSlots = 4096;
 // About one slot per this many bytes of document.
 constexpr std::size_t kBytesPerSlot = 32;
 
-// Integers are looked up in the cache in samples of this many; a sample with fewer than one hit in
-// kFewestHitsPerSample has the next kUncachedAfterPoorSample integers made without a look.
-constexpr std::uint32_t kIntegerSampleSize = 1024;
-constexpr std::uint32_t kFewestHitsPerSample = 16;
-constexpr std::uint32_t kUncachedAfterPoorSample = 15 * kIntegerSampleSize;
-
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 
 std::uint64_t mixed(std::uint64_t value) noexcept {
@@ -90,22 +84,13 @@ bool LeafCache::haveDistinctPlaces(std::span<ReferenceBatch<NSString>* const> ke
 }
 
 Ref<NSNumber> LeafCache::integer(long long value) {
-  if (integersUncached_ != 0) {
-    --integersUncached_;
-    return chunks_.make<NSNumber>(value);
-  }
+  if (!integerSampler_.shouldLook()) return chunks_.make<NSNumber>(value);
   IntegerSlot& slot = integers_[hashOf(value) & mask_];
   const bool found = slot.number.get() != nullptr && slot.value == value;
   if (!found) {
     slot = {ReferenceBatch<NSNumber>(chunks_.make<NSNumber>(value), ReferenceBatch<NSNumber>::Unshared{}), value};
   }
-  integerSample_.hits += found ? 1 : 0;
-  if (++integerSample_.looks == kIntegerSampleSize) {
-    // Sharing numbers that hardly repeat saves little memory, and each miss costs an eviction
-    // (a cache miss on the number evicted): such runs skip the cache until the next sample.
-    if (integerSample_.hits < kIntegerSampleSize / kFewestHitsPerSample) integersUncached_ = kUncachedAfterPoorSample;
-    integerSample_ = {};
-  }
+  integerSampler_.looked(found);
   return slot.number.handOut();
 }
 

@@ -18,6 +18,10 @@ namespace Vestiquarion_macOS::platform::internal {
 // once and shared, which is safe because they are immutable. The cache is direct-mapped and sized
 // by the document: a miss just takes over the slot, so it never grows and never searches.
 // New leaves are placed in the document's chunks.
+// Keys, string values and integers are each looked up while they repeat enough to be worth it:
+// where they do not (the keys of one wide object, ids, counters), a miss costs a cache miss on the
+// leaf it evicts and saves nothing, so such runs are made afresh until the next sample (see
+// RepeatSampler).
 class LeafCache {
  public:
   struct IntegerSlot;
@@ -54,7 +58,8 @@ class LeafCache {
   // The string of text that the parser has found to be well-formed UTF-8.
   [[nodiscard]] Ref<NSString> string(std::string_view wellFormedText) {
     if (wellFormedText.size() > kLongestSharedValue) return newString(wellFormedText, 0);
-    return sharedString(wellFormedText).handOut();
+    ReferenceBatch<NSString>* shared = sharedString(wellFormedText, values_);
+    return shared != nullptr ? shared->handOut() : newString(wellFormedText, 0);
   }
 
   // The same for a key, trying first the string that `hint` holds (from the key at the same place
@@ -69,11 +74,10 @@ class LeafCache {
       hint = nullptr;
       return newString(wellFormedText, 0);
     }
-    hint = &sharedString(wellFormedText);
-    return hint->handOut();
+    hint = sharedString(wellFormedText, keys_);
+    return hint != nullptr ? hint->handOut() : newString(wellFormedText, 0);
   }
-  // The number of the integer: shared while the document's integers repeat enough to be worth it
-  // (the cache checks in samples), made afresh where they do not (ids, counters, coordinates).
+  // The number of the integer, shared as strings are.
   [[nodiscard]] Ref<NSNumber> integer(long long value);
 
   // Whether the keys that key() left these hints for (one object's, in order) surely have distinct
@@ -113,11 +117,43 @@ class LeafCache {
   static constexpr std::size_t kLongestSharedValue = 16;
 
   [[nodiscard]] Ref<NSString> newString(std::string_view wellFormedText, std::size_t textHash);
-  [[nodiscard]] ReferenceBatch<NSString>& sharedString(std::string_view wellFormedText) {
+  // Whether leaves of one kind repeat enough to be looked up, told from samples of look-ups: after
+  // a sample of kSampleSize with fewer than one hit in kFewestHitsPerSample, the next
+  // kSkippedAfterPoorSample leaves of the kind are made without a look.
+  class RepeatSampler {
+   public:
+    [[nodiscard]] bool shouldLook() noexcept {
+      if (skipping_ == 0) return true;
+      --skipping_;
+      return false;
+    }
+    void looked(bool found) noexcept {
+      hits_ += found ? 1 : 0;
+      if (++looks_ != kSampleSize) return;
+      if (hits_ < kSampleSize / kFewestHitsPerSample) skipping_ = kSkippedAfterPoorSample;
+      looks_ = hits_ = 0;
+    }
+
+   private:
+    static constexpr std::uint32_t kSampleSize = 1024;
+    static constexpr std::uint32_t kFewestHitsPerSample = 16;
+    static constexpr std::uint32_t kSkippedAfterPoorSample = 15 * kSampleSize;
+
+    std::uint32_t looks_ = 0;
+    std::uint32_t hits_ = 0;
+    std::uint32_t skipping_ = 0;
+  };
+
+  // The slot now holding the shared string of the text, or null when strings of the kind are not
+  // looked up for now.
+  [[nodiscard]] ReferenceBatch<NSString>* sharedString(std::string_view wellFormedText, RepeatSampler& sampler) {
+    if (!sampler.shouldLook()) return nullptr;
     const std::size_t hash = textHash(wellFormedText);
     ReferenceBatch<NSString>& slot = strings_[hash & mask_];
-    if (slot.get() == nullptr || !sameText(slot.get()->view(), wellFormedText)) replace(slot, wellFormedText, hash);
-    return slot;
+    const bool found = slot.get() != nullptr && sameText(slot.get()->view(), wellFormedText);
+    if (!found) replace(slot, wellFormedText, hash);
+    sampler.looked(found);
+    return &slot;
   }
   // Puts a new string of the text in the slot.
   void replace(ReferenceBatch<NSString>& slot, std::string_view wellFormedText, std::size_t textHash);
@@ -130,13 +166,9 @@ class LeafCache {
   std::uint32_t* placesMet_;
   IntegerSlot* integers_;
   std::uint32_t placesCall_ = 0;
-  // How the integers of the current sample fared, and how many to make before the next sample.
-  struct IntegerSample {
-    std::uint32_t looks = 0;
-    std::uint32_t hits = 0;
-  };
-  IntegerSample integerSample_;
-  std::uint32_t integersUncached_ = 0;
+  RepeatSampler keys_;
+  RepeatSampler values_;
+  RepeatSampler integerSampler_;
 };
 
 }  // namespace Vestiquarion_macOS::platform::internal

@@ -1,79 +1,13 @@
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 #include <charconv>
-#include <vector>
 
-#include "foundation/objects/class_object.hpp"
-#include "foundation/objects/object_chunks.hpp"
-#include "Vestiquarion_macOS/platform/foundation/number.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
+#include "foundation/objects/class_object.hpp"
 
 namespace Vestiquarion_macOS::platform {
-
-namespace {
-
-// While an object is being destroyed on this thread, the objects whose last reference its
-// destructor drops wait here instead of being destroyed inside it, so that a deep tree is released
-// in a loop rather than by recursion.
-struct Destruction {
-  std::vector<const NSObject*> pending;
-  internal::ChunkReleases chunkReleases;
-};
-
-// Read for every object that dies: initial-exec, so that reading it is one load rather than a call
-// into the dynamic linker (the word it takes fits the static TLS room kept for loaded libraries).
-[[gnu::tls_model("initial-exec")]] thread_local Destruction* currentDestruction = nullptr;
-
-}  // namespace
-
-namespace {
-
-// Numbers and strings hold no other object, so destroying one inside another's destructor cannot
-// recurse: they die at once instead of waiting in `pending`, which for a large array of numbers
-// would grow as large as the array.
-bool holdsNoObject(const NSObject* object) noexcept {
-  const std::type_info& type = typeid(*object);
-  return type == typeid(NSNumber) || type == typeid(NSString);
-}
-
-}  // namespace
-
-void NSObject::dispose(const NSObject* dying, internal::ChunkReleases& chunkReleases) noexcept {
-  const std::uintptr_t storage = dying->classAndStorage_ & kStorageBits;
-  if (storage == 0) {
-    delete dying;
-    return;
-  }
-  dying->~NSObject();
-  if (storage == kAllocatedAlone) {
-    ::operator delete(const_cast<NSObject*>(dying));
-  } else {
-    // Placed objects are destroyed in place; their chunks hear of it in batches.
-    chunkReleases.add(dying);
-  }
-}
-
-void NSObject::destroy(const NSObject* object) noexcept {
-  if (Destruction* destruction = currentDestruction; destruction != nullptr) {
-    if (holdsNoObject(object)) {
-      dispose(object, destruction->chunkReleases);
-    } else {
-      destruction->pending.push_back(object);
-    }
-    return;
-  }
-  Destruction destruction;
-  currentDestruction = &destruction;
-  dispose(object, destruction.chunkReleases);
-  while (!destruction.pending.empty()) {
-    const NSObject* next = destruction.pending.back();
-    destruction.pending.pop_back();
-    dispose(next, destruction.chunkReleases);
-  }
-  currentDestruction = nullptr;
-}
 
 namespace {
 
