@@ -58,7 +58,7 @@ class LeafCache {
   // The string of text that the parser has found to be well-formed UTF-8.
   [[nodiscard]] Ref<NSString> string(std::string_view wellFormedText) {
     if (wellFormedText.size() > kLongestSharedValue) return newString(wellFormedText, 0);
-    ReferenceBatch<NSString>* shared = sharedString(wellFormedText, values_);
+    ReferenceBatch<NSString>* shared = sharedString(wellFormedText, valueSampler_);
     return shared != nullptr ? shared->handOut() : newString(wellFormedText, 0);
   }
 
@@ -74,7 +74,7 @@ class LeafCache {
       hint = nullptr;
       return newString(wellFormedText, 0);
     }
-    hint = sharedString(wellFormedText, keys_);
+    hint = sharedString(wellFormedText, keySampler_);
     return hint != nullptr ? hint->handOut() : newString(wellFormedText, 0);
   }
   // The number of the integer, shared as strings are.
@@ -166,8 +166,8 @@ class LeafCache {
   std::uint32_t* placesMet_;
   IntegerSlot* integers_;
   std::uint32_t placesCall_ = 0;
-  RepeatSampler keys_;
-  RepeatSampler values_;
+  RepeatSampler keySampler_;
+  RepeatSampler valueSampler_;
   RepeatSampler integerSampler_;
 };
 
