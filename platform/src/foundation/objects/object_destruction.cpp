@@ -16,12 +16,15 @@ namespace Vestiquarion_macOS::platform {
 
 namespace {
 
-// The drops of shared objects noted during one destruction, direct-mapped by address: a second
-// object in a slot gives back the first one's drops at once. A thread keeps one table (made on
-// first use, since the stack of every small object's death should not pay for clearing it); its
-// slots are cleared as they are given back.
+// The drops of shared objects noted during one destruction, direct-mapped by address. A slot
+// belongs to the first object noted in it: another object that maps there is dropped at once, since
+// giving back the slot's drops to make room would cost the same locked instruction again and again
+// for objects that take turns (the 5,000 names of a long list of users). The objects noted first are
+// mostly the ones noted most, a document's keys. A thread keeps one table (made on first use, so
+// that the death of each small object need not clear one); its slots are cleared as they are given
+// back. 1,024 slots keep it within the first-level cache.
 struct NotedDrops {
-  static constexpr int kSlotBits = 12;
+  static constexpr int kSlotBits = 10;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   struct Slot {
     const NSObject* object = nullptr;
@@ -31,20 +34,19 @@ struct NotedDrops {
   std::uint16_t used[kSlots];
   std::size_t usedCount = 0;
 
-  void note(const NSObject* object) noexcept {
+  // Notes one drop of the object; false when its slot belongs to another (the caller drops it).
+  [[nodiscard]] bool note(const NSObject* object) noexcept {
     const auto address = reinterpret_cast<std::uintptr_t>(object);
     const std::size_t index = static_cast<std::size_t>((address >> 3) * 0x9E3779B97F4A7C15ULL >> (64 - kSlotBits));
     Slot& slot = slots[index];
     if (slot.object == object) {
       ++slot.drops;
-      return;
+      return true;
     }
-    if (slot.object != nullptr) {
-      internal::ObjectChunks::dropReferences(*slot.object, slot.drops);
-    } else {
-      used[usedCount++] = static_cast<std::uint16_t>(index);
-    }
+    if (slot.object != nullptr) return false;
+    used[usedCount++] = static_cast<std::uint16_t>(index);
     slot = {object, 1};
+    return true;
   }
 
   // Gives back every drop noted; objects whose last reference goes join the destruction.
@@ -96,7 +98,7 @@ void drop(id& held) noexcept {
       return;
     }
   }
-  destruction->notedDrops->note(object);
+  if (!destruction->notedDrops->note(object)) object->release();
 }
 
 }  // namespace
