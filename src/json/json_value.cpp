@@ -74,8 +74,11 @@ class SoughtKey {
     if (key_.size() > 16) return platform::unicode::isASCII(key_);
     return ((words_.head | words_.tail) & 0x8080808080808080ULL) == 0;
   }
+  // Most keys met differ in length: the search goes on without a jump then.
   [[nodiscard]] bool matches(std::string_view text) const noexcept {
-    if (text.size() != key_.size() || TextWords::of(text) != words_) return false;
+    if (text.size() != key_.size()) [[likely]]
+      return false;
+    if (TextWords::of(text) != words_) return false;
     return key_.size() <= 16 || std::memcmp(text.data() + 8, key_.data() + 8, key_.size() - 16) == 0;
   }
 
