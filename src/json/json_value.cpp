@@ -1,6 +1,7 @@
 #include "Vestiquarion_macOS/json/json_value.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -37,38 +38,74 @@ MaybeJSON present(platform::id object) {
 constexpr std::size_t kSearchedInOrder = 48;
 constexpr std::size_t kSearchedFirst = 8;
 
-// Equal texts. Keys are mostly short, and a loop over their bytes leaves a mismatch sooner than the
-// call to memcmp would.
-bool sameText(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+// A text's bytes as two words that together hold every byte of a text of up to 16: the first and
+// the last 8 bytes (overlapping below 16), or 4 and 4 below 8, or the first, middle and last byte
+// below 4. Two texts of the same length up to 16 are equal exactly when their words are; fixed-size
+// loads that stay within the text, which the compiler keeps inline, unlike a comparison of variable
+// length.
+struct TextWords {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+
+  [[nodiscard]] static TextWords of(std::string_view text) noexcept {
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    auto load = [bytes]<class Word>(Word, std::size_t at) {
+      Word word;
+      std::memcpy(&word, bytes + at, sizeof word);
+      return std::uint64_t{word};
+    };
+    if (size >= 8) return {load(std::uint64_t{}, 0), load(std::uint64_t{}, size - 8)};
+    if (size >= 4) return {load(std::uint32_t{}, 0), load(std::uint32_t{}, size - 4)};
+    if (size == 0) return {};
+    return {load(std::uint8_t{}, 0) | load(std::uint8_t{}, size / 2) << 8 | load(std::uint8_t{}, size - 1) << 16, 0};
   }
-  return true;
-}
+  [[nodiscard]] bool operator==(const TextWords&) const noexcept = default;
+};
 
-// The dictionary, when the object is one with text keys.
-const NSDictionary* textKeyed(NSObject* object) noexcept {
-  const auto* dictionary = objectAs<NSDictionary>(object);
+// The key of a search in order, its words worked out once for all the keys it meets: most keys differ
+// in length, and one of the same length is told by two words (and the bytes between them when it is
+// longer than 16).
+class SoughtKey {
+ public:
+  explicit SoughtKey(std::string_view key) noexcept : key_(key), words_(TextWords::of(key)) {}
+
+  [[nodiscard]] bool isASCII() const noexcept {
+    if (key_.size() > 16) return platform::unicode::isASCII(key_);
+    return ((words_.head | words_.tail) & 0x8080808080808080ULL) == 0;
+  }
+  // Most keys met differ in length: the search goes on without a jump then.
+  [[nodiscard]] bool matches(std::string_view text) const noexcept {
+    if (text.size() != key_.size()) [[likely]]
+      return false;
+    if (TextWords::of(text) != words_) return false;
+    return key_.size() <= 16 || std::memcmp(text.data() + 8, key_.data() + 8, key_.size() - 16) == 0;
+  }
+
+ private:
+  std::string_view key_;
+  TextWords words_;
+};
+
+// The dictionary, when the object is one with text keys; `cannotChange` tells whether it is of class
+// NSDictionary itself, which is also told apart without a dynamic_cast.
+const NSDictionary* textKeyed(NSObject* object, bool& cannotChange) noexcept {
+  if (object == nullptr) return nullptr;
+  cannotChange = &typeid(*object) == &typeid(NSDictionary);
+  const auto* dictionary =
+      cannotChange ? static_cast<const NSDictionary*>(object) : dynamic_cast<const NSDictionary*>(object);
   return dictionary != nullptr && dictionary->hasOnlyTextKeys() ? dictionary : nullptr;
-}
-
-// Whether the key may be looked up by a search in order: an ASCII key in a dictionary of ASCII keys
-// (no two ASCII keys are equivalent, and an ASCII key is its own canonical form).
-bool searchedInOrder(const NSDictionary& dictionary, std::string_view key) noexcept {
-  return dictionary.hasOnlyASCIITextKeys() && platform::unicode::isASCII(key);
 }
 
 // The value under the key by a search in order of the entries, or of the first kSearchedFirst of a
 // larger dictionary: borrowed from the dictionary, or null. `searchedAll` tells whether a miss
 // means that the key is not there.
-NSObject* valueInOrder(const NSDictionary& dictionary, std::string_view key, bool& searchedAll) noexcept {
+NSObject* valueInOrder(const NSDictionary& dictionary, const SoughtKey& key, bool& searchedAll) noexcept {
   auto entries = dictionary.entries();
   searchedAll = entries.size() <= kSearchedInOrder;
   if (!searchedAll) entries = entries.first(kSearchedFirst);
   for (const auto& [entryKey, value] : entries) {
-    if (sameText(static_cast<const NSString&>(*entryKey).view(), key)) return value.get();
+    if (key.matches(static_cast<const NSString&>(*entryKey).view())) return value.get();
   }
   return nullptr;
 }
@@ -76,9 +113,9 @@ NSObject* valueInOrder(const NSDictionary& dictionary, std::string_view key, boo
 // The value under a canonically equivalent key, by the dictionary's hashed lookup or its key index:
 // borrowed from the dictionary, or null (also when memory runs out for the canonical form or the
 // index).
-NSObject* hashedValue(const NSDictionary& dictionary, std::string_view key) noexcept try {
+NSObject* hashedValue(const NSDictionary& dictionary, std::string_view key, bool keyIsASCII) noexcept try {
   if (!dictionary.hasOnlyASCIITextKeys()) return internal::KeyIndex::of(dictionary)->find(dictionary, key);
-  if (platform::unicode::isASCII(key)) return dictionary.borrowedObjectForTextKey(key);
+  if (keyIsASCII) return dictionary.borrowedObjectForTextKey(key);
   if (const std::string canonical = platform::unicode::canonicalForm(key); platform::unicode::isASCII(canonical)) {
     return dictionary.borrowedObjectForTextKey(canonical);
   }
@@ -87,22 +124,20 @@ NSObject* hashedValue(const NSDictionary& dictionary, std::string_view key) noex
   return nullptr;
 }
 
-// Containers of these classes never change, so what they hold lives as long as they do; subclasses
-// (mutable dictionaries among them) may drop a value while a JSON holds it.
-// (Told by the address of the type's information, as objectAs does: a miss only costs a reference.)
-bool cannotChange(const NSObject& container) noexcept {
-  const std::type_info* const type = &typeid(container);
-  return type == &typeid(NSArray) || type == &typeid(NSDictionary);
-}
-
 }  // namespace
 
-platform::id JSON::passedOwner(NSObject* found) && {
-  if (!owner_ || !cannotChange(*object_)) return platform::id(found);
-  // Left as nil, not as a borrower of what it no longer keeps alive (std::move(json)["a"] leaves json
-  // usable).
-  object_ = nullptr;
-  return std::move(owner_);
+// An ASCII key in a dictionary of ASCII keys is searched in order first (no two ASCII keys are
+// equivalent, and an ASCII key is its own canonical form).
+NSObject* JSON::valueForKey(NSObject* container, std::string_view key, bool& cannotChange) noexcept {
+  const NSDictionary* const dictionary = textKeyed(container, cannotChange);
+  if (dictionary == nullptr) return nullptr;
+  const SoughtKey sought(key);
+  const bool keyIsASCII = sought.isASCII();
+  bool searchedAll = false;
+  NSObject* const value =
+      keyIsASCII && dictionary->hasOnlyASCIITextKeys() ? valueInOrder(*dictionary, sought, searchedAll) : nullptr;
+  if (value != nullptr || searchedAll) return value;
+  return hashedValue(*dictionary, key, keyIsASCII);
 }
 
 MaybeJSON JSON::fromData(const platform::Ref<platform::NSData>& data, platform::NSJSONReadingOptions options) {
@@ -225,42 +260,26 @@ JSON::Entries JSON::entries() && {
   return Entries(std::move(*this), entries);
 }
 
-NSObject* JSON::elementAt(std::int64_t index) const noexcept {
-  const auto* array = objectAs<NSArray>(object_);
+NSObject* JSON::elementAt(NSObject* container, std::int64_t index, bool& cannotChange) noexcept {
+  if (container == nullptr) return nullptr;
+  cannotChange = &typeid(*container) == &typeid(NSArray);
+  const auto* array = cannotChange ? static_cast<const NSArray*>(container) : dynamic_cast<const NSArray*>(container);
   if (array == nullptr || index < 0 || static_cast<std::uint64_t>(index) >= array->count()) return nullptr;
   return array->objects()[static_cast<std::size_t>(index)].get();
 }
 
 MaybeJSON JSON::operator[](std::int64_t index) const& {
-  NSObject* const element = elementAt(index);
+  bool cannotChange = false;
+  NSObject* const element = elementAt(object_, index, cannotChange);
   if (element == nullptr) return std::nullopt;
   return JSON(platform::id(element));
 }
 
-MaybeJSON JSON::operator[](std::int64_t index) && {
-  NSObject* const element = elementAt(index);
-  if (element == nullptr) return std::nullopt;
-  return JSON(std::move(*this).passedOwner(element), element);
-}
-
 MaybeJSON JSON::operator[](std::string_view key) const& {
-  const auto* dictionary = textKeyed(object_);
-  if (dictionary == nullptr) return std::nullopt;
-  bool searchedAll = false;
-  NSObject* value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
-  if (value == nullptr && !searchedAll) value = hashedValue(*dictionary, key);
+  bool cannotChange = false;
+  NSObject* const value = valueForKey(object_, key, cannotChange);
   if (value == nullptr) return std::nullopt;
   return JSON(platform::id(value));
-}
-
-MaybeJSON JSON::operator[](std::string_view key) && {
-  const auto* dictionary = textKeyed(object_);
-  if (dictionary == nullptr) return std::nullopt;
-  bool searchedAll = false;
-  NSObject* value = searchedInOrder(*dictionary, key) ? valueInOrder(*dictionary, key, searchedAll) : nullptr;
-  if (value == nullptr && !searchedAll) value = hashedValue(*dictionary, key);
-  if (value == nullptr) return std::nullopt;
-  return JSON(std::move(*this).passedOwner(value), value);
 }
 
 platform::Ref<platform::NSData> JSON::jsonData(bool prettyPrinted) const {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <ranges>
 #include <string>
@@ -306,6 +308,48 @@ TEST(JSONSubscript, AgreesWithTheDictionaryOnRandomDocuments) {
     }
   }
   EXPECT_GT(lookups, 5000u);
+}
+
+// A key is told apart from one of the same length by its first and last words, and by the bytes
+// between them when it is longer than 16: keys of every length to 40 that differ from one another in
+// a single byte, at each place in turn, each found with its own value, and a key one byte off at each
+// place absent; in dictionaries searched in order and in larger ones (searched in order, then
+// hashed), read from text and boxed. Each key sought is a view of exactly its bytes, so that under
+// AddressSanitizer a comparison that reads past it fails.
+TEST(JSONSubscript, KeysOfOneLengthAreToldApartByEveryByte) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string base;
+    for (std::size_t i = 0; i < length; ++i) base += static_cast<char>('a' + i * 7 % 26);
+    std::map<std::string, int> entries{{base, -1}};
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string key = base;
+      key[at] = static_cast<char>(key[at] - 'a' + 'A');
+      entries[key] = static_cast<int>(at);
+    }
+    for (const std::size_t fillers : {0u, 60u}) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", " + std::to_string(fillers) + " more keys");
+      auto all = entries;
+      for (std::size_t i = 0; i < fillers; ++i) all["~" + std::to_string(i)] = 1000;
+      std::string text = "{";
+      for (const auto& [key, value] : all) text += "\"" + key + "\":" + std::to_string(value) + ",";
+      text.back() = '}';
+      for (const JSON& json : {parsed(text), JSON(box(all))}) {
+        auto lookUp = [&json](const std::string& key) {
+          const auto exact = std::make_unique<char[]>(key.size());
+          std::copy(key.begin(), key.end(), exact.get());
+          return json[std::string_view(exact.get(), key.size())];
+        };
+        for (const auto& [key, value] : entries) {
+          ASSERT_EQ(lookUp(key).integer(), value) << key;
+          for (std::size_t at = 0; at < length; ++at) {
+            std::string miss = key;
+            miss[at] = '#';
+            ASSERT_FALSE(lookUp(miss)) << miss;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -224,10 +224,22 @@ class VESTIQUARION_EXPORT JSON {
   // A JSON whose object `owner` keeps alive: the object itself, or a container that holds it.
   JSON(platform::id owner, platform::NSObject* object) noexcept : owner_(std::move(owner)), object_(object) {}
 
-  // The owner of a value found in this JSON's container, ready to pass on when the container is one
-  // that cannot change (a mutable one could drop the value while it is held).
-  [[nodiscard]] platform::id passedOwner(platform::NSObject* found) &&;
-  [[nodiscard]] platform::NSObject* elementAt(std::int64_t index) const noexcept;
+  // The owner of a value found in this JSON's container, ready to pass on when the lookup tells that
+  // the container cannot change: a mutable one could drop the value while it is held.
+  [[nodiscard]] platform::id passedOwner(platform::NSObject* found, bool cannotChange) && noexcept {
+    if (!owner_ || !cannotChange) return platform::id(found);
+    // Left as nil, not as a borrower of what it no longer keeps alive (std::move(json)["a"] leaves
+    // json usable).
+    object_ = nullptr;
+    return std::move(owner_);
+  }
+  // The value under the key when the container is a dictionary with text keys, or the element at the
+  // index when it is an array: borrowed from the container, or null. `cannotChange` tells whether the
+  // container is of class NSDictionary or NSArray itself, whose contents live as long as it does.
+  [[nodiscard]] static platform::NSObject* valueForKey(platform::NSObject* container, std::string_view key,
+                                                       bool& cannotChange) noexcept;
+  [[nodiscard]] static platform::NSObject* elementAt(platform::NSObject* container, std::int64_t index,
+                                                     bool& cannotChange) noexcept;
   // The item a walk shows before its first place, and how it shows a place (defined after Walk).
   static JSON blankItem(const JSON*) noexcept;
   static Entry blankItem(const Entry*) noexcept;
@@ -384,6 +396,21 @@ class VESTIQUARION_EXPORT MaybeJSON : public std::optional<JSON> {
   }
   [[nodiscard]] std::optional<std::string> compact() const { return has_value() ? (**this).compact() : std::nullopt; }
 };
+
+// The steps of a chain after its first, inline: each passes the reference along (see JSON).
+inline MaybeJSON JSON::operator[](std::int64_t index) && {
+  bool cannotChange = false;
+  platform::NSObject* const element = elementAt(object_, index, cannotChange);
+  if (element == nullptr) return std::nullopt;
+  return JSON(std::move(*this).passedOwner(element, cannotChange), element);
+}
+
+inline MaybeJSON JSON::operator[](std::string_view key) && {
+  bool cannotChange = false;
+  platform::NSObject* const value = valueForKey(object_, key, cannotChange);
+  if (value == nullptr) return std::nullopt;
+  return JSON(std::move(*this).passedOwner(value, cannotChange), value);
+}
 
 // What JSON::read gives: the value, or the reader's error. Converts to true when the text was read.
 // Example:
