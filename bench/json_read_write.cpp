@@ -47,16 +47,27 @@ void BM_ReadNlohmannParse(benchmark::State& state, const std::string& name) {
   countBytes(state, text->size());
 }
 
-void BM_ReadRapidJSONParse(benchmark::State& state, const std::string& name) {
+// RapidJSON in its default number mode, which may take a decimal's last digit wrong, and in its
+// full-precision mode, which reads every number exactly as the library does.
+template <unsigned kFlags>
+void readWithRapidJSON(benchmark::State& state, const std::string& name) {
   const std::string* text;
   if (!load(state, name, text)) return;
   for (auto _ : state) {
     rapidjson::Document document;
-    document.Parse(text->data(), text->size());
+    document.Parse<kFlags>(text->data(), text->size());
     if (document.HasParseError()) state.SkipWithError("RapidJSON refused the document");
     benchmark::DoNotOptimize(document);
   }
   countBytes(state, text->size());
+}
+
+void BM_ReadRapidJSONParse(benchmark::State& state, const std::string& name) {
+  readWithRapidJSON<rapidjson::kParseDefaultFlags>(state, name);
+}
+
+void BM_ReadRapidJSONFullPrecisionParse(benchmark::State& state, const std::string& name) {
+  readWithRapidJSON<rapidjson::kParseFullPrecisionFlag>(state, name);
 }
 
 // Builds simdjson's own tape only, no tree of objects: the limit for any reader on simdjson.
@@ -80,6 +91,7 @@ void BM_ReadSimdjsonDOMParse(benchmark::State& state, const std::string& name) {
 JSON_DOCUMENT_BENCHMARKS(BM_ReadJSONFromData);
 JSON_DOCUMENT_BENCHMARKS(BM_ReadNlohmannParse);
 JSON_DOCUMENT_BENCHMARKS(BM_ReadRapidJSONParse);
+JSON_DOCUMENT_BENCHMARKS(BM_ReadRapidJSONFullPrecisionParse);
 JSON_DOCUMENT_BENCHMARKS(BM_ReadSimdjsonDOMParse);
 
 }  // namespace
