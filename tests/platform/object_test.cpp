@@ -70,10 +70,9 @@ TEST(NSObject, ReleasesDeepTreesWithoutDeepRecursion) {
   SUCCEED();
 }
 
-// Containers that die inside a tree's destruction give back their references to shared objects
-// together, once the tree is gone: each shared object must end with exactly the references held
-// outside, and die when none are, whether it is one object shared by thousands of containers or more
-// shared objects than the destruction keeps notes for at once.
+// A tree whose containers share children dies leaving each shared object exactly the references
+// held outside it, and the ones it alone held dead: one object shared by thousands of containers,
+// or thousands of objects each shared by a few.
 TEST(NSObject, SharedChildrenOfADyingTreeEndWithTheReferencesHeldOutside) {
   using vq::platform::NSArray;
   using vq::platform::NSDictionary;

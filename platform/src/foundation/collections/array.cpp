@@ -3,13 +3,12 @@
 #include <memory>
 #include <new>
 
+#include "foundation/objects/class_object.hpp"
+#include "foundation/collections/collection_description.hpp"
+#include "foundation/collections/collection_equality.hpp"
 #include "Vestiquarion_macOS/platform/foundation/dictionary.hpp"
 #include "Vestiquarion_macOS/platform/foundation/null.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
-#include "foundation/collections/collection_description.hpp"
-#include "foundation/collections/collection_equality.hpp"
-#include "foundation/objects/class_object.hpp"
-#include "foundation/objects/held_references.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -42,12 +41,7 @@ NSArray::NSArray(std::vector<id> objects) : objects_(std::move(objects)) {
 }
 
 NSArray::~NSArray() {
-  // Placed items live in the room after the array, whose ids are left nil and never destroyed.
-  if (items_.data() != objects_.data()) {
-    internal::dropHeld({const_cast<id*>(items_.data()), items_.size()});
-  } else {
-    internal::dropHeld(objects_);
-  }
+  if (items_.data() != objects_.data()) std::destroy(items_.begin(), items_.end());
 }
 
 Ref<NSArray> NSArray::array() { return make<NSArray>(); }

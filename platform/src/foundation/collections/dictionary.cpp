@@ -15,7 +15,6 @@
 #include "foundation/collections/collection_equality.hpp"
 #include "foundation/collections/dictionary_index.hpp"
 #include "foundation/objects/class_object.hpp"
-#include "foundation/objects/held_references.hpp"
 
 namespace Vestiquarion_macOS::platform {
 
@@ -179,8 +178,7 @@ std::size_t NSDictionary::compactEntries() noexcept {
 NSDictionary::~NSDictionary() {
   dropCompanion();
   DictionaryIndex::destroy(index_);
-  // Placed entries live in the room after the dictionary, and are left nil and never destroyed.
-  internal::dropHeld(owned_ ? std::span<Entry>(owned_->entries) : entries_);
+  if (!owned_) std::destroy(entries_.begin(), entries_.end());
 }
 
 id internal::DictionaryCompanion::of(const NSDictionary& dictionary) noexcept {

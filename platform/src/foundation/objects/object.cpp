@@ -1,13 +1,61 @@
 #include "Vestiquarion_macOS/platform/foundation/object.hpp"
 
 #include <charconv>
+#include <vector>
 
+#include "foundation/objects/class_object.hpp"
+#include "foundation/objects/object_chunks.hpp"
 #include "Vestiquarion_macOS/platform/foundation/string.hpp"
 #include "Vestiquarion_macOS/platform/runtime/class.hpp"
 #include "Vestiquarion_macOS/platform/runtime/records.hpp"
-#include "foundation/objects/class_object.hpp"
 
 namespace Vestiquarion_macOS::platform {
+
+namespace {
+
+// While an object is being destroyed on this thread, the objects whose last reference its
+// destructor drops wait here instead of being destroyed inside it, so that a deep tree is released
+// in a loop rather than by recursion.
+struct Destruction {
+  std::vector<const NSObject*> pending;
+  internal::ChunkReleases chunkReleases;
+};
+
+// Read for every object that dies: initial-exec, so that reading it is one load rather than a call
+// into the dynamic linker (the word it takes fits the static TLS room kept for loaded libraries).
+[[gnu::tls_model("initial-exec")]] thread_local Destruction* currentDestruction = nullptr;
+
+}  // namespace
+
+void NSObject::destroy(const NSObject* object) noexcept {
+  if (currentDestruction != nullptr) {
+    currentDestruction->pending.push_back(object);
+    return;
+  }
+  Destruction destruction;
+  auto dispose = [&destruction](const NSObject* dying) {
+    const std::uintptr_t storage = dying->classAndStorage_ & kStorageBits;
+    if (storage == 0) {
+      delete dying;
+      return;
+    }
+    dying->~NSObject();
+    if (storage == kAllocatedAlone) {
+      ::operator delete(const_cast<NSObject*>(dying));
+    } else {
+      // Placed objects are destroyed in place; their chunks hear of it in batches.
+      destruction.chunkReleases.add(dying);
+    }
+  };
+  currentDestruction = &destruction;
+  dispose(object);
+  while (!destruction.pending.empty()) {
+    const NSObject* next = destruction.pending.back();
+    destruction.pending.pop_back();
+    dispose(next);
+  }
+  currentDestruction = nullptr;
+}
 
 namespace {
 

@@ -19,7 +19,6 @@ class NSObject;
 class objc_class;
 
 namespace internal {
-class ChunkReleases;
 class ObjectChunks;
 }
 
@@ -174,8 +173,6 @@ class VESTIQUARION_PLATFORM_EXPORT NSObject {
   static constexpr std::intptr_t kImmortal = INTPTR_MAX / 2;
 
   static void destroy(const NSObject* object) noexcept;
-  // Ends the object and frees its storage, whichever kind it is.
-  static void dispose(const NSObject* dying, internal::ChunkReleases& chunkReleases) noexcept;
 
   // Set in the class word of an object that lives in a chunk of storage it shares with others
   // (made by internal::ObjectChunks) instead of an allocation of its own. Classes are aligned, so
