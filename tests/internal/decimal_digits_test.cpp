@@ -15,6 +15,7 @@ namespace {
 
 using Vestiquarion_macOS::platform::internal::kDecimalRoom;
 using Vestiquarion_macOS::platform::internal::writeDecimal;
+using Vestiquarion_macOS::platform::internal::writeDigitsWithZeros;
 
 // Counts the values written otherwise than to_chars writes them, or touching bytes past the room,
 // and shows the first few.
@@ -52,6 +53,29 @@ TEST(DecimalDigits, AsToCharsOnRandomValues) {
   for (std::uint64_t value = 0; value < 200'000; ++value) values.push_back(value);
   for (std::uint64_t value = 99'990'000; value < 100'010'000; ++value) values.push_back(value);
   EXPECT_EQ(mismatches(values), 0u);
+}
+
+// Every width, with values of every length below it, against to_chars padded with zeros.
+TEST(DecimalDigits, WithZerosAsPaddedToChars) {
+  std::mt19937_64 random(1225);
+  std::size_t found = 0;
+  std::uint64_t bound = 1;
+  for (unsigned width = 1; width <= 16; ++width) {
+    bound *= 10;
+    for (int i = 0; i < 20'000; ++i) {
+      const std::uint64_t value = i < 3 ? std::uint64_t{i == 0 ? 0 : bound - i} : (random() >> (random() % 64)) % bound;
+      std::array<char, 32> room;
+      room.fill('#');
+      const std::string ours(room.data(), writeDigitsWithZeros(value, width, room.data()));
+      char digits[24];
+      std::string expected(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+      expected.insert(0, width - expected.size(), '0');
+      const bool untouchedPastScratch = std::string(room.data() + width + 8, 8) == "########";
+      if ((ours != expected || !untouchedPastScratch) && ++found <= 5)
+        ADD_FAILURE() << value << " in " << width << ": " << ours;
+    }
+  }
+  EXPECT_EQ(found, 0u);
 }
 
 }  // namespace

@@ -86,4 +86,22 @@ inline char* writeDecimal(std::uint64_t value, char* out) noexcept {
   }
 }
 
+// Writes value, below 10^width, in exactly `width` digits (1 to 16), leading zeros kept, and returns
+// the end of the digits. Up to 8 bytes past the end may be written; those are scratch.
+// Example: char buffer[24]; assert(std::string_view(buffer, writeDigitsWithZeros(42, 5, buffer)) == "00042");
+inline char* writeDigitsWithZeros(std::uint64_t value, unsigned width, char* out) noexcept {
+  using namespace decimal_detail;
+  if constexpr (std::endian::native != std::endian::little) {
+    for (char* digit = out + width; digit != out; value /= 10) *--digit = static_cast<char>('0' + value % 10);
+  } else if (width <= 8) {
+    storeWord(out, eightDigits(value) >> (8 * (8 - width)));
+  } else {
+    constexpr std::uint64_t kTenToTheEight = 100'000'000;
+    const std::uint64_t high = value / kTenToTheEight;
+    storeWord(out, eightDigits(high) >> (8 * (16 - width)));
+    storeWord(out + width - 8, eightDigits(value % kTenToTheEight));
+  }
+  return out + width;
+}
+
 }  // namespace Vestiquarion_macOS::platform::internal

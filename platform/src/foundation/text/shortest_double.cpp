@@ -1,6 +1,7 @@
 #include "foundation/text/shortest_double.hpp"
 
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -91,36 +92,38 @@ Decimal shortestDecimal(std::uint64_t c, int q) noexcept {
   return {fromMiddle < 0 || (fromMiddle == 0 && (s & 1) == 0) ? s : t, k};
 }
 
+constexpr std::uint64_t kPowersOfTenUpTo19[] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000,
+                                                10000000000000000,
+                                                100000000000000000,
+                                                1000000000000000000,
+                                                10000000000000000000u};
+
 // The number of decimal digits of a value above 0: from its bit width, corrected by one comparison.
 int digitCount(std::uint64_t value) noexcept {
-  static constexpr std::uint64_t kPowers[] = {1,
-                                              10,
-                                              100,
-                                              1000,
-                                              10000,
-                                              100000,
-                                              1000000,
-                                              10000000,
-                                              100000000,
-                                              1000000000,
-                                              10000000000,
-                                              100000000000,
-                                              1000000000000,
-                                              10000000000000,
-                                              100000000000000,
-                                              1000000000000000,
-                                              10000000000000000,
-                                              100000000000000000,
-                                              1000000000000000000,
-                                              10000000000000000000u};
   const int guess = (static_cast<int>(std::bit_width(value)) * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
-  return guess + (value >= kPowers[guess]);
+  return guess + (value >= kPowersOfTenUpTo19[guess]);
 }
 
-// Writes digits * 10^exponent as std::to_chars does: the shorter of the fixed and the scientific
-// notation, the fixed one on a tie; the scientific exponent has a sign and at least two digits.
-// The digits are written in place with fixed-size stores into the room.
-char* writeDecimalText(char* out, Decimal decimal) noexcept {
+// Writes digits * 10^exponent, the shortest decimal of the double `absoluteValue` (not negative), as
+// std::to_chars does: the shorter of the fixed and the scientific notation, the fixed one on a tie;
+// the scientific exponent has a sign and at least two digits. The digits are written in place with
+// fixed-size stores into the room.
+char* writeDecimalText(char* out, Decimal decimal, double absoluteValue) noexcept {
   while (decimal.digits % 10 == 0) {
     decimal.digits /= 10;
     ++decimal.exponent;
@@ -137,14 +140,17 @@ char* writeDecimalText(char* out, Decimal decimal) noexcept {
       return out + count + exponent;
     }
   } else if (count + exponent > 0) {
-    // A point inside the digits: those after it move one place on, at most 16 of them.
-    const auto whole = static_cast<std::size_t>(count + exponent);
-    writeDecimal(decimal.digits, out);
-    char fraction[16];
-    std::memcpy(fraction, out + whole, sizeof fraction);
-    std::memcpy(out + whole + 1, fraction, sizeof fraction);
-    out[whole] = '.';
-    return out + count + 1;
+    // A point inside the digits: the whole part, then the 1 to 16 digits after the point. Both are
+    // written from registers: moving digits just stored would wait for the stores to land.
+    // The whole part is the double's own, a conversion that need not wait for the digits: the
+    // double is below 2^53 here (larger ones have no fraction, or over 17 digits before the point)
+    // and not whole, so no whole number lies in its rounding interval, where the digits lie too.
+    const auto fractionDigits = static_cast<unsigned>(-exponent);
+    const auto whole = static_cast<std::uint64_t>(absoluteValue);
+    assert(whole == decimal.digits / kPowersOfTenUpTo19[fractionDigits]);
+    out = writeDecimal(whole, out);
+    *out = '.';
+    return writeDigitsWithZeros(decimal.digits - whole * kPowersOfTenUpTo19[fractionDigits], fractionDigits, out + 1);
   } else if (2 - exponent <= scientificLength) {
     // "0." and at most three zeros before the digits.
     const auto zeros = static_cast<std::size_t>(-exponent - count);
@@ -181,9 +187,9 @@ char* writeShortestDouble(char* out, double value) noexcept {
   // A whole number below 2^53 is its own shortest decimal: doubles there are at most 1 apart.
   if (q < 0 && q > -kSignificandBits - 1) {
     const std::uint64_t whole = c >> -q;
-    if (whole << -q == c) return writeDecimalText(out, {whole, 0});
+    if (whole << -q == c) return writeDecimalText(out, {whole, 0}, std::fabs(value));
   }
-  return writeDecimalText(out, shortestDecimal(c, q));
+  return writeDecimalText(out, shortestDecimal(c, q), std::fabs(value));
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal
