@@ -47,7 +47,8 @@ inline char* storeWord(char* out, std::uint64_t word) noexcept {
 // The number of digits of value, below 10^8 (1 for zero): from its bit width, corrected by one
 // comparison. (An even value has as many digits as the odd one above it.)
 [[nodiscard]] inline unsigned lengthUpToEight(std::uint64_t value) noexcept {
-  static constexpr std::uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  // (The guess reaches 8 for values of 27 bits, from 2^26 on.)
+  static constexpr std::uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   value |= 1;
   const auto guess = static_cast<unsigned>(std::bit_width(value) * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
   return guess + (value >= kPowersOfTen[guess]);
