@@ -230,7 +230,7 @@ class TextWriter {
   // else (nil, a container, a subclass, a double that is not finite) writes nothing and hands back a
   // null cursor. Objects of the classes themselves are told apart by their type alone, which is far
   // cheaper than a dynamic_cast.
-  Cursor plainLeaf(Cursor cursor, const NSObject* object) {
+  [[gnu::always_inline]] Cursor plainLeaf(Cursor cursor, const NSObject* object) {
     if (object == nullptr) return {};
     const std::type_info& type = typeid(*object);
     if (&type == &typeid(NSNumber)) return numberText(cursor, static_cast<const NSNumber&>(*object));
@@ -281,7 +281,7 @@ class TextWriter {
   }
 
   // The number's text, or a null cursor for a double that is not finite (JSON has no text for it).
-  static Cursor numberText(Cursor cursor, const NSNumber& number) noexcept {
+  [[gnu::always_inline]] static Cursor numberText(Cursor cursor, const NSNumber& number) noexcept {
     switch (number.kind()) {
       case NSNumber::Kind::signedInteger: {
         const long long value = number.longLongValue();
@@ -313,9 +313,27 @@ class TextWriter {
     cursor = reserve(cursor, length + 2 + kSlack);
     Byte* const at = cursor.at;
     at[0] = '"';
-    std::memcpy(at + 1, text.data(), length);
+    copyText(at + 1, text.data(), length);
     at[length + 1] = '"';
     return {at + length + 2, cursor.limit};
+  }
+
+  // Copies the bytes of a text. Most texts (keys above all) are short: those are copied by two
+  // moves of a fixed size that overlap, with no call into the C library's memcpy.
+  static void copyText(Byte* to, const char* from, std::size_t length) noexcept {
+    if (length > 16) {
+      std::memcpy(to, from, length);
+    } else if (length >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + length - 4, from + length - 4, 4);
+    } else if (length != 0) {
+      to[0] = static_cast<Byte>(from[0]);
+      to[length / 2] = static_cast<Byte>(from[length / 2]);
+      to[length - 1] = static_cast<Byte>(from[length - 1]);
+    }
   }
 
   // Copies the text a word at a time into room reserved for the worst case of a block of it (every
