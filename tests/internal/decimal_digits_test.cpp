@@ -15,7 +15,11 @@ namespace {
 
 using Vestiquarion_macOS::platform::internal::kDecimalRoom;
 using Vestiquarion_macOS::platform::internal::writeDecimal;
-using Vestiquarion_macOS::platform::internal::writeDigitsWithZeros;
+using Vestiquarion_macOS::platform::internal::writeFraction;
+
+constexpr std::uint64_t kPowersOfTen[] = {
+    1,         10,         100,         1000,         10000,         100000,         1000000,         10000000,
+    100000000, 1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
 
 // Counts the values written otherwise than to_chars writes them, or touching bytes past the room,
 // and shows the first few.
@@ -55,21 +59,25 @@ TEST(DecimalDigits, AsToCharsOnRandomValues) {
   EXPECT_EQ(mismatches(values), 0u);
 }
 
-// Every width, with values of every length below it, against to_chars padded with zeros.
-TEST(DecimalDigits, WithZerosAsPaddedToChars) {
+// Every width, with values of every length below it (and with zeros at the end), against to_chars
+// padded with zeros in front and trimmed of them at the end.
+TEST(DecimalDigits, FractionAsPaddedAndTrimmedToChars) {
   std::mt19937_64 random(1225);
   std::size_t found = 0;
   std::uint64_t bound = 1;
   for (unsigned width = 1; width <= 16; ++width) {
     bound *= 10;
     for (int i = 0; i < 20'000; ++i) {
-      const std::uint64_t value = i < 3 ? std::uint64_t{i == 0 ? 0 : bound - i} : (random() >> (random() % 64)) % bound;
+      std::uint64_t value = i < 3 ? bound - 1 - i : (random() >> (random() % 64)) % bound;
+      if (i % 4 == 3) value -= value % kPowersOfTen[random() % width];
+      if (value == 0) value = bound / 10;
       std::array<char, 32> room;
       room.fill('#');
-      const std::string ours(room.data(), writeDigitsWithZeros(value, width, room.data()));
+      const std::string ours(room.data(), writeFraction(value, width, room.data()));
       char digits[24];
       std::string expected(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
       expected.insert(0, width - expected.size(), '0');
+      expected.erase(expected.find_last_not_of('0') + 1);
       const bool untouchedPastScratch = std::string(room.data() + width + 8, 8) == "########";
       if ((ours != expected || !untouchedPastScratch) && ++found <= 5)
         ADD_FAILURE() << value << " in " << width << ": " << ours;

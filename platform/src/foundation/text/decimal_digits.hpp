@@ -87,22 +87,34 @@ inline char* writeDecimal(std::uint64_t value, char* out) noexcept {
   }
 }
 
-// Writes value, below 10^width, in exactly `width` digits (1 to 16), leading zeros kept, and returns
-// the end of the digits. Up to 8 bytes past the end may be written; those are scratch.
-// Example: char buffer[24]; assert(std::string_view(buffer, writeDigitsWithZeros(42, 5, buffer)) == "00042");
-inline char* writeDigitsWithZeros(std::uint64_t value, unsigned width, char* out) noexcept {
+// Writes value, not 0 and below 10^width, as the `width` digits after a point (1 to 16, leading
+// zeros kept) without the zeros at the end, and returns the end of the digits. Up to 8 bytes past
+// the `width` digits may be written; those are scratch.
+// Example: char buffer[24]; assert(std::string_view(buffer, writeFraction(4200, 5, buffer)) == "042");
+inline char* writeFraction(std::uint64_t value, unsigned width, char* out) noexcept {
   using namespace decimal_detail;
   if constexpr (std::endian::native != std::endian::little) {
     for (char* digit = out + width; digit != out; value /= 10) *--digit = static_cast<char>('0' + value % 10);
-  } else if (width <= 8) {
-    storeWord(out, eightDigits(value) >> (8 * (8 - width)));
+    while (out[width - 1] == '0') --width;
+    return out + width;
   } else {
+    // The zeros at the end of eight digits are the zero bytes at the top of the word less '0's.
+    constexpr std::uint64_t kEightZeros = 0x3030303030303030ULL;
+    auto zerosAtTheEnd = [](std::uint64_t digits) {
+      return static_cast<unsigned>(std::countl_zero(digits ^ kEightZeros)) / 8;
+    };
+    if (width <= 8) {
+      const std::uint64_t digits = eightDigits(value);
+      storeWord(out, digits >> (8 * (8 - width)));
+      return out + width - zerosAtTheEnd(digits);
+    }
     constexpr std::uint64_t kTenToTheEight = 100'000'000;
-    const std::uint64_t high = value / kTenToTheEight;
-    storeWord(out, eightDigits(high) >> (8 * (16 - width)));
-    storeWord(out + width - 8, eightDigits(value % kTenToTheEight));
+    const std::uint64_t high = eightDigits(value / kTenToTheEight);
+    const std::uint64_t low = eightDigits(value % kTenToTheEight);
+    storeWord(out, high >> (8 * (16 - width)));
+    storeWord(out + width - 8, low);
+    return out + width - (low != kEightZeros ? zerosAtTheEnd(low) : 8 + zerosAtTheEnd(high));
   }
-  return out + width;
 }
 
 }  // namespace Vestiquarion_macOS::platform::internal
