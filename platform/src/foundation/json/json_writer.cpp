@@ -313,8 +313,8 @@ class TextWriter {
 
   // Most texts need no escape at all: those are checked a word at a time and copied whole.
   Cursor string(Cursor cursor, std::string_view text) {
-    if (needsEscape(text)) return escapedString(cursor, text);
     const std::size_t length = text.size();
+    if (const std::size_t clean = cleanPrefix(text); clean != length) return escapedString(cursor, text, clean);
     cursor = reserve(cursor, length + 2 + kSlack);
     Byte* const at = cursor.at;
     at[0] = '"';
@@ -345,39 +345,61 @@ class TextWriter {
   // byte escaped), so that a word is stored whole and the cursor moved past its bytes that stand as
   // they are. On a little-endian machine a word's first byte to escape is found at once from its
   // escape bits, whose lowest flagged byte is exact (a false flag needs a borrow from a byte below).
-  [[gnu::noinline]] Cursor escapedString(Cursor cursor, std::string_view text) {
+  // The first `clean` bytes are known to stand as they are; the last few are a word too.
+  [[gnu::noinline]] Cursor escapedString(Cursor cursor, std::string_view text, std::size_t clean) {
     constexpr std::size_t kBlock = 512;
     const char* const bytes = text.data();
     const std::size_t length = text.size();
+    cursor = reserve(cursor, 1 + clean + kSlack);
     *cursor.at++ = '"';
-    std::size_t i = 0;
+    copyText(cursor.at, bytes, clean);
+    cursor.at += clean;
+    std::size_t i = clean;
     while (i < length) {
       const std::size_t blockEnd = std::min(length, i + kBlock);
+      // The last word may take up to 7 bytes past the block: their worst case fits in kSlack.
       cursor = reserve(cursor, (blockEnd - i) * kLongestEscape + kSlack);
       Byte* out = cursor.at;
-      while (i + 8 <= blockEnd) {
-        const std::uint64_t word = wordAt(bytes + i);
+      while (i < blockEnd) {
+        const std::uint64_t word = wordFrom(bytes, i, length);
         std::memcpy(out, &word, sizeof word);
         const std::uint64_t bits = escapeBits(word);
         if (bits == 0) {
-          i += 8;
-          out += 8;
+          const std::size_t taken = std::min<std::size_t>(8, length - i);
+          i += taken;
+          out += taken;
           continue;
         }
         if constexpr (std::endian::native == std::endian::little) {
-          const auto clean = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-          i += clean;
-          out += clean;
+          const auto cleanBytes = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+          i += cleanBytes;
+          out += cleanBytes;
         }
         out = escapedByte(out, static_cast<unsigned char>(bytes[i++]));
       }
-      for (; i < blockEnd; ++i) out = escapedByte(out, static_cast<unsigned char>(bytes[i]));
       cursor.at = out;
     }
     cursor = reserve(cursor, 1 + kSlack);
     *cursor.at++ = '"';
     return cursor;
   }
+
+  // The eight bytes of the text from i, or the fewer left before its end with spaces after them
+  // (which stand as they are, and leave the lowest flagged byte exact).
+  static std::uint64_t wordFrom(const char* bytes, std::size_t i, std::size_t length) noexcept {
+    if (i + 8 <= length) return wordAt(bytes + i);
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+    const std::size_t left = length - i;
+    if constexpr (std::endian::native == std::endian::little) {
+      // The text's last word, moved down past the bytes already taken.
+      if (length >= 8) return wordAt(bytes + length - 8) >> (8 * (8 - left)) | kSpaces << (8 * left);
+    }
+    char word[8];
+    std::memset(word, ' ', sizeof word);
+    std::memcpy(word, bytes + i, left);
+    return wordAt(word);
+  }
+
   // Writes the byte, escaped when it must be, into room already reserved.
   static Byte* escapedByte(Byte* out, unsigned char byte) noexcept {
     constexpr char kHexDigits[] = "0123456789abcdef";
@@ -396,30 +418,34 @@ class TextWriter {
     return out + kLongestEscape;
   }
   static constexpr std::size_t kLongestEscape = 6;
+  // What escapedString's last word in a block may write past the block's room.
+  static_assert(7 * kLongestEscape + sizeof(std::uint64_t) <= kSlack);
 
-  // Whether the text holds a control character, a quotation mark or a backslash. Texts of four
-  // bytes or more are read in words, the last one overlapping the one before; shorter ones are
-  // gathered into a word padded with spaces.
-  static bool needsEscape(std::string_view text) noexcept {
+  // How many bytes at the start of the text certainly stand as they are: all of them when none is
+  // a control character, a quotation mark or a backslash. Texts of four bytes or more are read in
+  // words, the last one overlapping the one before; shorter ones are gathered into a word padded
+  // with spaces.
+  static std::size_t cleanPrefix(std::string_view text) noexcept {
     const char* const bytes = text.data();
     const std::size_t length = text.size();
     if (length >= 8) {
       std::size_t i = 0;
       for (; i + 16 <= length; i += 16) {
-        if ((escapeBits(wordAt(bytes + i)) | escapeBits(wordAt(bytes + i + 8))) != 0) return true;
+        if ((escapeBits(wordAt(bytes + i)) | escapeBits(wordAt(bytes + i + 8))) != 0) return i;
       }
-      if (i + 8 <= length && escapeBits(wordAt(bytes + i)) != 0) return true;
-      return escapeBits(wordAt(bytes + length - 8)) != 0;
+      if (i + 8 <= length && escapeBits(wordAt(bytes + i)) != 0) return i;
+      // The bytes before the last word were all read clean above.
+      return escapeBits(wordAt(bytes + length - 8)) != 0 ? length - 8 : length;
     }
     if (length >= 4) {
-      return escapeBits(halfWordAt(bytes) | halfWordAt(bytes + length - 4) << 32) != 0;
+      return escapeBits(halfWordAt(bytes) | halfWordAt(bytes + length - 4) << 32) != 0 ? 0 : length;
     }
-    if (length == 0) return false;
+    if (length == 0) return 0;
     constexpr std::uint64_t kSpaces = 0x2020202020000000ULL;
     const std::uint64_t gathered = static_cast<unsigned char>(bytes[0]) |
                                    std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 8 |
                                    std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 16;
-    return escapeBits(gathered | kSpaces) != 0;
+    return escapeBits(gathered | kSpaces) != 0 ? 0 : length;
   }
 
   static std::uint64_t wordAt(const char* bytes) noexcept {
