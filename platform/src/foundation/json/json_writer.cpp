@@ -167,7 +167,7 @@ class TextWriter {
         continue;
       }
       frame.next = next + 1;
-      return value(cursor, item);
+      return otherValue(cursor, item);
     }
     return close(cursor, ']');
   }
@@ -197,7 +197,7 @@ class TextWriter {
         continue;
       }
       frame.next = next + 1;
-      return value(cursor, item);
+      return otherValue(cursor, item);
     }
     return close(cursor, '}');
   }
@@ -221,10 +221,15 @@ class TextWriter {
 
   // Writes a leaf, or the opening of a container whose items the loop in write() then takes.
   Cursor value(Cursor cursor, const NSObject* object) {
+    if (const Cursor written = plainLeaf(cursor, object); written.at != nullptr) return written;
+    return otherValue(cursor, object);
+  }
+
+  // The same for what plainLeaf left: nil, a container, a subclass, a double that is not finite.
+  Cursor otherValue(Cursor cursor, const NSObject* object) {
     // Of the step's kSlack bytes, the separators (a comma, " : ") may have taken theirs.
     assert(cursor.at != nullptr && static_cast<std::size_t>(cursor.limit - cursor.at) + 1 + 3 >= kSlack);
     if (object == nullptr) return fail("Nothing to write (nil)");
-    if (const Cursor written = plainLeaf(cursor, object); written.at != nullptr) return written;
     const std::type_info& type = typeid(*object);
     if (&type == &typeid(NSDictionary)) return open(cursor, static_cast<const NSDictionary&>(*object));
     if (&type == &typeid(NSArray)) return open(cursor, static_cast<const NSArray&>(*object));
