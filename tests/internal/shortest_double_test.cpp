@@ -61,6 +61,20 @@ TEST(ShortestDouble, AsToCharsOnRandomBitPatterns) {
   EXPECT_EQ(mismatches(values), 0u);
 }
 
+// Decimals as data holds them: coordinates, prices and measures of every magnitude with digits
+// after the point, and the same values rounded to fewer digits.
+TEST(ShortestDouble, AsToCharsOnDecimalsOfEachMagnitude) {
+  std::mt19937_64 random(8259);
+  std::vector<double> values;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const double magnitude = std::pow(10.0, static_cast<double>(random() % 36) - 18);
+    const double value = std::uniform_real_distribution<double>(-magnitude, magnitude)(random);
+    values.push_back(value);
+    values.push_back(std::round(value * 1e6) / 1e6);
+  }
+  EXPECT_EQ(mismatches(values), 0u);
+}
+
 // Powers of two (where the interval below is narrower), powers of ten, short decimals, whole
 // numbers, and the doubles next to each.
 TEST(ShortestDouble, AsToCharsAtEdges) {

@@ -243,6 +243,10 @@ TEST(DataWithJSONObject, TextsAsAPlainEscaperWritesThem) {
   for (std::size_t at = 0; at < longText.size(); at += 997) longText[at] = '\n';
   texts.push_back(std::move(longText));
   texts.push_back(std::string(100000, 'z'));
+  // Every byte escaped, in the longest form, across the blocks the writer reserves room for, with
+  // an odd count of plain bytes in front so that the blocks' ends fall inside a word.
+  texts.push_back("abc" + std::string(3000, '\x01'));
+  texts.push_back("abcde" + std::string(3001, '"'));
   std::mt19937 random(1224);
   for (int i = 0; i < 4000; ++i) {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <locale>
@@ -99,9 +100,10 @@ char* writeDouble(char* out, double value) noexcept {
   char* const end = writeShortestDouble(out, value);
   // A fraction always shows a point or an exponent. A whole number is written with digits only (and
   // a sign), which the reader takes for an integer, unless the exponent form is shorter ("1e+21").
-  if (std::trunc(value) != value || std::memchr(out, 'e', static_cast<std::size_t>(end - out)) != nullptr) {
-    return end;
-  }
+  // Doubles from 2^52 on are all whole; below, a round trip through an integer tells (std::trunc
+  // is a call into the maths library where the target has no rounding instruction).
+  const bool whole = std::fabs(value) >= 0x1p52 || static_cast<double>(static_cast<std::int64_t>(value)) == value;
+  if (!whole || std::memchr(out, 'e', static_cast<std::size_t>(end - out)) != nullptr) return end;
   end[0] = '.';
   end[1] = '0';
   return end + 2;

@@ -1,6 +1,7 @@
 #include "foundation/text/shortest_double.hpp"
 
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -86,40 +87,45 @@ Decimal shortestDecimal(std::uint64_t c, int q) noexcept {
   const std::uint64_t t = s + 1;
   const bool belowInside = vbl + outside <= s << 2;
   const bool aboveInside = (t << 2) + outside <= vbr;
-  if (belowInside != aboveInside) return {belowInside ? s : t, k};
+  // The one of them inside, or of both the nearer (the even one on a tie), chosen without a branch:
+  // for doubles of many digits each is as likely.
   const auto fromMiddle = static_cast<std::int64_t>(vb - ((s + t) << 1));
-  return {fromMiddle < 0 || (fromMiddle == 0 && (s & 1) == 0) ? s : t, k};
+  const bool nearerBelow = (fromMiddle < 0) | ((fromMiddle == 0) & ((s & 1) == 0));
+  const bool takeBelow = (belowInside & !aboveInside) | ((belowInside == aboveInside) & nearerBelow);
+  return {s + !takeBelow, k};
 }
+
+constexpr std::uint64_t kPowersOfTenUpTo19[] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000,
+                                                10000000000000000,
+                                                100000000000000000,
+                                                1000000000000000000,
+                                                10000000000000000000u};
 
 // The number of decimal digits of a value above 0: from its bit width, corrected by one comparison.
 int digitCount(std::uint64_t value) noexcept {
-  static constexpr std::uint64_t kPowers[] = {1,
-                                              10,
-                                              100,
-                                              1000,
-                                              10000,
-                                              100000,
-                                              1000000,
-                                              10000000,
-                                              100000000,
-                                              1000000000,
-                                              10000000000,
-                                              100000000000,
-                                              1000000000000,
-                                              10000000000000,
-                                              100000000000000,
-                                              1000000000000000,
-                                              10000000000000000,
-                                              100000000000000000,
-                                              1000000000000000000,
-                                              10000000000000000000u};
   const int guess = (static_cast<int>(std::bit_width(value)) * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
-  return guess + (value >= kPowers[guess]);
+  return guess + (value >= kPowersOfTenUpTo19[guess]);
 }
 
 // Writes digits * 10^exponent as std::to_chars does: the shorter of the fixed and the scientific
 // notation, the fixed one on a tie; the scientific exponent has a sign and at least two digits.
-// The digits are written in place with fixed-size stores into the room.
+// The digits are written in place with fixed-size stores into the room. (A point inside the digits,
+// a double from 1 on with a fraction, is written by writeShortestDouble.)
 char* writeDecimalText(char* out, Decimal decimal) noexcept {
   while (decimal.digits % 10 == 0) {
     decimal.digits /= 10;
@@ -130,21 +136,13 @@ char* writeDecimalText(char* out, Decimal decimal) noexcept {
   const int scientificExponent = exponent + count - 1;
   const int magnitude = scientificExponent < 0 ? -scientificExponent : scientificExponent;
   const int scientificLength = count + (count > 1) + 2 + (magnitude >= 100 ? 3 : 2);
+  assert(exponent >= 0 || count + exponent <= 0);
   if (exponent >= 0) {
     if (count + exponent <= scientificLength) {
       writeDecimal(decimal.digits, out);
       std::memset(out + count, '0', static_cast<std::size_t>(exponent));
       return out + count + exponent;
     }
-  } else if (count + exponent > 0) {
-    // A point inside the digits: those after it move one place on, at most 16 of them.
-    const auto whole = static_cast<std::size_t>(count + exponent);
-    writeDecimal(decimal.digits, out);
-    char fraction[16];
-    std::memcpy(fraction, out + whole, sizeof fraction);
-    std::memcpy(out + whole + 1, fraction, sizeof fraction);
-    out[whole] = '.';
-    return out + count + 1;
   } else if (2 - exponent <= scientificLength) {
     // "0." and at most three zeros before the digits.
     const auto zeros = static_cast<std::size_t>(-exponent - count);
@@ -178,10 +176,21 @@ char* writeShortestDouble(char* out, double value) noexcept {
   }
   if (bits >> 63 != 0) *out++ = '-';
   const std::uint64_t c = kHiddenBit | (bits & (kHiddenBit - 1));
-  // A whole number below 2^53 is its own shortest decimal: doubles there are at most 1 apart.
-  if (q < 0 && q > -kSignificandBits - 1) {
+  // From 1 to 2^53 the whole part is the significand shifted: a whole number is its own shortest
+  // decimal (doubles there are at most 1 apart), and any other has its whole part, a point, and
+  // the digits of the fraction. No whole number lies in such a double's rounding interval, where
+  // its shortest decimal lies too, so the decimal has the same whole part, and the 1 to 16 digits
+  // after it are the fraction (with zeros at the end, that writeFraction leaves out). This way the
+  // digits need no count and wait on no division: the commonest doubles of data are written here.
+  if (q < 0 && q >= -kSignificandBits) {
     const std::uint64_t whole = c >> -q;
     if (whole << -q == c) return writeDecimalText(out, {whole, 0});
+    const Decimal decimal = shortestDecimal(c, q);
+    const auto fractionDigits = static_cast<unsigned>(-decimal.exponent);
+    assert(fractionDigits >= 1 && fractionDigits <= 16 && decimal.digits / kPowersOfTenUpTo19[fractionDigits] == whole);
+    out = writeDecimal(whole, out);
+    *out = '.';
+    return writeFraction(decimal.digits - whole * kPowersOfTenUpTo19[fractionDigits], fractionDigits, out + 1);
   }
   return writeDecimalText(out, shortestDecimal(c, q));
 }
