@@ -67,7 +67,7 @@ TEST(DecimalDigits, FractionAsPaddedAndTrimmedToChars) {
   std::uint64_t bound = 1;
   for (unsigned width = 1; width <= 16; ++width) {
     bound *= 10;
-    for (int i = 0; i < 20'000; ++i) {
+    for (std::uint64_t i = 0; i < 20'000; ++i) {
       std::uint64_t value = i < 3 ? bound - 1 - i : (random() >> (random() % 64)) % bound;
       if (i % 4 == 3) value -= value % kPowersOfTen[random() % width];
       if (value == 0) value = bound / 10;
