@@ -136,7 +136,7 @@ std::vector<std::string> textsOfOneSlotAndFingerprint(std::size_t pairs, const T
 // share a fingerprint and a first slot, and such pairs of short texts a few bytes apart; numbers;
 // and keys of a class of their own that share hashes. Random sets, removals and look-ups against
 // std::unordered_map, and the order against a list; an immutable copy made from the entries with
-// duplicates added agrees too.
+// duplicates and entries without a key added agrees too.
 TEST(NSMutableDictionary, KeysOfEveryKindAndCollidingFingerprintsAgreeWithAReference) {
   std::vector<std::string> texts =
       textsOfOneSlotAndFingerprint(4, [](std::size_t i) { return "c" + std::to_string(i); });
@@ -214,6 +214,9 @@ TEST(NSMutableDictionary, KeysOfEveryKindAndCollidingFingerprintsAgreeWithARefer
       for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_TRUE(entries[i].first->isEqual(makeKey(order[i]).get())) << i;
         if (i % 3 == 0) withDuplicates.emplace_back(makeKey(order[i]), NSNumber::numberWithInt(-1));
+        // Entries without a key are dropped; among the others they shift what an index fill looks
+        // at ahead of its turn.
+        if (i % 7 == 2) withDuplicates.emplace_back(nullptr, NSNumber::numberWithInt(-2));
       }
       const auto copy = vq::platform::make<NSDictionary>(std::move(withDuplicates));
       ASSERT_EQ(copy->count(), order.size());
